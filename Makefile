@@ -1,0 +1,47 @@
+# Front door: deps, build, run, test, bench, asan, soak, install.
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+WERROR ?= OFF
+
+.PHONY: all deps configure build run test bench asan soak install format clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DQUENNET_WERROR=$(WERROR) $(CMAKE_FLAGS)
+
+configure: $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: deps build
+	@bash scripts/run-desktop $(BUILD) $(ARGS)
+
+test: deps build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 600
+
+bench: deps build
+	@bash scripts/run-bench $(BUILD)
+
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DQUENNET_SANITIZE=ON -DQUENNET_BENCH=OFF -DQUENNET_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS) --timeout 900
+
+soak: deps build
+	cd $(BUILD) && QUENNET_SOAK=1 ctest --output-on-failure -R 'Robustness|Soak' --timeout 3600
+
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,14 @@
+// Waits; used inside sequences.
+#pragma once
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+class DelayTime : public IntervalAction {
+public:
+    static DelayTime* create(float duration);
+    void update(float) override {}
+};
+
+}  // namespace engine

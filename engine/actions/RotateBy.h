@@ -1,0 +1,18 @@
+// Rotates a node by an angle (degrees, clockwise) over time.
+#pragma once
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+class RotateBy : public IntervalAction {
+public:
+    static RotateBy* create(float duration, float deltaDegrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    float start_ = 0, delta_ = 0;
+};
+
+}  // namespace engine

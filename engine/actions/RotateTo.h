@@ -1,0 +1,18 @@
+// Rotates a node to an angle (degrees, clockwise) over time, the short way round.
+#pragma once
+
+#include "engine/actions/Action.h"
+
+namespace engine {
+
+class RotateTo : public IntervalAction {
+public:
+    static RotateTo* create(float duration, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    float start_ = 0, delta_ = 0, end_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// Effects and background music by file name. Keeps the music state itself: "playing" is true
+// while a track plays and is not paused.
+//
+// Backends: SDL_mixer (the default where an audio device opens) and the null backend, which
+// records every call; with no audio device the null backend is used, never a failure.
+// A file that cannot be found or decoded logs one line; the state still follows the calls.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AudioBackend;
+
+class AudioEngine {
+public:
+    static AudioEngine& shared();
+
+    // Music -------------------------------------------------------------
+    void playBackgroundMusic(const std::string& file, bool loop = true);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();  // only a paused track resumes
+    void stopBackgroundMusic();
+    bool isBackgroundMusicPlaying() const { return !track_.empty() && playing_ && !paused_; }
+    bool isBackgroundMusicPaused() const { return !track_.empty() && paused_; }
+    const std::string& getBackgroundMusicTrack() const { return track_; }
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+
+    // Effects -----------------------------------------------------------
+    unsigned playEffect(const std::string& file, bool loop = false);
+    void stopEffect(unsigned id);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+
+    // Backend -----------------------------------------------------------
+    // Opens SDL_mixer; falls back to the null backend (one log line) without a device.
+    void openDefaultBackend();
+    void setBackend(std::unique_ptr<AudioBackend> backend);  // resets the state
+    AudioBackend* getBackend();  // never null: a null backend is made on first use
+    void reset();  // stops everything, forgets the state (tests)
+
+private:
+    AudioEngine();
+    ~AudioEngine();
+
+    std::unique_ptr<AudioBackend> backend_;
+    std::string track_;
+    bool playing_ = false;
+    bool paused_ = false;
+    float musicVolume_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// Runs the game frame by frame: the running scene, scene replacement, the scheduler, touch
+// dispatch and drawing.
+//
+// Frame (mainLoop(dt)), while animating:
+//   1. swap in a pending scene: the old one gets onExit + cleanup and is released (freed unless
+//      someone retains it), the new one gets onEnter + onEnterTransitionDidFinish;
+//   2. scheduler and actions advance by dt;
+//   3. the running scene is drawn (when a renderer is set);
+//   4. the autorelease pool drains.
+// Stopped (stopAnimation): nothing is updated or drawn; the pool still drains.
+#pragma once
+
+#include <memory>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class ActionManager;
+class NotificationCenter;
+class Renderer;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+class View;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // Surface -------------------------------------------------------------
+    void setView(View* view);
+    View* getView() const { return view_; }
+    bool hasView() const { return view_ != nullptr; }
+    // The view's frame size; before a view is set, the renderer's output size.
+    Size getWinSize() const;
+    Vec2 convertToGL(const Vec2& inView) const;  // host (y down) to window coordinates
+    // Not owned: the host keeps its renderer alive while it is set.
+    void setRenderer(Renderer* renderer);
+    Renderer* getRenderer() const { return renderer_; }
+    // After the drawing surface was re-created: reload every texture.
+    void restoreDrawingState();
+
+    // Scenes --------------------------------------------------------------
+    void runWithScene(Scene* scene);  // first scene; also starts the animation
+    void replaceScene(Scene* scene);  // takes effect at the start of the next frame
+    Scene* getRunningScene() const { return running_.get(); }
+    Scene* getNextScene() const { return next_.get(); }
+
+    // Time ----------------------------------------------------------------
+    void mainLoop(float dt);
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    unsigned long getFrameCount() const { return frames_; }
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    bool isDisplayingStats() const { return displayStats_; }
+    void setClearColor(const Color4B& color);
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const;
+    TouchDispatcher* getTouchDispatcher() const { return dispatcher_.get(); }
+
+    // Tests and hosts: drops the scenes and every registration, drains the pool, forgets the
+    // view and the renderer, so the next run starts as in a new process.
+    void reset();
+
+private:
+    Director();
+    void swapScene();
+
+    View* view_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    Ptr<Scene> running_;
+    Ptr<Scene> next_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<TouchDispatcher> dispatcher_;
+    double animationInterval_ = 1.0 / 60;
+    bool animating_ = false;
+    bool displayStats_ = false;
+    unsigned long frames_ = 0;
+    uint8_t clear_[4] = {0, 0, 0, 255};
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+// What the node tree draws with. One renderer is current at a time (Director::setRenderer).
+// Backends: a window (desktop) and an off-screen software surface (tests, Java host,
+// screenshots); both live in render/sdl/ and are made through the factories below.
+//
+// World coordinates are window pixels, origin bottom-left, y up; the backend flips to its own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/TextAlignment.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "quennet";
+    int width = 1024;
+    int height = 768;
+    bool fullscreen = false;  // at the display's size; width/height are then ignored
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Null (one log line) when no window can be opened (no display).
+    static std::unique_ptr<Renderer> createWindow(const WindowOptions& options);
+    // Always works where SDL's software renderer does: needs no display.
+    static std::unique_ptr<Renderer> createOffscreen(int width, int height);
+
+    virtual Size getOutputSize() const = 0;
+    virtual bool isOffscreen() const = 0;
+
+    // Frame ---------------------------------------------------------------
+    virtual void beginFrame(const Color4B& clearColor) = 0;
+    // Draws `source` (texture pixels, origin top-left) of `texture` stretched over the local
+    // quad (0,0)-(quadSize), mapped to the world by `nodeToWorld`.
+    virtual void drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
+                             const Affine& nodeToWorld, uint8_t opacity, const Color3B& tint,
+                             bool flipX, bool flipY) = 0;
+    virtual void fillRect(const Size& quadSize, const Affine& nodeToWorld,
+                          const Color4B& color) = 0;
+    virtual void endFrame() = 0;  // presents (window) or keeps the frame (off-screen)
+    // Quads drawn since the last beginFrame, and of them those that needed the geometry path.
+    virtual int getQuadCount() const = 0;
+    virtual int getSkewedQuadCount() const = 0;
+
+    // Resources -----------------------------------------------------------
+    // Null (no log: the caller logs) when the file cannot be decoded.
+    virtual Ptr<Texture> loadTexture(const std::string& name, const std::string& path) = 0;
+    // White text on transparent; null when the font cannot be opened.
+    virtual Ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
+                                    float fontSize, const Size& dimensions,
+                                    TextAlignment alignment) = 0;
+    // Re-creates every texture's handle from its file (after the drawing surface was lost).
+    virtual void reloadTextures() = 0;
+
+    // Off-screen targets ----------------------------------------------------
+    virtual Ptr<Texture> createTarget(int width, int height) = 0;
+    virtual bool pushTarget(Texture* target) = 0;  // later draws go into target (cleared)
+    virtual void popTarget() = 0;
+    virtual bool saveTexturePng(Texture* target, const std::string& path) = 0;
+
+    // The last finished frame ------------------------------------------------
+    virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+    virtual bool saveFramePng(const std::string& path) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+// Horizontal alignment of text inside a label's box.
+#pragma once
+
+namespace engine {
+
+enum class TextAlignment { Left, Center, Right };
+
+}  // namespace engine

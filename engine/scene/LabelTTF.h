@@ -1,0 +1,44 @@
+// Text drawn with a TrueType font. The text is rendered once into a texture and kept until
+// the text, font or size changes; the colour is applied as a tint when drawing.
+// create() returns null (one log line) when the font cannot be opened.
+#pragma once
+
+#include <string>
+
+#include "engine/render/TextAlignment.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+class LabelTTF : public Sprite {
+public:
+    // fontName: a file name ("SWEETASCANDY.TTF") or a name without extension
+    // ("AmericanTypewriter-Bold") resolved to a .ttf/.otf file. Fractional sizes work (25.5).
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
+    // With dimensions the text wraps inside the box and is aligned in it; (0,0) means no box.
+    static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
+                            const Size& dimensions, TextAlignment alignment);
+    bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                        const Size& dimensions, TextAlignment alignment);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+    const std::string& getFontName() const { return fontName_; }
+    void setDimensions(const Size& dimensions);
+    const Size& getDimensions() const { return dimensions_; }
+    void setAlignment(TextAlignment alignment);
+
+private:
+    bool updateTexture();
+
+    std::string text_;
+    std::string fontName_;
+    std::string fontPath_;
+    float fontSize_ = 12;
+    Size dimensions_;
+    TextAlignment alignment_ = TextAlignment::Center;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// A layer that fills its content rectangle with one RGBA colour.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+class LayerColor : public Layer {
+public:
+    static LayerColor* create(const Color4B& color);  // window-sized
+    static LayerColor* create(const Color4B& color, float width, float height);
+    virtual bool initWithColor(const Color4B& color);
+    virtual bool initWithColor(const Color4B& color, float width, float height);
+
+    void setFillColor(const Color4B& color) { fill_ = color; }
+    const Color4B& getFillColor() const { return fill_; }
+    void draw(Renderer& renderer, const Affine& nodeToWorld) override;
+
+private:
+    Color4B fill_;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// The persistent key-value store: booleans, integers and strings, one file in the writable
+// directory ("UserDefault.txt").
+//
+// Every write persists by itself (there is no orderly shutdown): the whole file is rewritten
+// crash-safe (temporary file, fsync, rename). A file that cannot be parsed is set aside
+// ("UserDefault.txt.damaged") with one log line and the store starts empty. A store that
+// cannot write logs once and keeps its values in memory; the game goes on.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class UserDefault {
+public:
+    static UserDefault& shared();
+
+    bool getBoolForKey(const std::string& key) const;        // false when never written
+    int getIntegerForKey(const std::string& key) const;      // 0 when never written
+    std::string getStringForKey(const std::string& key) const;  // "" when never written
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setStringForKey(const std::string& key, const std::string& value);
+    // Writes are already durable; flush only retries a write that failed before.
+    void flush();
+
+    // Re-reads from the current writable directory (after it changed, and in tests to
+    // simulate a restart).
+    void reload();
+    std::string getFilePath() const;
+    static constexpr const char* kFileName = "UserDefault.txt";
+
+private:
+    UserDefault() = default;
+    void load() const;
+    bool save();
+
+    struct Value {
+        char type = 's';  // 'b', 'i' or 's'
+        std::string text;
+    };
+    // Getters load on first use, hence mutable.
+    mutable std::map<std::string, Value> values_;
+    mutable std::string loadedFrom_;
+    mutable bool loaded_ = false;
+    bool dirty_ = false;
+    bool writeFailureLogged_ = false;
+};
+
+}  // namespace engine
