@@ -12,16 +12,20 @@ Array* Array::create() {
 }
 
 void Array::addObject(Ref* object) {
-    if (object) objects_.emplace_back(object);
+    if (object)
+        objects_.emplace_back(object);
 }
 
 void Array::removeObject(Ref* object) {
     auto it = std::find_if(objects_.begin(), objects_.end(),
                            [object](const Ptr<Ref>& p) { return p.get() == object; });
-    if (it != objects_.end()) objects_.erase(it);
+    if (it != objects_.end())
+        objects_.erase(it);
 }
 
-void Array::removeAllObjects() { objects_.clear(); }
+void Array::removeAllObjects() {
+    objects_.clear();
+}
 
 bool Array::containsObject(const Ref* object) const {
     return std::any_of(objects_.begin(), objects_.end(),

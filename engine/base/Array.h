@@ -1,6 +1,7 @@
 // A reference-counted list of Ref objects; it retains what it holds.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -8,7 +9,7 @@
 namespace engine {
 
 class Array : public Ref {
-public:
+  public:
     static Array* create();  // auto-released
 
     void addObject(Ref* object);  // null is ignored
@@ -19,7 +20,7 @@ public:
     size_t count() const { return objects_.size(); }
     const std::vector<Ptr<Ref>>& getObjects() const { return objects_; }
 
-private:
+  private:
     std::vector<Ptr<Ref>> objects_;
 };
 

@@ -13,11 +13,14 @@ Clock::Source& source() {
 }  // namespace
 
 int64_t Clock::nowMicroseconds() {
-    if (source()) return source()();
+    if (source())
+        return source()();
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::microseconds>(now).count();
 }
 
-void Clock::setSource(Source s) { source() = std::move(s); }
+void Clock::setSource(Source s) {
+    source() = std::move(s);
+}
 
 }  // namespace engine

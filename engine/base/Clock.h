@@ -7,7 +7,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     using Source = std::function<int64_t()>;  // microseconds
 
     static int64_t nowMicroseconds();

@@ -10,7 +10,9 @@ Random& Random::shared() {
     return random;
 }
 
-Random::Random() { seedFromTime(); }
+Random::Random() {
+    seedFromTime();
+}
 
 void Random::seed(uint32_t seed) {
     seed_ = seed;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static Random& shared();
 
     void seed(uint32_t seed);
@@ -15,7 +15,7 @@ public:
     uint32_t next();
     uint32_t getSeed() const { return seed_; }
 
-private:
+  private:
     Random();
     uint32_t seed_ = 0;
     uint64_t state_ = 0;

@@ -12,15 +12,22 @@ namespace {
 int64_t liveCount = 0;
 }
 
-Ref::Ref() { ++liveCount; }
+Ref::Ref() {
+    ++liveCount;
+}
 
-Ref::~Ref() { --liveCount; }
+Ref::~Ref() {
+    --liveCount;
+}
 
-void Ref::retain() { ++referenceCount_; }
+void Ref::retain() {
+    ++referenceCount_;
+}
 
 void Ref::release() {
     assert(referenceCount_ > 0);
-    if (--referenceCount_ == 0) delete this;
+    if (--referenceCount_ == 0)
+        delete this;
 }
 
 Ref* Ref::autorelease() {
@@ -28,7 +35,9 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-int64_t Ref::getLiveCount() { return liveCount; }
+int64_t Ref::getLiveCount() {
+    return liveCount;
+}
 
 AutoreleasePool& AutoreleasePool::shared() {
     static AutoreleasePool pool;
@@ -36,7 +45,8 @@ AutoreleasePool& AutoreleasePool::shared() {
 }
 
 void AutoreleasePool::add(Ref* object) {
-    if (object) objects_.push_back(object);
+    if (object)
+        objects_.push_back(object);
 }
 
 void AutoreleasePool::drain() {

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Ref {
-public:
+  public:
     Ref();
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -22,17 +22,18 @@ public:
     // Live Ref objects in the process; tests use it to find leaks.
     static int64_t getLiveCount();
 
-private:
+  private:
     uint32_t referenceCount_ = 1;
 };
 
 // Strong handle: retains on copy/assignment, releases on destruction.
 template <class T>
 class Ptr {
-public:
+  public:
     Ptr() = default;
     Ptr(T* object) : object_(object) {
-        if (object_) object_->retain();
+        if (object_)
+            object_->retain();
     }
     Ptr(const Ptr& other) : Ptr(other.object_) {}
     Ptr(Ptr&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
@@ -41,10 +42,12 @@ public:
     ~Ptr() { reset(); }
 
     Ptr& operator=(T* object) {
-        if (object) object->retain();
+        if (object)
+            object->retain();
         T* old = object_;
         object_ = object;
-        if (old) old->release();
+        if (old)
+            old->release();
         return *this;
     }
     Ptr& operator=(const Ptr& other) { return *this = other.object_; }
@@ -53,7 +56,8 @@ public:
             T* old = object_;
             object_ = other.object_;
             other.object_ = nullptr;
-            if (old) old->release();
+            if (old)
+                old->release();
         }
         return *this;
     }
@@ -61,7 +65,8 @@ public:
     void reset() {
         T* old = object_;
         object_ = nullptr;
-        if (old) old->release();
+        if (old)
+            old->release();
     }
     T* get() const { return object_; }
     T* operator->() const { return object_; }
@@ -70,7 +75,7 @@ public:
     bool operator==(const T* other) const { return object_ == other; }
     bool operator!=(const T* other) const { return object_ != other; }
 
-private:
+  private:
     T* object_ = nullptr;
 };
 

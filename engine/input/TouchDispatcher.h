@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
 
 namespace engine {
 
@@ -48,12 +49,14 @@ private:
         int priority = 0;
         bool swallows = false;
         unsigned long order = 0;
+        bool removed = false;  // removed during the current event: no further calls
         std::vector<Touch*> claimed;
     };
     struct Standard {
         Ptr<Layer> delegate;
         int priority = 0;
         unsigned long order = 0;
+        bool removed = false;
     };
     struct Pending {
         enum class Kind { AddTargeted, AddStandard, Remove, RemoveAll } kind;
@@ -62,13 +65,20 @@ private:
         bool swallows = false;
     };
     void dispatch(Phase phase, const std::vector<Touch*>& touches);
+    void dispatchTargeted(Phase phase, Touch* touch, std::vector<Touch*>& remaining);
+    void dispatchStandard(Phase phase, const std::vector<Touch*>& touches);
     void applyPending();
+    void insertTargeted(Layer* delegate, int priority, bool swallows);
+    void insertStandard(Layer* delegate, int priority);
+    void eraseDelegate(Layer* delegate, std::vector<Ptr<Layer>>& released);
+    void markRemoved(const Layer* delegate);
 
     std::vector<Targeted> targeted_;
     std::vector<Standard> standard_;
     std::vector<Pending> pending_;
+    std::vector<Touch*> remaining_;  // reused by the outermost dispatch
     unsigned long nextOrder_ = 0;
-    bool dispatching_ = false;
+    int dispatchDepth_ = 0;  // > 0 while delegates are being called; nested dispatches count
     bool dispatchEvents_ = true;
 };
 

@@ -1,0 +1,145 @@
+// The director: scene swaps, the frame, drawing.
+#include "engine/director/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/director/NotificationCenter.h"
+#include "engine/director/View.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes freed during exit still unschedule themselves through it.
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()), dispatcher_(std::make_unique<TouchDispatcher>()) {}
+
+// Surface -----------------------------------------------------------------
+
+void Director::setView(View* view) {
+    view_ = view;
+}
+
+Size Director::getWinSize() const {
+    if (view_)
+        return view_->getFrameSize();
+    if (renderer_)
+        return renderer_->getOutputSize();
+    return Size();
+}
+
+Vec2 Director::convertToGL(const Vec2& inView) const {
+    return Vec2(inView.x, getWinSize().height - inView.y);
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    if (renderer_ == renderer)
+        return;
+    renderer_ = renderer;
+    TextureCache::shared().setRenderer(renderer);
+}
+
+void Director::restoreDrawingState() {
+    if (renderer_)
+        renderer_->reloadTextures();
+}
+
+ActionManager* Director::getActionManager() const {
+    return &scheduler_->getActionManager();
+}
+
+void Director::setClearColor(const Color4B& color) {
+    clear_[0] = color.r;
+    clear_[1] = color.g;
+    clear_[2] = color.b;
+    clear_[3] = color.a;
+}
+
+// Scenes --------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    next_ = scene;
+    animating_ = true;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene)
+        return;
+    next_ = scene;
+}
+
+void Director::swapScene() {
+    Ptr<Scene> incoming = std::move(next_);
+    Ptr<Scene> outgoing = std::move(running_);
+    if (outgoing) {
+        outgoing->onExit();
+        outgoing->cleanup();
+    }
+    running_ = incoming;
+    outgoing.reset();  // freed here unless something else holds it
+    if (running_) {
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+    }
+}
+
+// Frame ---------------------------------------------------------------------
+
+void Director::mainLoop(float dt) {
+    if (animating_) {
+        // Input arrives between frames, straight from the host into the dispatcher.
+
+        // Update ----------------------------------------
+        // A scene swapped in may ask for another; only one swap per frame.
+        if (next_)
+            swapScene();
+        scheduler_->update(dt);
+
+        // Draw ------------------------------------------
+        if (renderer_) {
+            renderer_->beginFrame(Color4B(clear_[0], clear_[1], clear_[2], clear_[3]));
+            if (running_)
+                running_->visit(*renderer_, Affine::identity());
+            renderer_->endFrame();
+        }
+        ++frames_;
+    }
+    AutoreleasePool::shared().drain();
+}
+
+void Director::reset() {
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+    }
+    running_.reset();
+    next_.reset();
+    dispatcher_->removeAllDelegates();
+    scheduler_->unscheduleAll();
+    scheduler_->getActionManager().removeAllActions();
+    AutoreleasePool::shared().drain();
+    NotificationCenter::shared().reset();
+    TextureCache::shared().setRenderer(nullptr);
+    renderer_ = nullptr;
+    view_ = nullptr;
+    animating_ = false;
+    displayStats_ = false;
+    animationInterval_ = 1.0 / 60;
+    frames_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,364 @@
+// Scene-graph node.
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* actionManager() {
+    return Director::getInstance()->getActionManager();
+}
+
+}  // namespace
+
+Node* Node::create() {
+    Node* node = new Node();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+    // Schedules and actions keep plain pointers: drop them before the memory goes.
+    scheduler()->unscheduleAllForTarget(this);
+    actionManager()->removeAllActionsFromTarget(this);
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+}
+
+bool Node::init() {
+    return true;
+}
+
+// Transform -------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+    transformDirty_ = true;
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+}
+
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+    transformDirty_ = true;
+}
+
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    transformDirty_ = true;
+}
+
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
+
+Affine Node::getNodeToParentTransform() const {
+    if (!transformDirty_)
+        return transform_;
+    float cosR = 1, sinR = 0;
+    if (rotation_ != 0) {
+        const float radians = rotation_ * kDegreesToRadians;
+        cosR = std::cos(radians);
+        sinR = std::sin(radians);
+    }
+    // Clockwise rotation in a y-up space, after scaling about the anchor.
+    const float a = cosR * scaleX_;
+    const float b = -sinR * scaleX_;
+    const float c = sinR * scaleY_;
+    const float d = cosR * scaleY_;
+    const Vec2 anchor = getAnchorPointInPoints();
+    transform_ = Affine::make(a, b, c, d, position_.x - (a * anchor.x + c * anchor.y),
+                              position_.y - (b * anchor.x + d * anchor.y));
+    transformDirty_ = false;
+    return transform_;
+}
+
+Affine Node::getNodeToWorldTransform() const {
+    Affine t = getNodeToParentTransform();
+    for (const Node* p = parent_; p != nullptr; p = p->parent_) {
+        t = t.concat(p->getNodeToParentTransform());
+    }
+    return t;
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
+}
+
+// Tree ------------------------------------------------------------------
+
+void Node::setZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        zOrder_ = z;
+    }
+}
+
+void Node::addChild(Node* child) {
+    if (child)
+        addChild(child, child->zOrder_, child->tag_);
+}
+
+void Node::addChild(Node* child, int zOrder) {
+    if (child)
+        addChild(child, zOrder, child->tag_);
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child) {
+        log("Node::addChild: null child ignored");
+        return;
+    }
+    if (child->parent_ || child == this) {
+        log("Node::addChild: child already has a parent; ignored");
+        return;
+    }
+    child->retain();
+    child->tag_ = tag;
+    child->parent_ = this;
+    insertChild(child, zOrder);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+    child->zOrder_ = zOrder;
+    // After every child of the same or lower z: ties keep the order of arrival.
+    auto it = std::upper_bound(children_.begin(), children_.end(), zOrder,
+                               [](int z, const Node* n) { return z < n->zOrder_; });
+    children_.insert(it, child);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_) {
+        if (child->tag_ == tag)
+            return child;
+    }
+    return nullptr;
+}
+
+void Node::removeChild(Node* child, bool cleanupChild) {
+    if (!child)
+        return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end())
+        return;
+    // Keep it alive through its own exit handling, which may touch the tree.
+    Ptr<Node> keep(child);
+    if (running_)
+        child->onExit();
+    if (cleanupChild)
+        child->cleanup();
+    it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end())
+        children_.erase(it);
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanupChild) {
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanupChild);
+}
+
+void Node::removeAllChildren(bool cleanupChild) {
+    while (!children_.empty()) removeChild(children_.back(), cleanupChild);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanupNode) {
+    if (parent_)
+        parent_->removeChild(this, cleanupNode);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end())
+        return;
+    children_.erase(it);
+    insertChild(child, zOrder);
+}
+
+// Lifecycle -------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    resumeSchedulerAndActions();
+    // By index: a child's onEnter may add children.
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Node* child = children_[i];
+        if (!child->running_)
+            child->onEnter();
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->onEnterTransitionDidFinish();
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    running_ = false;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Node* child = children_[i];
+        if (child->running_)
+            child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->cleanup();
+}
+
+// Actions ---------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action)
+        return nullptr;
+    actionManager()->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() {
+    actionManager()->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (action)
+        actionManager()->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    actionManager()->removeActionByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return actionManager()->getActionByTag(tag, this);
+}
+
+size_t Node::getNumberOfRunningActions() const {
+    return actionManager()->getNumberOfRunningActionsInTarget(this);
+}
+
+// Schedules -------------------------------------------------------------
+
+void Node::scheduleUpdate() {
+    scheduler()->scheduleUpdate(this, !running_);
+    updateScheduled_ = true;
+}
+
+void Node::unscheduleUpdate() {
+    scheduler()->unscheduleUpdate(this);
+    updateScheduled_ = false;
+}
+
+void Node::update(float) {}
+
+void Node::schedule(ScheduleHandler handler, float interval, unsigned repeat, float delay) {
+    if (!handler)
+        return;
+    scheduler()->schedule(this, handler, interval, repeat, delay, !running_);
+}
+
+void Node::scheduleOnce(ScheduleHandler handler, float delay) {
+    schedule(handler, 0, 0, delay);
+}
+
+void Node::unschedule(ScheduleHandler handler) {
+    scheduler()->unschedule(this, handler);
+}
+
+void Node::unscheduleAllSelectors() {
+    scheduler()->unscheduleAllForTarget(this);
+    updateScheduled_ = false;
+}
+
+bool Node::isScheduled(ScheduleHandler handler) const {
+    return scheduler()->isScheduled(this, handler);
+}
+
+void Node::pauseSchedulerAndActions() {
+    scheduler()->pauseTarget(this);
+    actionManager()->pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    scheduler()->resumeTarget(this);
+    actionManager()->resumeTarget(this);
+}
+
+// Drawing ---------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
+    if (!visible_)
+        return;
+    const Affine world = getNodeToParentTransform().concat(parentToWorld);
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
+        children_[i]->visit(renderer, world);
+    }
+    draw(renderer, world);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+}
+
+void Node::draw(Renderer&, const Affine&) {}
+
+}  // namespace engine
