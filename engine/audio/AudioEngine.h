@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace engine {
 class AudioBackend;
 
 class AudioEngine {
-public:
+  public:
     static AudioEngine& shared();
 
     // Music -------------------------------------------------------------
@@ -40,17 +41,20 @@ public:
     void openDefaultBackend();
     void setBackend(std::unique_ptr<AudioBackend> backend);  // resets the state
     AudioBackend* getBackend();  // never null: a null backend is made on first use
-    void reset();  // stops everything, forgets the state (tests)
+    void reset();                // stops everything, forgets the state (tests)
 
-private:
+  private:
     AudioEngine();
     ~AudioEngine();
+    // Full path of a sound, or "" after logging (once per name) that it is missing.
+    std::string resolve(const std::string& file);
 
     std::unique_ptr<AudioBackend> backend_;
     std::string track_;
     bool playing_ = false;
     bool paused_ = false;
     float musicVolume_ = 1;
+    std::set<std::string> reportedFiles_;
 };
 
 }  // namespace engine

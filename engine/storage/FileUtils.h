@@ -12,7 +12,7 @@
 namespace engine {
 
 class FileUtils {
-public:
+  public:
     static FileUtils& shared();
 
     // Always ends with '/'.
@@ -32,7 +32,7 @@ public:
     // Back to the defaults above (tests).
     void reset();
 
-private:
+  private:
     FileUtils();
     void applyDefaults();
 

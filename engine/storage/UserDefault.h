@@ -13,11 +13,11 @@
 namespace engine {
 
 class UserDefault {
-public:
+  public:
     static UserDefault& shared();
 
-    bool getBoolForKey(const std::string& key) const;        // false when never written
-    int getIntegerForKey(const std::string& key) const;      // 0 when never written
+    bool getBoolForKey(const std::string& key) const;           // false when never written
+    int getIntegerForKey(const std::string& key) const;         // 0 when never written
     std::string getStringForKey(const std::string& key) const;  // "" when never written
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
@@ -31,9 +31,11 @@ public:
     std::string getFilePath() const;
     static constexpr const char* kFileName = "UserDefault.txt";
 
-private:
+  private:
     UserDefault() = default;
     void load() const;
+    bool parse(const std::string& content) const;  // fills values_; false when damaged
+    void store(const std::string& key, char type, const std::string& text);
     bool save();
 
     struct Value {
@@ -44,8 +46,8 @@ private:
     mutable std::map<std::string, Value> values_;
     mutable std::string loadedFrom_;
     mutable bool loaded_ = false;
-    bool dirty_ = false;
-    bool writeFailureLogged_ = false;
+    mutable bool dirty_ = false;  // a value in memory is not on disk yet
+    mutable bool writeFailureLogged_ = false;
 };
 
 }  // namespace engine

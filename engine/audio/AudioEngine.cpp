@@ -1,0 +1,163 @@
+// The audio state machine. The music state lives here, not in the backend, because mixers
+// disagree on what "playing" means while paused.
+//
+//   stopped --playBackgroundMusic--> playing --pauseBackgroundMusic--> paused
+//   paused --resumeBackgroundMusic--> playing;  any --stopBackgroundMusic--> stopped
+//   any --playBackgroundMusic(new track)--> playing (the new track replaces the old)
+//
+// A sound that cannot be found changes the state all the same, so the game's logic does not
+// depend on whether its files are installed; only the backend call is skipped.
+#include "engine/audio/AudioEngine.h"
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/null/NullAudioBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+AudioEngine& AudioEngine::shared() {
+    static AudioEngine instance;
+    return instance;
+}
+
+AudioEngine::AudioEngine() = default;
+AudioEngine::~AudioEngine() = default;
+
+std::string AudioEngine::resolve(const std::string& file) {
+    std::string path = FileUtils::shared().fullPathForFilename(file);
+    if (path.empty() && reportedFiles_.insert(file).second) {
+        log("AudioEngine: sound file %s not found", file.c_str());
+    }
+    return path;
+}
+
+// Music -------------------------------------------------------------------
+
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+    std::string path = resolve(file);
+    AudioBackend* backend = getBackend();
+    if (path.empty()) {
+        // Nothing to play, but the old track must not go on as if it were the new one.
+        if (!track_.empty()) {
+            backend->stopMusic();
+        }
+    } else {
+        backend->playMusic(path, loop);
+    }
+    track_ = file;
+    playing_ = !file.empty();
+    paused_ = false;
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+    if (!isBackgroundMusicPlaying()) {
+        return;
+    }
+    paused_ = true;
+    getBackend()->pauseMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    if (!isBackgroundMusicPaused()) {
+        return;
+    }
+    paused_ = false;
+    getBackend()->resumeMusic();
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    if (track_.empty()) {
+        return;
+    }
+    getBackend()->stopMusic();
+    track_.clear();
+    playing_ = false;
+    paused_ = false;
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    if (!(volume >= 0)) {
+        volume = 0;  // also catches NaN
+    } else if (volume > 1) {
+        volume = 1;
+    }
+    musicVolume_ = volume;
+    getBackend()->setMusicVolume(volume);
+}
+
+// Effects -----------------------------------------------------------------
+
+unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
+    std::string path = resolve(file);
+    if (path.empty()) {
+        return 0;
+    }
+    return getBackend()->playEffect(path, loop);
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    if (id != 0) {
+        getBackend()->stopEffect(id);
+    }
+}
+
+void AudioEngine::pauseAllEffects() {
+    getBackend()->pauseAllEffects();
+}
+
+void AudioEngine::resumeAllEffects() {
+    getBackend()->resumeAllEffects();
+}
+
+void AudioEngine::stopAllEffects() {
+    getBackend()->stopAllEffects();
+}
+
+// Backend -----------------------------------------------------------------
+
+void AudioEngine::openDefaultBackend() {
+    backend_.reset();  // close a device already open before opening it again
+    std::string error;
+    std::unique_ptr<AudioBackend> backend = SdlAudioBackend::open(error);
+    if (!backend) {
+        log("AudioEngine: no audio device (%s); sound is off", error.c_str());
+        backend.reset(new NullAudioBackend());
+    }
+    setBackend(std::move(backend));
+}
+
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = std::move(backend);
+    track_.clear();
+    playing_ = false;
+    paused_ = false;
+    musicVolume_ = 1;
+}
+
+AudioBackend* AudioEngine::getBackend() {
+    if (!backend_) {
+        backend_.reset(new NullAudioBackend());
+    }
+    return backend_.get();
+}
+
+void AudioEngine::reset() {
+    if (backend_) {
+        if (!track_.empty()) {
+            backend_->stopMusic();
+        }
+        backend_->stopAllEffects();
+        if (musicVolume_ != 1) {
+            backend_->setMusicVolume(1);
+        }
+    }
+    track_.clear();
+    playing_ = false;
+    paused_ = false;
+    musicVolume_ = 1;
+    reportedFiles_.clear();
+}
+
+}  // namespace engine

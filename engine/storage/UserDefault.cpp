@@ -1,0 +1,396 @@
+// The key-value store and its file.
+//
+// File format, one record per line, fields separated by a tab:
+//   quennet-settings 1            header
+//   b|i|s <key> <value>           one line per key; '\\', '\n', '\t', '\r' and NUL escaped
+//   end <count>                   trailer, so a file cut at a line boundary is seen as damaged
+// Anything else is a damaged file: it is renamed aside and the store starts empty.
+//
+// A write rewrites the whole file: temporary file in the same directory, fsync, rename over
+// the old one, fsync the directory. A crash leaves either the old or the new file, never half.
+#include "engine/storage/UserDefault.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+const char kHeader[] = "quennet-settings 1";
+const char kTrailer[] = "end";
+
+std::string escape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default:
+                out += c;
+                break;
+        }
+    }
+    return out;
+}
+
+bool unescape(const std::string& text, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i == text.size()) {
+            return false;
+        }
+        switch (text[i]) {
+            case '\\':
+                out += '\\';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '0':
+                out += '\0';
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+bool parseInt(const std::string& text, long long minimum, long long maximum, long long& value) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return errno == 0 && end == text.c_str() + text.size() && value >= minimum && value <= maximum;
+}
+
+bool validValue(char type, const std::string& text) {
+    long long number = 0;
+    switch (type) {
+        case 'b':
+            return text == "0" || text == "1";
+        case 'i':
+            return parseInt(text, INT_MIN, INT_MAX, number);
+        case 's':
+            return true;
+        default:
+            return false;
+    }
+}
+
+enum class ReadResult { Missing, Read, Unreadable };
+
+ReadResult readWholeFile(const std::string& path, std::string& content) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    }
+    content.clear();
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            ::close(fd);
+            return ReadResult::Unreadable;
+        }
+        if (n == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes `data` to `path` so that a crash leaves the old file or the new one. On failure
+// returns false with errno describing it.
+bool replaceFileDurably(const std::string& path, const std::string& data) {
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        errno = savedErrno;
+        return false;
+    }
+    // The rename itself is durable only once the directory is synced.
+    int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace
+
+UserDefault& UserDefault::shared() {
+    static UserDefault instance;
+    return instance;
+}
+
+std::string UserDefault::getFilePath() const {
+    return FileUtils::shared().getWritablePath() + kFileName;
+}
+
+// Getters -----------------------------------------------------------------
+
+bool UserDefault::getBoolForKey(const std::string& key) const {
+    load();
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.type == 'b' && it->second.text == "1";
+}
+
+int UserDefault::getIntegerForKey(const std::string& key) const {
+    load();
+    auto it = values_.find(key);
+    if (it == values_.end() || it->second.type != 'i') {
+        return 0;
+    }
+    return static_cast<int>(std::strtol(it->second.text.c_str(), nullptr, 10));
+}
+
+std::string UserDefault::getStringForKey(const std::string& key) const {
+    load();
+    auto it = values_.find(key);
+    if (it == values_.end() || it->second.type != 's') {
+        return "";
+    }
+    return it->second.text;
+}
+
+// Setters -----------------------------------------------------------------
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    store(key, 'b', value ? "1" : "0");
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    store(key, 'i', std::to_string(value));
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    store(key, 's', value);
+}
+
+void UserDefault::store(const std::string& key, char type, const std::string& text) {
+    load();
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second.type == type && it->second.text == text) {
+        return;  // unchanged: nothing to write
+    }
+    Value& slot = values_[key];
+    slot.type = type;
+    slot.text = text;
+    dirty_ = true;
+    save();
+}
+
+void UserDefault::flush() {
+    load();
+    if (dirty_) {
+        save();
+    }
+}
+
+// Loading and saving ------------------------------------------------------
+
+void UserDefault::reload() {
+    loaded_ = false;
+    load();
+}
+
+void UserDefault::load() const {
+    if (loaded_) {
+        return;
+    }
+    loaded_ = true;
+    values_.clear();
+    loadedFrom_ = getFilePath();
+    // A new file location gets its own report of write trouble.
+    dirty_ = false;
+    writeFailureLogged_ = false;
+
+    std::string content;
+    switch (readWholeFile(loadedFrom_, content)) {
+        case ReadResult::Missing:
+            return;
+        case ReadResult::Unreadable:
+            log("UserDefault: cannot read %s (%s); starting empty", loadedFrom_.c_str(),
+                std::strerror(errno));
+            return;
+        case ReadResult::Read:
+            break;
+    }
+    if (!parse(content)) {
+        values_.clear();
+        std::string aside = loadedFrom_ + ".damaged";
+        if (::rename(loadedFrom_.c_str(), aside.c_str()) == 0) {
+            log("UserDefault: %s is damaged; set aside as %s, starting empty", loadedFrom_.c_str(),
+                aside.c_str());
+        } else {
+            log("UserDefault: %s is damaged and cannot be set aside (%s); starting empty",
+                loadedFrom_.c_str(), std::strerror(errno));
+        }
+    }
+}
+
+bool UserDefault::parse(const std::string& content) const {
+    // Every line, the last one included, ends with '\n'; a missing one means truncation.
+    if (content.empty() || content.back() != '\n') {
+        return false;
+    }
+    size_t start = 0;
+    size_t lineNumber = 0;
+    bool ended = false;
+    while (start < content.size()) {
+        size_t end = content.find('\n', start);
+        std::string line = content.substr(start, end - start);
+        start = end + 1;
+        if (ended) {
+            return false;  // nothing may follow the trailer
+        }
+        if (lineNumber++ == 0) {
+            if (line != kHeader) {
+                return false;
+            }
+            continue;
+        }
+        size_t tab1 = line.find('\t');
+        if (tab1 == std::string::npos) {
+            return false;
+        }
+        std::string first = line.substr(0, tab1);
+        if (first == kTrailer) {
+            long long count = 0;
+            if (!parseInt(line.substr(tab1 + 1), 0, LLONG_MAX, count) ||
+                static_cast<size_t>(count) != values_.size()) {
+                return false;
+            }
+            ended = true;
+            continue;
+        }
+        size_t tab2 = line.find('\t', tab1 + 1);
+        if (first.size() != 1 || tab2 == std::string::npos ||
+            line.find('\t', tab2 + 1) != std::string::npos) {
+            return false;
+        }
+        Value value;
+        value.type = first[0];
+        std::string key;
+        if (!unescape(line.substr(tab1 + 1, tab2 - tab1 - 1), key) ||
+            !unescape(line.substr(tab2 + 1), value.text) || !validValue(value.type, value.text) ||
+            values_.count(key) != 0) {
+            return false;
+        }
+        values_.emplace(std::move(key), std::move(value));
+    }
+    return ended;
+}
+
+bool UserDefault::save() {
+    std::string data = kHeader;
+    data += '\n';
+    for (const auto& entry : values_) {
+        data += entry.second.type;
+        data += '\t';
+        data += escape(entry.first);
+        data += '\t';
+        data += escape(entry.second.text);
+        data += '\n';
+    }
+    data += kTrailer;
+    data += '\t';
+    data += std::to_string(values_.size());
+    data += '\n';
+
+    if (!replaceFileDurably(loadedFrom_, data)) {
+        if (!writeFailureLogged_) {
+            log("UserDefault: cannot write %s (%s); keeping values in memory", loadedFrom_.c_str(),
+                std::strerror(errno));
+            writeFailureLogged_ = true;
+        }
+        return false;
+    }
+    dirty_ = false;
+    writeFailureLogged_ = false;
+    return true;
+}
+
+}  // namespace engine
