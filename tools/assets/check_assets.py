@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""Checks assets/ against the game's list of names: every file exists,
+pictures decode at sane sizes, level objects fit the 1024 x 768 grid
+without touching each other or the tool bar, sounds are real mp3s and
+fonts are TrueType files. Exit status 1 names each fault."""
+import os
+import struct
+import sys
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import content  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+# (name or prefix, min w, min h, max w, max h); the first match decides.
+SIZE_RULES = [
+    ("Splash_BG.jpg", 1024, 768, 1024, 768), ("BG.jpg", 1024, 768, 1024, 768),
+    ("FWP.jpg", 1024, 768, 1024, 768), ("Animal_SFS_BG.jpg", 1024, 768, 1024, 768),
+    ("Reading recognition.jpg", 1024, 768, 1024, 768),
+    ("BG_Black-ipad.png", 1, 1, 2048, 1536), ("Black-ipadhd.png", 1024, 768, 2048, 1536),
+    ("PG_2_L_", 220, 130, 400, 330),        # three badges at x = 102..182, y = 105
+    ("Star_", 24, 24, 44, 44),              # badges 40 units apart
+    ("Bottom button.png", 90, 70, 128, 104),  # boxes 130 units apart, bar below y = 110
+    ("Text_Bk.png", 160, 36, 258, 52),     # boxes 260 across, 53 apart
+    ("B_", 20, 20, 112, 98), ("I_", 20, 20, 112, 98),   # must sit inside a bar box
+    ("Balloon_", 60, 80, 400, 600),
+    ("", 8, 8, 1024, 768),
+]
+TOOLBAR_TOP = 104
+BUTTONS = [(0, 0, 96, 135), (928, 0, 1024, 135), (30, 670, 120, 750)]
+
+
+def size_rule(name):
+    for prefix, *r in SIZE_RULES:
+        if name.startswith(prefix):
+            return r
+
+
+def mp3_ok(path):
+    with open(path, "rb") as f:
+        data = f.read(4096)
+    if data[:3] == b"ID3":
+        skip = 10 + ((data[6] << 21) | (data[7] << 14) | (data[8] << 7) | data[9])
+        with open(path, "rb") as f:
+            f.seek(skip)
+            data = f.read(4)
+    return len(data) >= 2 and data[0] == 0xFF and (data[1] & 0xE0) == 0xE0
+
+
+def font_ok(path):
+    with open(path, "rb") as f:
+        tag = f.read(4)
+    return tag in (b"\x00\x01\x00\x00", b"OTTO", b"true")
+
+
+def boxes_of_level(adir, level):
+    out = []
+    for name, x, y in content.LEVELS[level][1]:
+        w, h = Image.open(os.path.join(adir, name + ".png")).size
+        out.append((name, (x - w / 2, y - h / 2, x + w / 2, y + h / 2)))
+    return out
+
+
+def overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def check(adir):
+    faults = []
+    names = content.all_names()
+    if len(set(names)) != len(names):
+        faults.append("the list of names has repeats")
+    for name in names:
+        path = os.path.join(adir, name)
+        if not os.path.isfile(path):
+            faults.append("missing: %s" % name)
+            continue
+        if name.endswith((".png", ".jpg")):
+            try:
+                with Image.open(path) as im:
+                    im.load()
+                    fmt, (w, h) = im.format, im.size
+            except Exception as e:  # a broken file is a fault, not a crash
+                faults.append("does not decode: %s (%s)" % (name, e))
+                continue
+            if fmt != {"png": "PNG", "jpg": "JPEG"}[name[-3:]]:
+                faults.append("%s is %s inside" % (name, fmt))
+            r = size_rule(name)
+            if not (r[0] <= w <= r[2] and r[1] <= h <= r[3]):
+                faults.append("%s is %dx%d, wanted %dx%d..%dx%d" % (name, w, h, *r))
+        elif name.endswith(".mp3"):
+            if os.path.getsize(path) < 1000 or not mp3_ok(path):
+                faults.append("not an mp3: %s" % name)
+        elif not font_ok(path):
+            faults.append("not a font: %s" % name)
+    if faults:
+        return faults
+    for level in sorted(content.LEVELS):
+        boxes = boxes_of_level(adir, level)
+        for i, (n1, b1) in enumerate(boxes):
+            if b1[0] < 0 or b1[2] > 1024 or b1[3] > 768 or b1[1] < TOOLBAR_TOP:
+                faults.append("level %d: %s leaves the scene %s" % (level, n1, b1))
+            for b in BUTTONS:
+                if overlap(b1, b):
+                    faults.append("level %d: %s covers a button" % (level, n1))
+            for n2, b2 in boxes[i + 1:]:
+                if overlap(b1, b2):
+                    faults.append("level %d: %s overlaps %s" % (level, n1, n2))
+    total = sum(os.path.getsize(os.path.join(dp, f)) for dp, _, fs in os.walk(adir) for f in fs)
+    if total > 30 * 1024 * 1024:
+        faults.append("assets/ is %.1f MB, over 30 MB" % (total / 1048576))
+    listed = os.path.join(HERE, "asset_names.txt")
+    if os.path.isfile(listed) and open(listed).read().splitlines() != names:
+        faults.append("asset_names.txt is stale; run generate.sh")
+    return faults
+
+
+def main():
+    adir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets")
+    faults = check(adir)
+    for f in faults:
+        print(f)
+    if not faults:
+        print("%d assets fine" % len(content.all_names()))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""Writes every picture, sound and font the game names into assets/.
+
+Run from anywhere: /usr/bin/python3 tools/assets/generate.py [out_dir]
+The output repeats byte for byte, so a re-run changes nothing in git.
+"""
+import os
+import shutil
+import sys
+import time
+from multiprocessing import Pool
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import content  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(HERE))
+
+FONT_SOURCES = {
+    # file name the game asks for -> (Debian package, installed file)
+    "SWEETASCANDY.TTF": ("fonts-sil-andika", "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"),
+    "AmericanTypewriter-Bold.ttf": ("fonts-quicksand", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"),
+}
+
+LICENSE_PACKAGES = ["fonts-noto-color-emoji", "fonts-sil-andika", "fonts-quicksand", "espeak-ng-data"]
+
+LICENSES_MD = """# Where the game's content comes from
+
+Everything in this folder is made by `tools/assets/generate.py` from the
+sources below; all of them allow redistribution in a game. The full
+copyright files of the packages are in `licenses/`.
+
+| Content | Source (Debian package) | Licence |
+|---|---|---|
+| Object, button and screen pictures drawn from emoji art (most objects, the hint, bomb and voice glyphs, trophy, hourglass) | Noto Color Emoji, Google (`fonts-noto-color-emoji`) | SIL Open Font License 1.1 (font); the emoji images are also under Apache License 2.0 |
+| All other drawing: paint splats, shapes, ostrich, fridge, gas stove, toaster, tap, beet, raspberry, double bass, compass, marker, speakers, bottle gourd, school bus, backgrounds, buttons, boxes, stars, balloons | our own, drawn by `tools/assets/*.py` | same licence as this project |
+| `SWEETASCANDY.TTF` | Andika Bold, SIL International (`fonts-sil-andika`), file renamed, font unchanged | SIL Open Font License 1.1 (Reserved Font Name "Andika") |
+| `AmericanTypewriter-Bold.ttf` | Quicksand Bold, The Quicksand Project Authors (`fonts-quicksand`), file renamed, font unchanged | SIL Open Font License 1.1 |
+| Lettering inside pictures | Andika Bold and Quicksand Bold, as above | SIL Open Font License 1.1 (text set with a font is not covered by it) |
+| Spoken praise `excellent1.mp3`, `fantastic1.mp3`, `nice1.mp3` | speech made with espeak-ng (`espeak-ng`, `espeak-ng-data`), then shaped with sox | the program is GPL-3; the sound it speaks is ours and not covered by it |
+| Effects and tunes (`main_button (mp3cut).mp3`, `wrongold.mp3`, `Balloon Blast.mp3`, `Level UP.mp3`, `Play Area BK Sound 2.mp3`, `music1.mp3`) | synthesised note by note by `tools/assets/sounds.py`, shaped with sox, encoded with lame | same licence as this project |
+
+The two font files are the unmodified fonts under other file names, as the
+game loads fonts by these names; their own names inside stay "Andika" and
+"Quicksand".
+"""
+
+
+def _objects(out):
+    import objects
+    objects.generate(out)
+    return "objects"
+
+
+def _ui(out):
+    import ui
+    ui.generate(out)
+    return "screens"
+
+
+def _sounds(out):
+    import sounds
+    sounds.generate(out)
+    return "sounds"
+
+
+def main():
+    out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets"))
+    t0 = time.time()
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(os.path.join(out, "licenses"))
+    with Pool(3) as pool:
+        jobs = [pool.apply_async(f, (out,)) for f in (_objects, _ui, _sounds)]
+        for j in jobs:
+            print("made", j.get(), flush=True)
+    for name, (_, src) in FONT_SOURCES.items():
+        shutil.copyfile(src, os.path.join(out, name))
+    for pkg in LICENSE_PACKAGES:
+        shutil.copyfile("/usr/share/doc/%s/copyright" % pkg, os.path.join(out, "licenses", pkg + ".copyright"))
+    with open(os.path.join(out, "LICENSES.md"), "w") as f:
+        f.write(LICENSES_MD)
+    with open(os.path.join(HERE, "asset_names.txt"), "w") as f:
+        f.write("".join(n + "\n" for n in content.all_names()))
+    missing = [n for n in content.all_names() if not os.path.isfile(os.path.join(out, n))]
+    if missing:
+        print("missing:", missing)
+        return 1
+    print("%d assets in %s, %.1f s" % (len(content.all_names()), out, time.time() - t0))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
