@@ -69,6 +69,11 @@ Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
 }
 
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorForPosition_ = ignore;
+    transformDirty_ = true;
+}
+
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
     transformDirty_ = true;
@@ -109,8 +114,10 @@ Affine Node::getNodeToParentTransform() const {
     const float c = sinR * scaleY_;
     const float d = cosR * scaleY_;
     const Vec2 anchor = getAnchorPointInPoints();
-    transform_ = Affine::make(a, b, c, d, position_.x - (a * anchor.x + c * anchor.y),
-                              position_.y - (b * anchor.x + d * anchor.y));
+    Vec2 pivot = position_;
+    if (ignoreAnchorForPosition_) pivot = pivot + anchor;
+    transform_ = Affine::make(a, b, c, d, pivot.x - (a * anchor.x + c * anchor.y),
+                              pivot.y - (b * anchor.x + d * anchor.y));
     transformDirty_ = false;
     return transform_;
 }

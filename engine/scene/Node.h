@@ -45,6 +45,10 @@ public:
     void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     Vec2 getAnchorPointInPoints() const;
+    // Layers and menus stand with their bottom-left corner at `position` whatever their anchor
+    // point (which stays the pivot of scale and rotation).
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
     void setScale(float scale);  // both axes
@@ -163,6 +167,7 @@ private:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     bool running_ = false;
+    bool ignoreAnchorForPosition_ = false;
     bool updateScheduled_ = false;
     mutable bool transformDirty_ = true;
     mutable Affine transform_;
