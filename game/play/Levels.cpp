@@ -1,15 +1,9 @@
-// Placeholder play screens.
+// The factories of the twelve play screens.
 #include "game/play/Levels.h"
 
-#define QUENNET_DEFINE_LEVEL(N)           \
-    Level##N* Level##N::create() {        \
-        Level##N* layer = new Level##N(); \
-        if (layer->init()) {              \
-            layer->autorelease();         \
-            return layer;                 \
-        }                                 \
-        delete layer;                     \
-        return nullptr;                   \
+#define QUENNET_DEFINE_LEVEL(N)          \
+    Level##N* Level##N::create() {       \
+        return createScreen<Level##N>(); \
     }
 QUENNET_DEFINE_LEVEL(1)
 QUENNET_DEFINE_LEVEL(2)
@@ -23,3 +17,4 @@ QUENNET_DEFINE_LEVEL(9)
 QUENNET_DEFINE_LEVEL(10)
 QUENNET_DEFINE_LEVEL(11)
 QUENNET_DEFINE_LEVEL(12)
+#undef QUENNET_DEFINE_LEVEL

@@ -1,12 +1,13 @@
-// The twelve play screens. (Placeholder until the play screens land.)
+// The twelve play screens: one behaviour (PlayScreen), each with its own row of content.
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "game/play/PlayScreen.h"
 
-#define QUENNET_DECLARE_LEVEL(N)            \
-    class Level##N : public engine::Layer { \
-    public:                                 \
-        static Level##N* create();          \
+#define QUENNET_DECLARE_LEVEL(N)         \
+    class Level##N : public PlayScreen { \
+      public:                            \
+        static Level##N* create();       \
+        Level##N() : PlayScreen(N) {}    \
     };
 QUENNET_DECLARE_LEVEL(1)
 QUENNET_DECLARE_LEVEL(2)

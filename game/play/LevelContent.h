@@ -1,0 +1,45 @@
+// The content of the twelve levels: theme, ten objects with their design positions, and the
+// tool-bar picture names derived from the object names (with the few exceptions of the art).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct LevelObject {
+    const char* name;  // display text and scene picture "<name>.png"
+    float x;           // design position on the 1024 x 768 grid
+    float y;
+};
+
+struct LevelRow {
+    int number;
+    const char* theme;
+    LevelObject objects[10];
+};
+
+// Every file a play screen can ask for, by kind, each name once.
+struct PlayAssetNames {
+    std::vector<std::string> pictures;
+    std::vector<std::string> fonts;
+    std::vector<std::string> sounds;
+};
+
+class LevelContent {
+  public:
+    LevelContent() = delete;
+
+    static constexpr int kLevelCount = 12;
+    static constexpr int kObjectCount = 10;
+
+    // Row N for level N (1..12); null for any other number.
+    static const LevelRow* row(int level);
+
+    // "B_" name: shown on the tool bar in pictures mode.
+    static std::string pictureBarName(int level, const std::string& objectName);
+    // "I_" name: shown on the tool bar in shadows mode.
+    static std::string shadowBarName(int level, const std::string& objectName);
+    // The bar name for a way of playing: 1 pictures, 2 shadows, anything else the name itself.
+    static std::string barName(int level, const std::string& objectName, int imageType);
+
+    static PlayAssetNames assetNames();
+};

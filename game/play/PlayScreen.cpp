@@ -1,0 +1,548 @@
+// One seek-and-find round: set-up, finding, the tools and the end of the round.
+#include "game/play/PlayScreen.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/JumpTo.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/Globals.h"
+#include "game/app/SceneManager.h"
+#include "game/app/SettingsKeys.h"
+#include "game/play/LevelContent.h"
+#include "game/popup/RingAlert.h"
+
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kClickSound = "main_button (mp3cut).mp3";
+constexpr const char* kWrongSound = "wrongold.mp3";
+constexpr const char* kLevelSelectMusic = "Play Area BK Sound 2.mp3";
+constexpr int kTouchPriority = 1;
+constexpr int kLockStreak = 5;
+constexpr float kCheckInterval = 0.4f;
+constexpr float kLockSeconds = 5.0f;
+constexpr float kResultsDelay = 3.9f;
+constexpr int kLiftedZ = 100;
+
+const Vec2 kReadingBoxes[PlayScreen::kWantedCount] = {{252, 80}, {512, 80}, {772, 80},
+                                                      {252, 27}, {512, 27}, {772, 27}};
+const Vec2 kPictureBoxes[PlayScreen::kWantedCount] = {{190, 54}, {320, 54}, {450, 54},
+                                                      {580, 54}, {710, 54}, {840, 54}};
+
+engine::UserDefault& settings() {
+    return engine::UserDefault::shared();
+}
+
+void playEffect(const char* file) {
+    engine::AudioEngine::shared().playEffect(file);
+}
+
+// Two scale actions on one node fight over its scale; a reset must end the earlier one.
+void stopRunningActions(engine::Node* node) {
+    if (node)
+        node->stopAllActions();
+}
+
+// A found object has shrunk to a point: the spot it left is empty, not a hit.
+bool hits(const engine::Sprite* object, const Vec2& point) {
+    if (!object || !object->isVisible())
+        return false;
+    engine::Rect box = object->getBoundingBox();
+    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
+}
+
+}  // namespace
+
+PlayScreen::PlayScreen(int levelNumber) : levelNumber_(levelNumber) {}
+
+PlayScreen::~PlayScreen() = default;
+
+// Set-up ------------------------------------------------------------------
+
+bool PlayScreen::init() {
+    if (!engine::Layer::init())
+        return false;
+    const LevelRow* row = LevelContent::row(levelNumber_);
+    if (!row) {
+        engine::log("play screen: no content for level %d", levelNumber_);
+        return false;
+    }
+    engine::log("Current Volume-level:%f",
+                double(engine::AudioEngine::shared().getBackgroundMusicVolume()));
+
+    winSize_ = engine::Director::getInstance()->getWinSize();
+    scaleX_ = winSize_.width * (1.0f / 1024);
+    scaleY_ = winSize_.height / 768;
+    scaleMin_ = scaleX_ < scaleY_ ? scaleX_ : scaleY_;
+
+    barNames_.reserve(LevelContent::kObjectCount);
+    objectNames_.reserve(LevelContent::kObjectCount);
+    positions_.reserve(LevelContent::kObjectCount);
+    markedObjects_.reserve(kSlotCount);
+
+    // Registered as one targeted, swallowing receiver when the screen enters the scene;
+    // menus (priority -128) are served first.
+    setTouchMode(engine::TouchMode::OneByOne);
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+
+    imageType_ = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
+    for (const LevelObject& object : row->objects)
+        barNames_.push_back(LevelContent::barName(levelNumber_, object.name, imageType_));
+    for (const LevelObject& object : row->objects) objectNames_.push_back(object.name);
+    for (const LevelObject& object : row->objects)
+        positions_.push_back(
+            Vec2(winSize_.width * object.x / 1024, winSize_.height * object.y / 768));
+
+    const char* backgroundFile = imageType_ == 1   ? "FWP.jpg"
+                                 : imageType_ == 2 ? "Animal_SFS_BG.jpg"
+                                                   : "Reading recognition.jpg";
+    background_ = engine::Sprite::create(backgroundFile);
+    if (background_) {
+        background_->setPosition(512 * scaleX_, 384 * scaleY_);
+        background_->setScaleX(scaleX_);
+        background_->setScaleY(scaleY_);
+        addChild(background_.get());
+    }
+
+    createButtons();
+    createNameBubble();
+    hudMenu_ = engine::Menu::createWithList({hintItem_.get(), backItem_.get(), bombItem_.get(),
+                                             voiceItem_.get(), abcItem_.get(), nameBubble_.get()});
+    if (hudMenu_) {
+        hudMenu_->setPosition(0, 0);
+        addChild(hudMenu_.get(), 1);
+    }
+
+    ShuffleArray();
+    loadallsprites();
+    for (int i = 0; i < 4 && !barNames_.empty(); ++i) barNames_.pop_back();
+    engine::log("%d", int(barNames_.size()));
+    engine::log("%d", int(objectNames_.size()));
+
+    wrongObjectCount_ = 0;
+    schedule(&PlayScreen::checkRefresh, kCheckInterval);
+    return true;
+}
+
+engine::MenuItemImage* PlayScreen::createButton(const char* file, float x, float y,
+                                                engine::MenuHandler action) {
+    engine::MenuItemImage* item = engine::MenuItemImage::create(file, file, "", this, action);
+    if (item) {
+        item->setPosition(x * scaleX_, y * scaleY_);
+        item->setScale(scaleMin_);
+    }
+    return item;
+}
+
+void PlayScreen::createButtons() {
+    using engine::menuHandler;
+    hintItem_ =
+        createButton("magnifying glass.png", 61, 102, menuHandler(&PlayScreen::hintselected));
+    bombItem_ = createButton("bomb.png", 61, 37, menuHandler(&PlayScreen::Bombselected));
+    voiceItem_ = createButton(
+        settings().getBoolForKey(SettingsKey::SpellingCheck) ? "Voice on.png" : "Voice off.png",
+        963, 37, menuHandler(&PlayScreen::SpeakingModeOnOff));
+    abcItem_ =
+        createButton(settings().getBoolForKey(SettingsKey::LabelCheck) ? "abc.png" : "abc off.png",
+                     963, 102, menuHandler(&PlayScreen::ABCModeOnOff));
+    backItem_ = createButton("Back.png", 75, 710, menuHandler(&PlayScreen::backMethod));
+}
+
+void PlayScreen::createNameBubble() {
+    nameBubble_ =
+        createButton("LabelBk.png", 321, 443, engine::menuHandler(&PlayScreen::OnNameLabelBk));
+    nameLabel_ = engine::LabelTTF::create("Veko", "AmericanTypewriter-Bold", 25.5f);
+    if (nameLabel_) {
+        nameLabel_->setColor(engine::Color3B(255, 255, 255));
+        // The bubble's own coordinates: it scales the label with itself.
+        nameLabel_->setPosition(125, 38);
+        if (nameBubble_)
+            nameBubble_->addChild(nameLabel_.get(), 1);
+    }
+    if (nameBubble_)
+        nameBubble_->setScale(0);
+}
+
+void PlayScreen::ShuffleArray() {
+    const unsigned n = unsigned(objectNames_.size());
+    engine::log("%d", int(n));
+    if (n == 0 || barNames_.size() != n || positions_.size() != n)
+        return;
+    for (unsigned i = 0; i < n; ++i) {
+        unsigned c = i % n;
+        unsigned d = engine::Random::shared().next() % n;
+        if (c != d) {
+            std::swap(objectNames_[c], objectNames_[d]);
+            std::swap(barNames_[c], barNames_[d]);
+            std::swap(positions_[c], positions_[d]);
+        }
+    }
+    engine::log("%d", int(objectNames_.size()));
+}
+
+void PlayScreen::loadallsprites() {
+    imageType_ = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
+    const bool reading = imageType_ == 3;
+    const Vec2* boxes = reading ? kReadingBoxes : kPictureBoxes;
+    for (int k = 1; k <= kWantedCount; ++k) {
+        engine::Sprite* box = engine::Sprite::create(reading ? "Text_Bk.png" : "Bottom button.png");
+        barBoxes_[k - 1] = box;
+        if (!box)
+            continue;
+        box->setPosition(boxes[k - 1].x * scaleX_, boxes[k - 1].y * scaleY_);
+        box->setScaleX(scaleX_);
+        box->setScaleY(scaleY_);
+        addChild(box);
+    }
+    for (int k = 1; k <= kWantedCount && k <= int(barNames_.size()); ++k) {
+        const Vec2 at(boxes[k - 1].x * scaleX_, boxes[k - 1].y * scaleY_);
+        engine::Sprite* item = nullptr;
+        if (reading) {
+            engine::LabelTTF* label =
+                engine::LabelTTF::create(barNames_[k - 1], "SWEETASCANDY.TTF", 21);
+            slots_[k - 1].barLabel = label;
+            if (label)
+                label->setColor(engine::Color3B(0, 0, 0));
+            item = label;
+        } else {
+            item = engine::Sprite::create(barNames_[k - 1] + ".png");
+            slots_[k - 1].barPicture = item;
+        }
+        if (!item)
+            continue;
+        item->setPosition(at);
+        item->setScale(scaleMin_);
+        addChild(item);
+    }
+    for (int k = 1; k <= kSlotCount && k <= int(objectNames_.size()); ++k) {
+        engine::Sprite* object = engine::Sprite::create(objectNames_[k - 1] + ".png");
+        slots_[k - 1].object = object;
+        if (!object) {
+            // Nothing to find there: a wanted one counts as found, so the round can still end.
+            engine::log("play screen: slot %d (\"%s\") left empty", k, objectNames_[k - 1].c_str());
+            if (k <= kWantedCount) {
+                accepted_[k - 1] = true;
+                setToolBarItemVisible(k, false);
+            }
+            continue;
+        }
+        object->setPosition(positions_[k - 1]);
+        addChild(object);
+        object->setScale(scaleMin_);
+    }
+}
+
+// Finding objects ------------------------------------------------------------
+
+bool PlayScreen::touchBegan(engine::Touch* touch, engine::Event*) {
+    if (nameBubble_) {
+        stopRunningActions(nameBubble_.get());
+        nameBubble_->setScale(0);
+    }
+    const Vec2 point = convertToWorldSpace(touch->getLocation());
+    engine::log("X=%f and Y=%5f", double(point.x), double(point.y));
+    if (!anyWantedLeft())
+        return true;
+
+    int hit = 0;
+    for (int k = 1; k <= kSlotCount && !hit; ++k) {
+        if (hits(slots_[k - 1].object.get(), point))
+            hit = k;
+    }
+    if (hit >= 1 && hit <= kWantedCount) {
+        engine::Sprite* object = slots_[hit - 1].object.get();
+        PlayAudio(objectNames_[hit - 1], object->getPosition());
+        wrongStreak_ = 0;
+        engine::log("%d", hit);
+        touchedNumber_ = hit;
+        if (!isMarked(object))
+            markedObjects_.push_back(object);
+        return true;
+    }
+    if (hit > kWantedCount) {
+        ++wrongObjectCount_;
+        PlayAudio(objectNames_[hit - 1], slots_[hit - 1].object->getPosition());
+        engine::log("%d", hit);
+        return true;
+    }
+    if (engine::Rect(0, 0, 1024 * scaleX_, 768 * scaleY_).containsPoint(point)) {
+        ++wrongStreak_;
+        ++wrongObjectCount_;
+        playEffect(kWrongSound);
+    }
+    if (wrongStreak_ == kLockStreak) {
+        wrongStreak_ = 0;
+        WrongTouch();
+    }
+    return true;
+}
+
+void PlayScreen::touchMoved(engine::Touch*, engine::Event*) {}
+
+void PlayScreen::touchEnded(engine::Touch* touch, engine::Event*) {
+    const Vec2 point = touch->getLocation();
+    const int k = touchedNumber_;
+    if (k >= 1 && k <= kWantedCount && hits(slots_[k - 1].object.get(), point))
+        acceptFind(k);
+}
+
+void PlayScreen::acceptFind(int k) {
+    if (nameBubble_) {
+        // The wait lets the bubble's grow finish before it shrinks.
+        nameBubble_->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.5f), engine::ScaleTo::create(0.5f, 0)}));
+    }
+    engine::Sprite* object = slots_[k - 1].object.get();
+    // A hint pulse still running would carry the object back to 0.9 x its size afterwards.
+    stopRunningActions(object);
+    object->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.4f, 1.2f * scaleMin_), engine::ScaleTo::create(0.7f, 0)}));
+    accepted_[k - 1] = true;
+    setToolBarItemVisible(k, false);
+}
+
+void PlayScreen::PlayAudio(const std::string& name, const Vec2& position) {
+    if (!settings().getBoolForKey(SettingsKey::LabelCheck))
+        return;
+    if (nameLabel_)
+        nameLabel_->setString(name);
+    if (nameBubble_) {
+        nameBubble_->setPosition(position.x, position.y - 100 * scaleY_);
+        nameBubble_->runAction(engine::ScaleTo::create(0.5f, 1));
+    }
+}
+
+void PlayScreen::WrongTouch() {
+    setTouchEnabled(false);
+    const Vec2 centre(512 * scaleX_, 384 * scaleY_);
+    lockShade_ = engine::Sprite::create("Black-ipadhd.png");
+    lockNotice_ = engine::Sprite::create("Font-ipad.png");
+    for (engine::Sprite* sprite : {lockShade_.get(), lockNotice_.get()}) {
+        if (!sprite)
+            continue;
+        sprite->setPosition(centre);
+        addChild(sprite);
+    }
+    schedule(&PlayScreen::TouchEnabled, kLockSeconds);
+}
+
+void PlayScreen::TouchEnabled(float) {
+    for (engine::Sprite* sprite : {lockShade_.get(), lockNotice_.get()}) {
+        if (sprite)
+            sprite->removeFromParent();
+    }
+    lockShade_.reset();
+    lockNotice_.reset();
+    setTouchEnabled(true);
+    unschedule(&PlayScreen::TouchEnabled);
+}
+
+bool PlayScreen::anyWantedLeft() const {
+    for (int k = 1; k <= kWantedCount; ++k) {
+        if (!accepted_[k - 1])
+            return true;
+    }
+    return false;
+}
+
+void PlayScreen::setToolBarItemVisible(int k, bool visible) {
+    const Slot& slot = slots_[k - 1];
+    if (imageType_ == 3) {
+        if (slot.barLabel)
+            slot.barLabel->setVisible(visible);
+    } else if (slot.barPicture) {
+        slot.barPicture->setVisible(visible);
+    }
+}
+
+bool PlayScreen::isMarked(const engine::Node* object) const {
+    return std::any_of(
+        markedObjects_.begin(), markedObjects_.end(),
+        [object](const engine::Ptr<engine::Node>& marked) { return marked == object; });
+}
+
+// Tools and toggles ----------------------------------------------------------
+
+void PlayScreen::hintselected(engine::Ref*) {
+    playEffect(kClickSound);
+    for (int k = 1; k <= kWantedCount; ++k) {
+        engine::Sprite* object = slots_[k - 1].object.get();
+        if (!object || !object->isVisible() || isMarked(object))
+            continue;
+        ++wrongObjectCount_;
+        object->runAction(
+            engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
+                                      engine::ScaleTo::create(0.5f, 0.9f * scaleMin_),
+                                      engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
+                                      engine::ScaleTo::create(0.5f, 0.9f * scaleMin_)}));
+        markedObjects_.push_back(object);
+        return;
+    }
+}
+
+void PlayScreen::Bombselected(engine::Ref*) {
+    playEffect(kClickSound);
+    for (int k = 8; k <= kSlotCount; ++k) {
+        engine::Sprite* object = slots_[k - 1].object.get();
+        if (!object)
+            continue;
+        object->setZOrder(kLiftedZ);
+        const Vec2 at = object->getPosition();
+        const float shake = 20 * scaleX_;
+        object->runAction(engine::Sequence::create(
+            {engine::MoveTo::create(0.1f, Vec2(at.x + shake, at.y)),
+             engine::MoveTo::create(0.1f, Vec2(at.x - shake, at.y)),
+             engine::MoveTo::create(0.1f, Vec2(at.x + shake, at.y)),
+             engine::MoveTo::create(0.1f, Vec2(at.x - shake, at.y)),
+             engine::MoveTo::create(1.0f, Vec2(at.x, at.y - 1000 * scaleY_))}));
+    }
+}
+
+// One node can be the child of only one item image: each state gets its own sprite.
+void PlayScreen::swapButtonPicture(engine::MenuItemImage* item, const char* file) {
+    if (!item)
+        return;
+    engine::Sprite* normal = engine::Sprite::create(file);
+    engine::Sprite* selected = engine::Sprite::create(file);
+    if (!normal || !selected)
+        return;
+    item->setNormalImage(normal);
+    item->setSelectedImage(selected);
+}
+
+void PlayScreen::ABCModeOnOff(engine::Ref*) {
+    playEffect(kClickSound);
+    if (settings().getBoolForKey(SettingsKey::LabelCheck)) {
+        swapButtonPicture(abcItem_.get(), "abc off.png");
+        settings().setBoolForKey(SettingsKey::LabelCheck, false);
+    } else {
+        swapButtonPicture(abcItem_.get(), "abc.png");
+        settings().setBoolForKey(SettingsKey::LabelCheck, true);
+    }
+}
+
+void PlayScreen::SpeakingModeOnOff(engine::Ref*) {
+    playEffect(kClickSound);
+    if (settings().getBoolForKey(SettingsKey::SpellingCheck)) {
+        swapButtonPicture(voiceItem_.get(), "Voice off.png");
+        settings().setBoolForKey(SettingsKey::SpellingCheck, false);
+    } else {
+        swapButtonPicture(voiceItem_.get(), "Voice on.png");
+        settings().setBoolForKey(SettingsKey::SpellingCheck, true);
+    }
+}
+
+void PlayScreen::OnNameLabelBk(engine::Ref*) {
+    if (!nameBubble_)
+        return;
+    stopRunningActions(nameBubble_.get());
+    nameBubble_->runAction(engine::ScaleTo::create(0.5f, 0));
+}
+
+// End of round -----------------------------------------------------------------
+
+void PlayScreen::checkRefresh(float) {
+    for (int k = 1; k <= kWantedCount; ++k) {
+        const engine::Sprite* object = slots_[k - 1].object.get();
+        if (object && object->getScale() != 0)
+            return;
+    }
+    engine::log("Success");
+    if (nameBubble_)
+        nameBubble_->setVisible(false);
+    for (Slot& slot : slots_) {
+        if (slot.object)
+            slot.object->setScale(scaleMin_);
+    }
+    setTouchEnabled(false);
+    for (Slot& slot : slots_) stopRunningActions(slot.object.get());
+    for (int k = 1; k <= kSlotCount; ++k) {
+        if (slots_[k - 1].object)
+            slots_[k - 1].object->setPosition(positions_[k - 1]);
+    }
+    for (Slot& slot : slots_) {
+        if (slot.object)
+            slot.object->setPosition(slot.object->getPositionX(), -800 * scaleY_);
+    }
+    for (Slot& slot : slots_) {
+        if (!slot.object)
+            continue;
+        slot.object->setVisible(true);
+        slot.object->setZOrder(kLiftedZ);
+    }
+    unscheduleAllSelectors();
+    engine::log("%d", wrongObjectCount_);
+    settings().setIntegerForKey(SettingsKey::WrongObject, wrongObjectCount_);
+    scheduleOnce(&PlayScreen::LevelComplite_Animation, kResultsDelay);
+    for (int k = 1; k <= kSlotCount; ++k) {
+        // Drawn for every slot, also an empty one, so a seed replays the same arcs.
+        const float r = float(engine::Random::shared().next() % 200);
+        engine::Sprite* object = slots_[k - 1].object.get();
+        if (!object)
+            continue;
+        object->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.5f, 180)));
+        object->runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.1f * k),
+                                      engine::JumpTo::create(3.0f, object->getPosition(),
+                                                             1500 * scaleY_ - r * scaleY_, 2)}));
+    }
+}
+
+engine::Layer* PlayScreen::createResultsPopup() {
+    return RingAlert::create();
+}
+
+void PlayScreen::LevelComplite_Animation(float) {
+    unscheduleAllSelectors();
+    AlertIndex = 15;
+    modifyMenu(hudMenu_.get(), false);
+    removeChildByTag(kPopupTag);
+    engine::Layer* popup = createResultsPopup();
+    if (!popup) {
+        // Touches and buttons are off by now: staying would leave the child on a dead screen.
+        engine::log("play screen: the results popup could not be created; back to level select");
+        SceneManager::goLevelSelect();
+        return;
+    }
+    addChild(popup, INT_MAX, kPopupTag);
+}
+
+void PlayScreen::modifyMenu(engine::Menu* menu, bool enabled) {
+    if (!menu)
+        return;
+    for (engine::Node* child : menu->getChildren()) {
+        if (!child)
+            break;
+        if (auto* item = dynamic_cast<engine::MenuItem*>(child))
+            item->setEnabled(enabled);
+    }
+}
+
+void PlayScreen::backMethod(engine::Ref*) {
+    playEffect(kClickSound);
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    if (settings().getBoolForKey(SettingsKey::SoundOn) && audio.isBackgroundMusicPlaying()) {
+        audio.stopBackgroundMusic();
+        audio.playBackgroundMusic(kLevelSelectMusic, true);
+    }
+    SceneManager::goLevelSelect();
+}

@@ -1,0 +1,147 @@
+// The play screen shared by Level1..Level12: one seek-and-find round in a level's scene.
+//
+// States, and the function behind each change:
+//   playing     --WrongTouch (5th wrong tap in a row)--> locked
+//   locked      --TouchEnabled (5 s later)-------------> playing
+//   playing     --checkRefresh (six wanted at scale 0)--> celebrating
+//   celebrating --LevelComplite_Animation (3.9 s)------> results (popup under tag 50)
+//   any         --backMethod-------------------------> level select
+// Slots 1..6 hold the wanted objects after ShuffleArray, slots 7..10 the decoys.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class LabelTTF;
+class Menu;
+class MenuItemImage;
+class Node;
+class Sprite;
+}  // namespace engine
+
+class PlayScreen : public engine::Layer {
+  public:
+    static constexpr int kSlotCount = 10;
+    static constexpr int kWantedCount = 6;
+    static constexpr int kPopupTag = 50;
+
+    struct Slot {
+        engine::Ptr<engine::Sprite> object;      // null when its picture could not be loaded
+        engine::Ptr<engine::Sprite> barPicture;  // slots 1..6, pictures and shadows modes
+        engine::Ptr<engine::LabelTTF> barLabel;  // slots 1..6, reading mode
+    };
+
+    ~PlayScreen() override;
+    bool init() override;
+    bool touchBegan(engine::Touch* touch, engine::Event* event) override;
+    void touchMoved(engine::Touch* touch, engine::Event* event) override;
+    void touchEnded(engine::Touch* touch, engine::Event* event) override;
+
+    void ShuffleArray();
+    void loadallsprites();
+    void PlayAudio(const std::string& name, const engine::Vec2& position);
+    void WrongTouch();
+    void TouchEnabled(float dt);
+    void hintselected(engine::Ref* sender);
+    void Bombselected(engine::Ref* sender);
+    void ABCModeOnOff(engine::Ref* sender);
+    void SpeakingModeOnOff(engine::Ref* sender);
+    void OnNameLabelBk(engine::Ref* sender);
+    void checkRefresh(float dt);
+    void LevelComplite_Animation(float dt);
+    void modifyMenu(engine::Menu* menu, bool enabled);
+    void backMethod(engine::Ref* sender);
+
+    // State, for the hosts' previews and the tests --------------------------
+    int getLevelNumber() const { return levelNumber_; }
+    int getImageType() const { return imageType_; }
+    float getScaleXFactor() const { return scaleX_; }
+    float getScaleYFactor() const { return scaleY_; }
+    float getScaleMin() const { return scaleMin_; }
+    // k = 1..10
+    const Slot& getSlot(int k) const { return slots_[k - 1]; }
+    engine::Sprite* getBackground() const { return background_.get(); }
+    engine::Sprite* getBarBox(int k) const { return barBoxes_[k - 1].get(); }
+    engine::Sprite* getLockShade() const { return lockShade_.get(); }
+    engine::Sprite* getLockNotice() const { return lockNotice_.get(); }
+    engine::LabelTTF* getNameLabel() const { return nameLabel_.get(); }
+    engine::Menu* getHudMenu() const { return hudMenu_.get(); }
+    engine::MenuItemImage* getHintItem() const { return hintItem_.get(); }
+    engine::MenuItemImage* getBombItem() const { return bombItem_.get(); }
+    engine::MenuItemImage* getVoiceItem() const { return voiceItem_.get(); }
+    engine::MenuItemImage* getAbcItem() const { return abcItem_.get(); }
+    engine::MenuItemImage* getBackItem() const { return backItem_.get(); }
+    engine::MenuItemImage* getNameBubble() const { return nameBubble_.get(); }
+    int getTouchedNumber() const { return touchedNumber_; }
+    int getWrongStreak() const { return wrongStreak_; }
+    int getWrongObjectCount() const { return wrongObjectCount_; }
+    const std::vector<std::string>& getBarNames() const { return barNames_; }
+    const std::vector<std::string>& getObjectNames() const { return objectNames_; }
+    const std::vector<engine::Vec2>& getPositions() const { return positions_; }
+    bool isMarked(const engine::Node* object) const;
+    // A wanted slot whose find was accepted (its tool-bar item is hidden).
+    bool isAccepted(int k) const { return accepted_[k - 1]; }
+
+  protected:
+    explicit PlayScreen(int levelNumber);
+
+    // The results popup; a seam so the failure path can be exercised.
+    virtual engine::Layer* createResultsPopup();
+
+    // The factory convention: init, then auto-release; null (and freed) when init fails.
+    template <class T>
+    static T* createScreen() {
+        T* screen = new T();
+        if (screen->init()) {
+            screen->autorelease();
+            return screen;
+        }
+        screen->release();
+        return nullptr;
+    }
+
+  private:
+    void createButtons();
+    void createNameBubble();
+    engine::MenuItemImage* createButton(const char* file, float x, float y,
+                                        engine::MenuHandler action);
+    void setToolBarItemVisible(int k, bool visible);
+    bool anyWantedLeft() const;
+    void acceptFind(int k);
+    void swapButtonPicture(engine::MenuItemImage* item, const char* file);
+
+    int levelNumber_ = 0;
+    float scaleX_ = 0;
+    float scaleY_ = 0;
+    float scaleMin_ = 0;
+    int imageType_ = 0;
+    engine::Size winSize_;
+    engine::Ptr<engine::Sprite> background_;
+    engine::Ptr<engine::Sprite> barBoxes_[kWantedCount];
+    Slot slots_[kSlotCount];
+    engine::Ptr<engine::Sprite> lockShade_;
+    engine::Ptr<engine::Sprite> lockNotice_;
+    engine::Ptr<engine::LabelTTF> nameLabel_;
+    int touchedNumber_ = 0;
+    int wrongStreak_ = 0;
+    int wrongObjectCount_ = 0;
+    engine::Ptr<engine::Menu> hudMenu_;
+    engine::Ptr<engine::MenuItemImage> bombItem_;
+    engine::Ptr<engine::MenuItemImage> abcItem_;
+    engine::Ptr<engine::MenuItemImage> voiceItem_;
+    engine::Ptr<engine::MenuItemImage> hintItem_;
+    engine::Ptr<engine::MenuItemImage> backItem_;
+    engine::Ptr<engine::MenuItemImage> nameBubble_;
+    std::vector<std::string> barNames_;
+    std::vector<std::string> objectNames_;
+    std::vector<engine::Vec2> positions_;
+    std::vector<engine::Ptr<engine::Node>> markedObjects_;
+    // Set when a wanted slot's find is accepted, or at load when its object is missing, so
+    // a missing picture can neither hide the tool bar nor keep the round from ending.
+    bool accepted_[kWantedCount] = {};
+};
