@@ -26,7 +26,7 @@ struct WindowOptions {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // Null (one log line) when no window can be opened (no display).
@@ -58,6 +58,10 @@ public:
     virtual Ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
                                     float fontSize, const Size& dimensions,
                                     TextAlignment alignment) = 0;
+    // Whether the font file opens at that size (labels check it even for an empty text).
+    virtual bool canOpenFont(const std::string& fontPath, float fontSize) {
+        return !fontPath.empty() && fontSize > 0;
+    }
     // Re-creates every texture's handle from its file (after the drawing surface was lost).
     virtual void reloadTextures() = 0;
 

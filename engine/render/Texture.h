@@ -10,7 +10,7 @@
 namespace engine {
 
 class Texture : public Ref {
-public:
+  public:
     Texture(int width, int height, void* handle, std::string name, std::string path);
     ~Texture() override;
 
@@ -27,7 +27,7 @@ public:
     using Deleter = void (*)(void* handle);
     void setDeleter(Deleter deleter) { deleter_ = deleter; }
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     void* handle_ = nullptr;

@@ -11,7 +11,7 @@ namespace engine {
 class Renderer;
 
 class TextureCache {
-public:
+  public:
     static TextureCache& shared();
 
     // Resolves `file` through FileUtils; null when missing or undecodable. Logs one line
@@ -24,8 +24,10 @@ public:
     size_t size() const { return textures_.size(); }
     // Textures belong to a renderer: setting another one empties the cache.
     void setRenderer(Renderer* renderer);
+    // Called by a renderer that is going away, so a later one at the same address starts empty.
+    void forgetRenderer(Renderer* renderer);
 
-private:
+  private:
     Renderer* renderer_ = nullptr;
     std::unordered_map<std::string, Ptr<Texture>> textures_;
     std::unordered_map<std::string, bool> failed_;

@@ -1,0 +1,542 @@
+// The SDL_Renderer backend and the two factories of engine::Renderer.
+//
+// Every texture made here is listed in live_ through its TextureHandle, so the renderer can
+// make them all again after a surface loss (reloadTextures) and cut them loose when it is
+// destroyed first (SDL frees a renderer's textures with it; the handles then only free
+// themselves).
+#include "engine/render/sdl/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+void initImageLoading() {
+    static const bool done = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)done;
+}
+
+// Angles within a thousandth of a degree of a right angle are snapped to it: SDL copies those
+// without resampling.
+float snapAngle(float degrees) {
+    const float quarter = std::round(degrees / 90.0f) * 90.0f;
+    return std::fabs(degrees - quarter) < 1e-3f ? quarter : degrees;
+}
+
+int wrappedAlign(TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlignment::Center:
+            break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+// Factories -----------------------------------------------------------------
+
+std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("Renderer: cannot open a window (no display): %s", SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int width = std::max(1, options.width);
+    const int height = std::max(1, options.height);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        log("Renderer: cannot open a window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        log("Renderer: cannot draw into the window: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<sdl::Renderer>(window, nullptr, renderer);
+}
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        log("Renderer: bad off-screen size %dx%d", width, height);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kTextureFormat);
+    if (!surface) {
+        log("Renderer: cannot make a %dx%d surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        log("Renderer: cannot make a software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::make_unique<sdl::Renderer>(nullptr, surface, renderer);
+}
+
+namespace sdl {
+
+// Life -------------------------------------------------------------------------
+
+Renderer::Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
+    : window_(window), surface_(surface), renderer_(renderer) {
+    initImageLoading();
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    outputHeight_ = height_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+    TextureCache::shared().forgetRenderer(this);
+    for (TextureHandle* handle : live_) {
+        if (handle->texture)
+            SDL_DestroyTexture(handle->texture);
+        handle->texture = nullptr;
+        handle->owner = nullptr;
+    }
+    live_.clear();
+    fonts_.clear();
+    SDL_DestroyRenderer(renderer_);
+    if (surface_)
+        SDL_FreeSurface(surface_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+// Frame -------------------------------------------------------------------------
+
+void Renderer::beginFrame(const Color4B& clearColor) {
+    targets_.clear();
+    setTarget(nullptr, height_);
+    quads_ = 0;
+    skewedQuads_ = 0;
+    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
+                           const Affine& m, uint8_t opacity, const Color3B& tint, bool flipX,
+                           bool flipY) {
+    SDL_Texture* sdlTexture = sdlTextureOf(texture);
+    if (!sdlTexture || opacity == 0)
+        return;
+    if (quadSize.width <= 0 || quadSize.height <= 0)
+        return;
+    if (source.size.width <= 0 || source.size.height <= 0)
+        return;
+
+    SDL_SetTextureAlphaMod(sdlTexture, opacity);
+    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
+
+    if (m.isRectilinear()) {
+        // Lengths of the local axes in the world give the size; the x axis's direction (in
+        // y-down screen space) gives SDL's clockwise angle; a mirrored transform is a flip.
+        const float scaleX = std::hypot(m.a, m.b);
+        const float scaleY = std::hypot(m.c, m.d);
+        const float width = quadSize.width * scaleX;
+        const float height = quadSize.height * scaleY;
+        if (width <= 0 || height <= 0)
+            return;
+        const Vec2 centre = m.apply(Vec2(quadSize.width * 0.5f, quadSize.height * 0.5f));
+        const float screenY = float(outputHeight_) - centre.y;
+        const float angle = snapAngle(std::atan2(-m.b, m.a) * (180.0f / kPi));
+        const bool mirrored = m.a * m.d - m.b * m.c < 0;
+        int flip = SDL_FLIP_NONE;
+        if (flipX)
+            flip ^= SDL_FLIP_HORIZONTAL;
+        if (flipY != mirrored)
+            flip ^= SDL_FLIP_VERTICAL;
+        const SDL_Rect src = {int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
+                              int(std::lround(source.size.width)),
+                              int(std::lround(source.size.height))};
+        const SDL_FRect dst = {centre.x - width * 0.5f, screenY - height * 0.5f, width, height};
+        ++quads_;
+        SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, angle, nullptr,
+                          SDL_RendererFlip(flip));
+        return;
+    }
+
+    // Skewed: the four corners as two triangles.
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(sdlTexture, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (textureWidth <= 0 || textureHeight <= 0)
+        return;
+    float u0 = source.getMinX() / float(textureWidth);
+    float u1 = source.getMaxX() / float(textureWidth);
+    float vTop = source.getMinY() / float(textureHeight);
+    float vBottom = source.getMaxY() / float(textureHeight);
+    if (flipX)
+        std::swap(u0, u1);
+    if (flipY)
+        std::swap(vTop, vBottom);
+    const Vec2 corners[4] = {m.apply(Vec2(0, 0)), m.apply(Vec2(quadSize.width, 0)),
+                             m.apply(Vec2(quadSize.width, quadSize.height)),
+                             m.apply(Vec2(0, quadSize.height))};
+    const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    const SDL_Color colour = {255, 255, 255, 255};  // the mods above tint and fade
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = {corners[i].x, float(outputHeight_) - corners[i].y};
+        vertices[i].color = colour;
+        vertices[i].tex_coord = uv[i];
+    }
+    static const int kIndices[6] = {0, 1, 2, 2, 3, 0};
+    ++quads_;
+    ++skewedQuads_;
+    SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kIndices, 6);
+}
+
+void Renderer::fillRect(const Size& quadSize, const Affine& m, const Color4B& color) {
+    if (color.a == 0 || quadSize.width <= 0 || quadSize.height <= 0)
+        return;
+    ++quads_;
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+        const Rect world = m.apply(Rect(0, 0, quadSize.width, quadSize.height));
+        const SDL_FRect rect = {world.getMinX(), float(outputHeight_) - world.getMaxY(),
+                                world.size.width, world.size.height};
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
+    if (!m.isRectilinear())
+        ++skewedQuads_;
+    const Vec2 corners[4] = {m.apply(Vec2(0, 0)), m.apply(Vec2(quadSize.width, 0)),
+                             m.apply(Vec2(quadSize.width, quadSize.height)),
+                             m.apply(Vec2(0, quadSize.height))};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = {corners[i].x, float(outputHeight_) - corners[i].y};
+        vertices[i].color = {color.r, color.g, color.b, color.a};
+        vertices[i].tex_coord = {0, 0};
+    }
+    static const int kIndices[6] = {0, 1, 2, 2, 3, 0};
+    SDL_RenderGeometry(renderer_, nullptr, vertices, 4, kIndices, 6);
+}
+
+void Renderer::endFrame() {
+    if (window_) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+// Resources ---------------------------------------------------------------------
+
+SDL_Texture* Renderer::sdlTextureOf(const Texture* texture) const {
+    if (!texture)
+        return nullptr;
+    const auto* handle = static_cast<const TextureHandle*>(texture->getHandle());
+    if (!handle || handle->owner != this)
+        return nullptr;
+    return handle->texture;
+}
+
+void Renderer::destroyHandle(void* opaque) {
+    auto* handle = static_cast<TextureHandle*>(opaque);
+    if (handle->owner)
+        handle->owner->forget(handle);
+    if (handle->texture)
+        SDL_DestroyTexture(handle->texture);
+    delete handle;
+}
+
+Ptr<Texture> Renderer::adopt(SDL_Texture* sdlTexture, TextureHandle* handle,
+                             const std::string& name, const std::string& path) {
+    handle->texture = sdlTexture;
+    handle->owner = this;
+    handle->index = live_.size();
+    live_.push_back(handle);
+    auto* texture = new Texture(handle->width, handle->height, handle, name, path);
+    texture->setDeleter(&Renderer::destroyHandle);
+    Ptr<Texture> result(texture);
+    texture->release();  // the Ptr keeps the one reference
+    return result;
+}
+
+void Renderer::forget(TextureHandle* handle) {
+    // Swap-remove keeps the list dense.
+    const size_t index = handle->index;
+    if (index < live_.size() && live_[index] == handle) {
+        live_[index] = live_.back();
+        live_[index]->index = index;
+        live_.pop_back();
+    }
+    auto pushed = std::find(targets_.begin(), targets_.end(), handle);
+    if (pushed != targets_.end()) {
+        targets_.erase(pushed, targets_.end());
+        if (targets_.empty()) {
+            setTarget(nullptr, height_);
+        } else {
+            setTarget(targets_.back()->texture, targets_.back()->height);
+        }
+    }
+    handle->owner = nullptr;
+}
+
+SDL_Texture* Renderer::makePicture(const std::string& path, int& width, int& height) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface)
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    width = surface->w;
+    height = surface->h;
+    SDL_FreeSurface(surface);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+SDL_Texture* Renderer::makeText(const TextureHandle& params, int& width, int& height) {
+    TTF_Font* font = fonts_.get(params.fontPath, params.fontSize);
+    if (!font || params.text.empty())
+        return nullptr;
+    TTF_SetFontWrappedAlign(font, wrappedAlign(params.alignment));
+    const SDL_Color white = {255, 255, 255, 255};
+    const bool boxed = params.dimensions.width > 0;
+    SDL_Surface* text = nullptr;
+    if (boxed) {
+        text = TTF_RenderUTF8_Blended_Wrapped(font, params.text.c_str(), white,
+                                              Uint32(std::ceil(params.dimensions.width)));
+    } else if (params.text.find('\n') != std::string::npos) {
+        text = TTF_RenderUTF8_Blended_Wrapped(font, params.text.c_str(), white, 0);
+    } else {
+        text = TTF_RenderUTF8_Blended(font, params.text.c_str(), white);
+    }
+    if (!text)
+        return nullptr;
+
+    SDL_Surface* picture = text;
+    if (boxed) {
+        // The box is the label's size: the text sits at its top, aligned across it.
+        const int boxWidth = int(std::ceil(params.dimensions.width));
+        const int boxHeight =
+            params.dimensions.height > 0 ? int(std::ceil(params.dimensions.height)) : text->h;
+        picture = SDL_CreateRGBSurfaceWithFormat(0, boxWidth, boxHeight, 32, kTextureFormat);
+        if (picture) {
+            SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 0, 0, 0));
+            SDL_Rect at = {0, 0, text->w, text->h};
+            if (params.alignment == TextAlignment::Center)
+                at.x = (boxWidth - text->w) / 2;
+            if (params.alignment == TextAlignment::Right)
+                at.x = boxWidth - text->w;
+            SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(text, nullptr, picture, &at);
+        }
+        SDL_FreeSurface(text);
+        if (!picture)
+            return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture);
+    width = picture->w;
+    height = picture->h;
+    SDL_FreeSurface(picture);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+SDL_Texture* Renderer::makeTarget(int width, int height) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+Ptr<Texture> Renderer::loadTexture(const std::string& name, const std::string& path) {
+    auto* handle = new TextureHandle;
+    SDL_Texture* texture = makePicture(path, handle->width, handle->height);
+    if (!texture) {
+        delete handle;
+        return nullptr;
+    }
+    handle->kind = TextureKind::Picture;
+    handle->path = path;
+    return adopt(texture, handle, name, path);
+}
+
+Ptr<Texture> Renderer::renderText(const std::string& text, const std::string& fontPath,
+                                  float fontSize, const Size& dimensions, TextAlignment alignment) {
+    auto* handle = new TextureHandle;
+    handle->kind = TextureKind::Text;
+    handle->text = text;
+    handle->fontPath = fontPath;
+    handle->fontSize = fontSize;
+    handle->dimensions = dimensions;
+    handle->alignment = alignment;
+    SDL_Texture* texture = makeText(*handle, handle->width, handle->height);
+    if (!texture) {
+        delete handle;
+        return nullptr;
+    }
+    return adopt(texture, handle, "", "");
+}
+
+bool Renderer::canOpenFont(const std::string& fontPath, float fontSize) {
+    return fonts_.get(fontPath, fontSize) != nullptr;
+}
+
+void Renderer::reloadTextures() {
+    for (TextureHandle* handle : live_) {
+        if (handle->texture)
+            SDL_DestroyTexture(handle->texture);
+        // The Texture keeps its first size; a file changed meanwhile is stretched to it.
+        int width = 0, height = 0;
+        switch (handle->kind) {
+            case TextureKind::Picture:
+                handle->texture = makePicture(handle->path, width, height);
+                break;
+            case TextureKind::Text:
+                handle->texture = makeText(*handle, width, height);
+                break;
+            case TextureKind::Target:
+                handle->texture = makeTarget(handle->width, handle->height);
+                break;
+        }
+        if (!handle->texture)
+            log("Renderer: cannot reload texture \"%s\"", handle->path.c_str());
+    }
+    targets_.clear();
+    setTarget(nullptr, height_);
+}
+
+// Off-screen targets ----------------------------------------------------------------
+
+Ptr<Texture> Renderer::createTarget(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    SDL_Texture* texture = makeTarget(width, height);
+    if (!texture)
+        return nullptr;
+    auto* handle = new TextureHandle;
+    handle->kind = TextureKind::Target;
+    handle->width = width;
+    handle->height = height;
+    return adopt(texture, handle, "", "");
+}
+
+void Renderer::setTarget(SDL_Texture* target, int outputHeight) {
+    SDL_SetRenderTarget(renderer_, target);
+    outputHeight_ = outputHeight;
+}
+
+bool Renderer::pushTarget(Texture* target) {
+    SDL_Texture* texture = sdlTextureOf(target);
+    auto* handle = texture ? static_cast<TextureHandle*>(target->getHandle()) : nullptr;
+    if (!handle || handle->kind != TextureKind::Target)
+        return false;
+    targets_.push_back(handle);
+    setTarget(texture, handle->height);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    return true;
+}
+
+void Renderer::popTarget() {
+    if (targets_.empty())
+        return;
+    targets_.pop_back();
+    if (targets_.empty()) {
+        setTarget(nullptr, height_);
+    } else {
+        setTarget(targets_.back()->texture, targets_.back()->height);
+    }
+}
+
+SDL_Surface* Renderer::readSurface(int width, int height) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                             surface->pitch) != 0) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+bool Renderer::saveTexturePng(Texture* target, const std::string& path) {
+    SDL_Texture* texture = sdlTextureOf(target);
+    auto* handle = texture ? static_cast<TextureHandle*>(target->getHandle()) : nullptr;
+    if (!handle || handle->kind != TextureKind::Target || path.empty())
+        return false;
+    SDL_SetRenderTarget(renderer_, texture);
+    SDL_Surface* surface = readSurface(handle->width, handle->height);
+    SDL_SetRenderTarget(renderer_, targets_.empty() ? nullptr : targets_.back()->texture);
+    if (!surface)
+        return false;
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+// The last finished frame ---------------------------------------------------------------
+
+bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!targets_.empty())
+        SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_Surface* surface = readSurface(width_, height_);
+    if (!targets_.empty())
+        SDL_SetRenderTarget(renderer_, targets_.back()->texture);
+    if (!surface)
+        return false;
+    width = surface->w;
+    height = surface->h;
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        std::copy(row, row + width * 4, rgba.begin() + size_t(y) * size_t(width) * 4);
+    }
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+bool Renderer::saveFramePng(const std::string& path) {
+    if (path.empty())
+        return false;
+    if (!targets_.empty())
+        SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_Surface* surface = readSurface(width_, height_);
+    if (!targets_.empty())
+        SDL_SetRenderTarget(renderer_, targets_.back()->texture);
+    if (!surface)
+        return false;
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+}  // namespace sdl
+}  // namespace engine

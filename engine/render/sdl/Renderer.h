@@ -1,0 +1,82 @@
+// The SDL_Renderer backend: a window (desktop) or a software renderer on an off-screen surface.
+//
+// Quads whose world transform keeps right angles go through SDL_RenderCopyExF (rotation and
+// flips by SDL, opacity and tint as the texture's alpha and colour mods); only a skewed quad
+// takes SDL_RenderGeometry, which is several times slower on the software renderer.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/FontCache.h"
+#include "engine/render/sdl/TextureHandle.h"
+
+namespace engine {
+namespace sdl {
+
+class Renderer : public engine::Renderer {
+  public:
+    // Takes ownership of what it is given; window and surface may be null (not both).
+    Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer);
+    ~Renderer() override;
+
+    Size getOutputSize() const override { return Size(float(width_), float(height_)); }
+    bool isOffscreen() const override { return window_ == nullptr; }
+
+    void beginFrame(const Color4B& clearColor) override;
+    void drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
+                     const Affine& nodeToWorld, uint8_t opacity, const Color3B& tint, bool flipX,
+                     bool flipY) override;
+    void fillRect(const Size& quadSize, const Affine& nodeToWorld, const Color4B& color) override;
+    void endFrame() override;
+    int getQuadCount() const override { return quads_; }
+    int getSkewedQuadCount() const override { return skewedQuads_; }
+
+    Ptr<Texture> loadTexture(const std::string& name, const std::string& path) override;
+    Ptr<Texture> renderText(const std::string& text, const std::string& fontPath, float fontSize,
+                            const Size& dimensions, TextAlignment alignment) override;
+    bool canOpenFont(const std::string& fontPath, float fontSize) override;
+    void reloadTextures() override;
+
+    Ptr<Texture> createTarget(int width, int height) override;
+    bool pushTarget(Texture* target) override;
+    void popTarget() override;
+    bool saveTexturePng(Texture* target, const std::string& path) override;
+
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    bool saveFramePng(const std::string& path) override;
+
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    size_t getLiveTextureCount() const { return live_.size(); }
+    // The SDL texture behind an engine texture of this renderer, or null.
+    SDL_Texture* sdlTextureOf(const Texture* texture) const;
+
+  private:
+    static void destroyHandle(void* handle);
+    Ptr<Texture> adopt(SDL_Texture* texture, TextureHandle* handle, const std::string& name,
+                       const std::string& path);
+    void forget(TextureHandle* handle);
+    SDL_Texture* makePicture(const std::string& path, int& width, int& height);
+    SDL_Texture* makeText(const TextureHandle& params, int& width, int& height);
+    SDL_Texture* makeTarget(int width, int height);
+    void setTarget(SDL_Texture* target, int outputHeight);
+    // Reads the pixels of the current target into a new RGBA surface.
+    SDL_Surface* readSurface(int width, int height);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int outputHeight_ = 0;  // of the current target: where y-up becomes y-down
+    int quads_ = 0;
+    int skewedQuads_ = 0;
+    std::vector<TextureHandle*> live_;
+    std::vector<TextureHandle*> targets_;  // pushed render targets, innermost last
+    FontCache fonts_;
+};
+
+}  // namespace sdl
+}  // namespace engine
