@@ -12,14 +12,16 @@ namespace engine {
 class Touch;
 
 class View {
-public:
+  public:
     static constexpr int kMaxTouches = 10;
 
     static View& shared();
 
     void setFrameSize(float width, float height);
     Size getFrameSize() const { return frameSize_; }
-    Vec2 convertToWindow(const Vec2& inView) const { return Vec2(inView.x, frameSize_.height - inView.y); }
+    Vec2 convertToWindow(const Vec2& inView) const {
+        return Vec2(inView.x, frameSize_.height - inView.y);
+    }
 
     // One call per host event; ids are the host's finger ids. Unknown ids in move/end/cancel
     // are ignored (a release without a begin does nothing); an 11th finger is ignored.
@@ -31,9 +33,11 @@ public:
     void cancelAllTouches();
     int getActiveTouchCount() const;
 
-private:
+  private:
     View() = default;
     void finish(int count, const int ids[], const float xs[], const float ys[], bool cancelled);
+    int slotOf(int hostId) const;
+    bool inBatch(const Touch* touch) const;
 
     Size frameSize_;
     Ptr<Touch> touches_[kMaxTouches];

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Touch : public Ref {
-public:
+  public:
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }
     Vec2 getPreviousLocation() const { return previous_; }
@@ -20,7 +20,7 @@ public:
     void setTouchInfo(int id, const Vec2& inView, const Vec2& location);
     void startAt(int id, const Vec2& inView, const Vec2& location);
 
-private:
+  private:
     int id_ = 0;
     Vec2 inView_;
     Vec2 location_;

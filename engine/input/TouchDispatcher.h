@@ -24,7 +24,7 @@ class Layer;
 class Touch;
 
 class TouchDispatcher {
-public:
+  public:
     void addTargetedDelegate(Layer* delegate, int priority, bool swallowsTouches);
     void addStandardDelegate(Layer* delegate, int priority);
     // Removes both registrations of the layer (if any).
@@ -42,7 +42,7 @@ public:
     void touchesEnded(const std::vector<Touch*>& touches);
     void touchesCancelled(const std::vector<Touch*>& touches);
 
-private:
+  private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct Targeted {
         Ptr<Layer> delegate;
@@ -76,7 +76,8 @@ private:
     std::vector<Targeted> targeted_;
     std::vector<Standard> standard_;
     std::vector<Pending> pending_;
-    std::vector<Touch*> remaining_;  // reused by the outermost dispatch
+    std::vector<Touch*> eventTouches_;  // reused by the outermost dispatch
+    std::vector<Touch*> remaining_;
     unsigned long nextOrder_ = 0;
     int dispatchDepth_ = 0;  // > 0 while delegates are being called; nested dispatches count
     bool dispatchEvents_ = true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/MenuItem.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ class Array;
 class MenuItem;
 
 class Menu : public Layer {
-public:
+  public:
     static constexpr int kMenuTouchPriority = -128;
 
     static Menu* create();
@@ -45,15 +46,17 @@ public:
     void touchCancelled(Touch* touch, Event* event) override;
     void onExit() override;
 
-    MenuItem* getSelectedItem() const { return selectedItem_; }
+    MenuItem* getSelectedItem() const { return selectedItem_.get(); }
 
-protected:
+  protected:
     // The first enabled, visible item (in menu order) whose rectangle holds the touch.
     MenuItem* itemForTouch(Touch* touch) const;
 
-private:
+  private:
+    void select(MenuItem* item);
+
     bool enabled_ = true;
-    MenuItem* selectedItem_ = nullptr;
+    Ptr<MenuItem> selectedItem_;  // held: the item may leave the menu while pressed
     bool tracking_ = false;
 };
 
