@@ -1,0 +1,139 @@
+// Asset lookup along the search path, font names without extension, and the writable folder.
+#include "engine/storage/FileUtils.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::FileUtils;
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quennet-fileutils-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        first_ = root_ + "/first/";
+        second_ = root_ + "/second/";
+        touch(first_ + "both.png");
+        touch(second_ + "both.png");
+        touch(second_ + "only-second.png");
+        touch(second_ + "sub/deep.png");
+        touch(root_ + "/outside.png");
+        files().setSearchPaths({first_, second_});
+    }
+    void TearDown() override {
+        unsetenv("QUENNET_ASSETS");
+        unsetenv("QUENNET_DATA_DIR");
+        files().reset();
+        fs::remove_all(root_);
+    }
+
+    static FileUtils& files() { return FileUtils::shared(); }
+    static void touch(const std::string& path) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path) << "x";
+    }
+
+    std::string root_, first_, second_;
+};
+
+TEST_F(FileUtilsTest, NamesResolveAlongTheSearchPathInOrder) {
+    struct Case {
+        std::string name;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"both.png", first_ + "both.png"},
+        {"only-second.png", second_ + "only-second.png"},
+        {"sub/deep.png", second_ + "sub/deep.png"},
+        {"missing.png", ""},
+        {"", ""},
+        {"sub", ""},  // a folder is not a file
+        {root_ + "/outside.png", root_ + "/outside.png"},
+        {root_ + "/nowhere.png", ""},
+        // Names that climb out of the asset folders are refused even when the file exists.
+        {"../outside.png", ""},
+        {"sub/../../outside.png", ""},
+        {"sub/..", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files().fullPathForFilename(c.name), c.expected) << c.name;
+        EXPECT_EQ(files().isFileExist(c.name), !c.expected.empty()) << c.name;
+    }
+}
+
+TEST_F(FileUtilsTest, DotsThatAreNotAClimbAreOrdinaryNames) {
+    touch(first_ + "..hidden.png");
+    touch(first_ + "a..b/c.png");
+    EXPECT_EQ(files().fullPathForFilename("..hidden.png"), first_ + "..hidden.png");
+    EXPECT_EQ(files().fullPathForFilename("a..b/c.png"), first_ + "a..b/c.png");
+}
+
+TEST_F(FileUtilsTest, SearchPathsGetASlashAndNoDuplicates) {
+    files().setSearchPaths({root_ + "/first", root_ + "/second"});
+    files().addSearchPath(root_ + "/first/");
+    files().addSearchPath(root_ + "/front", true);
+    files().addSearchPath(root_ + "/second", true);
+    EXPECT_EQ(files().getSearchPaths(),
+              (std::vector<std::string>{second_, root_ + "/front/", first_}));
+    EXPECT_EQ(files().fullPathForFilename("both.png"), second_ + "both.png");
+}
+
+TEST_F(FileUtilsTest, FontNamesWithoutExtensionFindTheFontFile) {
+    touch(first_ + "AmericanTypewriter-Bold.ttf");
+    touch(second_ + "AmericanTypewriter-Bold.otf");
+    touch(second_ + "Rounded.otf");
+    touch(second_ + "SWEETASCANDY.TTF");
+    touch(second_ + "Marker Felt.ttf");
+    struct Case {
+        std::string name;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"AmericanTypewriter-Bold", first_ + "AmericanTypewriter-Bold.ttf"},
+        {"AmericanTypewriter-Bold.otf", second_ + "AmericanTypewriter-Bold.otf"},
+        {"Rounded", second_ + "Rounded.otf"},
+        {"SWEETASCANDY", second_ + "SWEETASCANDY.TTF"},
+        {"Marker Felt", second_ + "Marker Felt.ttf"},
+        {"Marker Felt.ttf", second_ + "Marker Felt.ttf"},
+        {"NoSuchFont", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files().fullPathForFont(c.name), c.expected) << c.name;
+    }
+}
+
+TEST_F(FileUtilsTest, WritablePathEndsWithASlashAndIsCreated) {
+    std::string nested = root_ + "/data/a/b";
+    files().setWritablePath(nested);
+    EXPECT_EQ(files().getWritablePath(), nested + "/");
+    EXPECT_TRUE(fs::is_directory(nested));
+
+    files().setWritablePath(root_ + "/data/");
+    EXPECT_EQ(files().getWritablePath(), root_ + "/data/");
+}
+
+TEST_F(FileUtilsTest, DefaultsComeFromTheEnvironment) {
+    std::string data = root_ + "/env-data";
+    setenv("QUENNET_DATA_DIR", data.c_str(), 1);
+    setenv("QUENNET_ASSETS", second_.c_str(), 1);
+    files().reset();
+
+    EXPECT_EQ(files().getWritablePath(), data + "/");
+    EXPECT_TRUE(fs::is_directory(data));
+    ASSERT_FALSE(files().getSearchPaths().empty());
+    EXPECT_EQ(files().getSearchPaths().front(), second_);
+    EXPECT_EQ(files().getSearchPaths().back(), std::string(QUENNET_SOURCE_ASSETS) + "/");
+    EXPECT_EQ(files().fullPathForFilename("both.png"), second_ + "both.png");
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+// The settings store: defaults, durability of each write, restarts, damaged files and
+// directories that cannot be written.
+#include "engine/storage/UserDefault.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace fs = std::filesystem;
+using engine::FileUtils;
+using engine::UserDefault;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+class UserDefaultTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quennet-userdefault-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        previousSink_ =
+            engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
+        FileUtils::shared().setWritablePath(dir_);
+        store().reload();
+    }
+
+    void TearDown() override {
+        engine::setLogSink(previousSink_);
+        chmod(dir_.c_str(), 0755);
+        fs::remove_all(dir_);
+        FileUtils::shared().reset();
+    }
+
+    static UserDefault& store() { return UserDefault::shared(); }
+    std::string settingsFile() const { return dir_ + "/" + UserDefault::kFileName; }
+    int logCount(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : log_) {
+            n += line.find(text) != std::string::npos;
+        }
+        return n;
+    }
+
+    std::string dir_;
+    std::vector<std::string> log_;
+    engine::LogSink previousSink_;
+};
+
+TEST_F(UserDefaultTest, NeverWrittenKeysReadAsTypeDefaults) {
+    EXPECT_FALSE(store().getBoolForKey("SoundOn"));
+    EXPECT_EQ(store().getIntegerForKey("LevelNumberOfGame"), 0);
+    EXPECT_EQ(store().getStringForKey("LevelNAme"), "");
+    EXPECT_FALSE(fs::exists(settingsFile())) << "reading alone must not create the file";
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(UserDefaultTest, EveryValueSurvivesARestartWithoutFlush) {
+    const std::vector<std::string> strings = {
+        "",
+        "Animal",
+        "two\nlines",
+        "tab\there",
+        "back\\slash",
+        "\\n",
+        "cr\r\nlf",
+        "trailing\\",
+        std::string("nul\0inside", 10),
+        "\xC3\xA9t\xC3\xA9",
+        "  blanks  ",
+    };
+    for (size_t i = 0; i < strings.size(); ++i) {
+        store().setStringForKey("s" + std::to_string(i), strings[i]);
+    }
+    const std::vector<int> integers = {0, 1, -1, 7, INT_MAX, INT_MIN};
+    for (size_t i = 0; i < integers.size(); ++i) {
+        store().setIntegerForKey("i" + std::to_string(i), integers[i]);
+    }
+    store().setBoolForKey("on", true);
+    store().setBoolForKey("off", false);
+    store().setStringForKey("key\twith\nodd\\chars", "v");
+
+    store().reload();  // a restart: only what reached the disk remains
+
+    for (size_t i = 0; i < strings.size(); ++i) {
+        EXPECT_EQ(store().getStringForKey("s" + std::to_string(i)), strings[i]) << "string " << i;
+    }
+    for (size_t i = 0; i < integers.size(); ++i) {
+        EXPECT_EQ(store().getIntegerForKey("i" + std::to_string(i)), integers[i]);
+    }
+    EXPECT_TRUE(store().getBoolForKey("on"));
+    EXPECT_FALSE(store().getBoolForKey("off"));
+    EXPECT_EQ(store().getStringForKey("key\twith\nodd\\chars"), "v");
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(UserDefaultTest, EachWriteIsOnDiskAtOnceAndLeavesNoTemporaryFile) {
+    store().setIntegerForKey("WrongObject", 3);
+    std::string afterFirst = readFile(settingsFile());
+    store().setIntegerForKey("WrongObject", 4);
+    std::string afterSecond = readFile(settingsFile());
+    EXPECT_NE(afterFirst, afterSecond);
+
+    // What is on disk now, copied elsewhere, is a complete store by itself.
+    std::string other = dir_ + "/copy";
+    fs::create_directories(other);
+    fs::copy_file(settingsFile(), other + "/" + UserDefault::kFileName);
+    FileUtils::shared().setWritablePath(other);
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("WrongObject"), 4);
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"UserDefault.txt", "copy"}));
+}
+
+TEST_F(UserDefaultTest, WritingAnUnchangedValueDoesNotTouchTheFile) {
+    store().setBoolForKey("LabelCheck", true);
+    fs::remove(settingsFile());
+
+    store().setBoolForKey("LabelCheck", true);
+    EXPECT_FALSE(fs::exists(settingsFile()));
+
+    store().setBoolForKey("SpellingCheck", true);
+    store().reload();
+    EXPECT_TRUE(store().getBoolForKey("LabelCheck"));
+    EXPECT_TRUE(store().getBoolForKey("SpellingCheck"));
+}
+
+TEST_F(UserDefaultTest, ANewTypeForAKeyReplacesTheOldValue) {
+    store().setIntegerForKey("k", 5);
+    store().setStringForKey("k", "5");
+    store().reload();
+    EXPECT_EQ(store().getStringForKey("k"), "5");
+    EXPECT_EQ(store().getIntegerForKey("k"), 0);
+}
+
+TEST_F(UserDefaultTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
+    const std::string header = "quennet-settings 1\n";
+    const std::string good = header + "b\tSoundOn\t1\nend\t1\n";
+    ASSERT_NO_FATAL_FAILURE(writeFile(settingsFile(), good));
+    store().reload();
+    ASSERT_TRUE(store().getBoolForKey("SoundOn")) << "the reference file must parse";
+
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", ""},
+        {"wrong header", "settings 2\nb\tSoundOn\t1\nend\t1\n"},
+        {"cut inside a line", header + "b\tSoundOn\t1\nend\t"},
+        {"cut at a line end", header + "b\tSoundOn\t1\n"},
+        {"count does not match", header + "b\tSoundOn\t1\nend\t2\n"},
+        {"line without fields", header + "SoundOn\nend\t1\n"},
+        {"unknown type", header + "x\tSoundOn\t1\nend\t1\n"},
+        {"bad escape", header + "s\tSoundOn\ta\\qb\nend\t1\n"},
+        {"boolean not 0 or 1", header + "b\tSoundOn\ttrue\nend\t1\n"},
+        {"integer out of range", header + "i\tSoundOn\t99999999999\nend\t1\n"},
+        {"integer with junk", header + "i\tSoundOn\t12ab\nend\t1\n"},
+        {"key twice", header + "b\tSoundOn\t1\nb\tSoundOn\t0\nend\t2\n"},
+        {"text after the end", header + "b\tSoundOn\t1\nend\t1\nb\tLabelCheck\t1\n"},
+        {"binary junk", std::string("\x00\xff\x12garbage\n", 11)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(settingsFile(), c.content);
+        fs::remove(settingsFile() + ".damaged");
+        log_.clear();
+
+        store().reload();
+
+        EXPECT_FALSE(store().getBoolForKey("SoundOn"));
+        EXPECT_EQ(log_.size(), 1u);
+        EXPECT_EQ(logCount("damaged"), 1);
+        EXPECT_FALSE(fs::exists(settingsFile()));
+        EXPECT_EQ(readFile(settingsFile() + ".damaged"), c.content);
+
+        // The store works again at once.
+        store().setBoolForKey("LabelCheck", true);
+        store().reload();
+        EXPECT_TRUE(store().getBoolForKey("LabelCheck"));
+        EXPECT_EQ(log_.size(), 1u);
+    }
+}
+
+// Root ignores permission bits, so a read-only directory only fails for other users; a path
+// under a regular file fails for everyone.
+enum class Blocker { PathUnderAFile, ReadOnlyDirectory };
+
+class UnwritableStoreTest : public UserDefaultTest, public ::testing::WithParamInterface<Blocker> {
+  protected:
+    // Points the store at a directory it cannot write; returns false when not possible here.
+    bool makeUnwritable() {
+        if (GetParam() == Blocker::ReadOnlyDirectory) {
+            if (geteuid() == 0) {
+                return false;
+            }
+            target_ = dir_ + "/readonly";
+            fs::create_directories(target_);
+            chmod(target_.c_str(), 0555);
+        } else {
+            writeFile(dir_ + "/blocker", "a file where a folder should be");
+            target_ = dir_ + "/blocker/data";
+        }
+        FileUtils::shared().setWritablePath(target_);
+        store().reload();
+        log_.clear();
+        return true;
+    }
+    // Makes the same path writable again.
+    void makeWritable() {
+        if (GetParam() == Blocker::ReadOnlyDirectory) {
+            chmod(target_.c_str(), 0755);
+        } else {
+            fs::remove(dir_ + "/blocker");
+            fs::create_directories(target_);
+        }
+    }
+    void TearDown() override {
+        if (!target_.empty()) {
+            chmod(target_.c_str(), 0755);
+        }
+        UserDefaultTest::TearDown();
+    }
+
+    std::string target_;
+};
+
+TEST_P(UnwritableStoreTest, LogsOnceAndKeepsValuesInMemory) {
+    if (!makeUnwritable()) {
+        GTEST_SKIP() << "running as root: permission bits do not stop writes";
+    }
+    store().setBoolForKey("SoundOn", true);
+    store().setIntegerForKey("LevelNumberOfGame", 12);
+    store().setStringForKey("LevelNAme", "Animal");
+    store().flush();
+    store().setBoolForKey("SoundOn", false);
+
+    EXPECT_EQ(log_.size(), 1u);
+    EXPECT_EQ(logCount("cannot write"), 1);
+    EXPECT_FALSE(store().getBoolForKey("SoundOn"));
+    EXPECT_EQ(store().getIntegerForKey("LevelNumberOfGame"), 12);
+    EXPECT_EQ(store().getStringForKey("LevelNAme"), "Animal");
+}
+
+TEST_P(UnwritableStoreTest, FlushWritesWhatAnEarlierWriteCouldNot) {
+    if (!makeUnwritable()) {
+        GTEST_SKIP() << "running as root: permission bits do not stop writes";
+    }
+    store().setStringForKey("LevelNAme", "Ocean");
+    makeWritable();
+    store().flush();
+    store().reload();
+    EXPECT_EQ(store().getStringForKey("LevelNAme"), "Ocean");
+}
+
+INSTANTIATE_TEST_SUITE_P(Blockers, UnwritableStoreTest,
+                         ::testing::Values(Blocker::PathUnderAFile, Blocker::ReadOnlyDirectory));
+
+TEST_F(UserDefaultTest, ReloadFollowsTheWritableDirectory) {
+    store().setStringForKey("LevelNAme", "first");
+    std::string second = dir_ + "/second";
+    FileUtils::shared().setWritablePath(second);
+    store().reload();
+    EXPECT_EQ(store().getStringForKey("LevelNAme"), "");
+    EXPECT_EQ(store().getFilePath(), second + "/" + UserDefault::kFileName);
+    store().setStringForKey("LevelNAme", "second");
+
+    FileUtils::shared().setWritablePath(dir_);
+    store().reload();
+    EXPECT_EQ(store().getStringForKey("LevelNAme"), "first");
+}
+
+TEST_F(UserDefaultTest, ASettingsFileThatIsAFolderIsSurvived) {
+    fs::create_directories(settingsFile());
+    store().reload();
+    store().setBoolForKey("SoundOn", true);
+    store().setBoolForKey("LabelCheck", true);
+    EXPECT_TRUE(store().getBoolForKey("SoundOn"));
+    EXPECT_EQ(logCount("cannot write"), 1);
+    EXPECT_LE(log_.size(), 2u);
+}
+
+}  // namespace
