@@ -1,5 +1,57 @@
-// Placeholder level select.
+// Level select.
 #include "game/menus/LevelSelect.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/actions/MoveTo.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Array.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/Globals.h"
+#include "game/app/SceneManager.h"
+#include "game/app/SettingsKeys.h"
+#include "game/menus/MenuPanel.h"
+#include "game/menus/SlidingLayer.h"
+#include "game/popup/RingAlert.h"
+#include "game/store/ProgressDatabase.h"
+
+namespace {
+
+constexpr const char* kClick = "main_button (mp3cut).mp3";
+
+const char* const kThemeNames[12] = {"Animal",      "Birds",  "Colors",     "Electronics",
+                                     "Fruits",      "Food",   "Kitchen",    "Music",
+                                     "School Time", "Shapes", "Vegetables", "Vehicle"};
+
+// Badge picture for a way of playing (1..3) and a stored star value.
+const char* badgeFor(int way, int stars) {
+    static const char* const lit[3][3] = {
+        {"Star_1_1-ipad.png", "Star_1_2-ipad.png", "Star_1_3-ipad.png"},
+        {"Star_2_1-ipad.png", "Star_2_2-ipad.png", "Star_2_3-ipad.png"},
+        {"Star_3_1-ipad.png", "Star_3_2-ipad.png", "Star_3_3-ipad.png"}};
+    if (stars < 1 || stars > 3)
+        return "Star_1-ipad.png";
+    return lit[way - 1][stars - 1];
+}
+
+engine::Array* arrayOf(engine::MenuItemSprite* const (&buttons)[6]) {
+    engine::Array* array = engine::Array::create();
+    for (engine::MenuItemSprite* b : buttons) array->addObject(b);  // a missing one is skipped
+    return array;
+}
+
+}  // namespace
 
 LevelSelect* LevelSelect::create() {
     LevelSelect* layer = new LevelSelect();
@@ -11,4 +63,239 @@ LevelSelect* LevelSelect::create() {
     return nullptr;
 }
 
-bool LevelSelect::init() { return engine::Layer::init(); }
+LevelSelect::~LevelSelect() = default;
+
+engine::MenuItemSprite* LevelSelect::getLevelButton(int level) const {
+    if (level >= 1 && level <= 6)
+        return buttons1[level - 1];
+    if (level >= 7 && level <= 12)
+        return buttons2[level - 7];
+    return nullptr;
+}
+
+bool LevelSelect::init() {
+    if (!XTLayer::init())
+        return false;
+    // Registered now, before the rows register on entering: among equal priorities the rows
+    // are served first and this screen sees every touch last.
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+    setTouchEnabled(true);
+
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    width = win.width;
+    height = win.height;
+    scaleX = width / 1024;
+    scaleY = height / 768;
+    scaleMin = std::min(scaleX, scaleY);
+
+    background = engine::Sprite::create("BG.jpg");
+    if (background) {
+        background->setPosition(512 * scaleX, 384 * scaleY);
+        background->setScaleX(scaleX);
+        background->setScaleY(scaleY);
+        addChild(background, 0);
+    }
+
+    backItem =
+        engine::MenuItemImage::create("Back12.png", "Back12.png", this, &LevelSelect::OnBack);
+    if (backItem) {
+        backItem->setPosition(55 * scaleX, 715 * scaleY);
+        backItem->setScale(scaleMin);
+    }
+    parentsItem = engine::MenuItemImage::create("PG_2_Font_For_Parents-ipad.png",
+                                                "PG_2_Font_For_Parents-ipad.png", this,
+                                                &LevelSelect::OnPrivacy);
+    if (parentsItem) {
+        parentsItem->setPosition(970 * scaleX, 730 * scaleY);
+        parentsItem->setScale(scaleMin);
+    }
+    smallMenu = engine::Menu::createWithList({parentsItem, backItem});
+    if (smallMenu) {
+        smallMenu->setPosition(0, 0);
+        addChild(smallMenu, 1);
+    }
+
+    ProgressDatabase db;
+    db.open(true);
+
+    for (int level = 1; level <= 6; ++level) {
+        buttons1[level - 1] = makeLevelButton(
+            level, engine::menuHandler(&LevelSelect::Mix_Pannel_Action), tagCount1, db);
+        ++tagCount1;
+    }
+    panel1 = MenuPanel::createWithArray(arrayOf(buttons1));
+    slider1 = makeRow(panel1, buttons1[1], 350, 200, 350);
+
+    for (int level = 7; level <= 12; ++level) {
+        buttons2[level - 7] = makeLevelButton(
+            level, engine::menuHandler(&LevelSelect::Mix2_Pannel_Action), tagCount2, db);
+        ++tagCount2;
+    }
+    panel2 = MenuPanel::createWithArray(arrayOf(buttons2));
+    slider2 = makeRow(panel2, buttons2[1], 20, 210, 20);
+
+    panel2->setEnabled(false);
+    panel1->setEnabled(false);
+
+    scorePlate = engine::Sprite::create("PG_2_Score-ipad.png");
+    if (scorePlate) {
+        scorePlate->setPosition(512 * scaleX, 726 * scaleY);
+        scorePlate->setScale(scaleMin);
+        addChild(scorePlate, 1);
+    }
+
+    // The total is summed from the 36 values the badges show: rows appended after a cut-short
+    // first seeding would make a sum over fixed row keys disagree with the badges for ever.
+    int sum = 0;
+    for (const auto& level : starValues) {
+        for (int stars : level) sum += stars;
+    }
+    char total[32];
+    std::snprintf(total, sizeof total, "%d/36", sum / 3);
+    scoreLabel = engine::LabelTTF::create(total, "AmericanTypewriter-Bold", 24);
+    if (scoreLabel) {
+        scoreLabel->setColor(engine::Color3B(255, 127, 0));
+        scoreLabel->setPosition(485 * scaleX, 728 * scaleY);
+        addChild(scoreLabel, 1);
+    }
+
+    schedule(&LevelSelect::Enable_MixMenus, 1.5f);
+    db.close();
+    return true;
+}
+
+engine::MenuItemSprite* LevelSelect::makeLevelButton(int level, engine::MenuHandler handler,
+                                                     int tag, ProgressDatabase& db) {
+    char picture[32];
+    std::snprintf(picture, sizeof picture, "PG_2_L_%d.png", level);
+    engine::MenuItemSprite* button = engine::MenuItemSprite::create(
+        engine::Sprite::create(picture), engine::Sprite::create(picture), nullptr, this, handler);
+    for (int way = 1; way <= 3; ++way) {
+        int stars = db.readStar(level, way);
+        stars = stars >= 0 && stars <= 3 ? stars : 0;
+        starValues[level - 1][way - 1] = stars;
+        if (!button)
+            continue;
+        badges[way - 1] = engine::Sprite::create(badgeFor(way, stars));
+        if (badges[way - 1]) {
+            badges[way - 1]->setPosition(62.0f + 40.0f * way, 105);
+            button->addChild(badges[way - 1]);
+        }
+    }
+    if (!button)
+        return nullptr;
+    button->setScale(scaleMin);
+    button->setTag(tag);
+    return button;
+}
+
+SlidingLayer* LevelSelect::makeRow(MenuPanel* panel, engine::MenuItemSprite* second, float startY,
+                                   float endX, float endY) {
+    const engine::Size button = second ? second->getContentSize() : engine::Size(220, 160);
+    panel->alignItemsHorizontallyWithPadding(50 * scaleMin);
+    panel->setContentSize(engine::Size(button.width * scaleMin, button.height * scaleMin));
+    const float stripWidth = static_cast<float>(double(scaleMin) * (7.14 * double(button.width)));
+    SlidingLayer* row = SlidingLayer::create(SlideHorizontal, engine::Size(stripWidth, 0),
+                                             engine::Rect(0, 0, width, 155 * scaleMin),
+                                             engine::Color4B(0, 0, 0, 0));
+    if (!row)
+        return nullptr;
+    row->addChildWithSize(panel, panel->getContentSize(), AlignCenter);
+    row->setPosition(-950 * scaleMin, startY * scaleMin);
+    row->runAction(engine::MoveTo::create(1.5f, engine::Vec2(endX * scaleMin, endY * scaleMin)));
+    addChild(row, 5);
+    return row;
+}
+
+void LevelSelect::Enable_MixMenus(float) {
+    if (panel2)
+        panel2->setEnabled(true);
+    if (panel1)
+        panel1->setEnabled(true);
+    unschedule(&LevelSelect::Enable_MixMenus);
+}
+
+void LevelSelect::modifyMenu(engine::Menu* menu, bool enabled) {
+    if (!menu)
+        return;
+    for (engine::Node* child : menu->getChildren()) {
+        if (!child)
+            break;
+        if (auto* item = dynamic_cast<engine::MenuItem*>(child))
+            item->setEnabled(enabled);
+    }
+}
+
+void LevelSelect::Mix_Pannel_Action(engine::Ref* sender) {
+    engine::AudioEngine::shared().playEffect(kClick);
+    if (TAG_IS_TOUCH_ENABLED != 1)
+        return;
+    auto* item = static_cast<engine::Node*>(sender);
+    const int tag = item ? item->getTag() : -1;
+    if (tag < 0 || tag > 5)
+        return;
+    openChooser(tag + 1, kThemeNames[tag]);
+}
+
+void LevelSelect::Mix2_Pannel_Action(engine::Ref* sender) {
+    engine::AudioEngine::shared().playEffect(kClick);
+    if (TAG_IS_TOUCH_ENABLED != 1)
+        return;
+    auto* item = static_cast<engine::Node*>(sender);
+    const int tag = item ? item->getTag() : -1;
+    if (tag < 0 || tag > 5)
+        return;
+    openChooser(tag + 7, kThemeNames[tag + 6]);
+}
+
+void LevelSelect::openChooser(int level, const char* name) {
+    engine::UserDefault::shared().setStringForKey(SettingsKey::LevelNAme, name);
+    AlertIndex = level;
+    modifyMenu(panel2, false);
+    modifyMenu(panel1, false);
+    removeChildByTag(kPopupTag, true);
+    RingAlert* popup = RingAlert::create();
+    if (!popup) {
+        // Without a chooser the child would face twelve dead buttons.
+        engine::log("LevelSelect: the chooser could not be opened");
+        onChooserClosed();
+        return;
+    }
+    popup->setCancelCallback([this] { onChooserClosed(); });
+    addChild(popup, kPopupZOrder, kPopupTag);
+}
+
+void LevelSelect::onChooserClosed() {
+    modifyMenu(panel2, true);
+    modifyMenu(panel1, true);
+}
+
+void LevelSelect::OnBack(engine::Ref*) {
+    engine::AudioEngine::shared().playEffect(kClick);
+    SceneManager::goMainMenu();
+}
+
+void LevelSelect::OnPrivacy(engine::Ref*) {
+    engine::AudioEngine::shared().playEffect(kClick);
+    ImageGenerate1();
+}
+
+void LevelSelect::ImageGenerate1() {
+    engine::RenderTexture* target = engine::RenderTexture::create(int(width), int(height));
+    if (!target) {
+        engine::log("LevelSelect: no picture target for \"Image_Save.png\"");
+        return;
+    }
+    target->setPosition(width / 2, height / 2);
+    target->begin();
+    if (engine::Node* scene = getParent())
+        target->visitNode(scene);
+    target->end();
+    target->saveToFile("Image_Save.png");
+}
+
+bool LevelSelect::touchBegan(engine::Touch* touch, engine::Event*) {
+    const engine::Vec2 p = convertTouchToNodeSpace(touch);
+    engine::log("%.f,%.f", p.x, p.y);
+    return true;
+}

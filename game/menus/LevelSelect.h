@@ -1,10 +1,77 @@
-// The level-select screen. (Placeholder until the menus land.)
+// The level-select screen: twelve level buttons in two sliding rows with their star badges,
+// the progress total, back to the title and the parents' screenshot button.
+//
+// States: entrance (first 1.5 s: rows slide in, their menus off) --Enable_MixMenus--> ready
+// --level tap--> popup open (buttons disabled; closing the chooser enables them again)
+// --a way chosen or back--> left (the scene is replaced).
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "game/menus/XTLayer.h"
 
-class LevelSelect : public engine::Layer {
-public:
+namespace engine {
+class LabelTTF;
+class Menu;
+class MenuItemImage;
+class MenuItemSprite;
+}  // namespace engine
+
+class MenuPanel;
+class SlidingLayer;
+
+class LevelSelect : public XTLayer {
+  public:
+    static constexpr int kLevelsPerRow = 6;
+    static constexpr int kPopupTag = 50;
+    static constexpr int kPopupZOrder = 2147483647;
+
     static LevelSelect* create();
+    ~LevelSelect() override;
     bool init() override;
+    bool touchBegan(engine::Touch* touch, engine::Event* event) override;
+
+    void OnBack(engine::Ref* sender);
+    void OnPrivacy(engine::Ref* sender);
+    void ImageGenerate1();
+    void Mix_Pannel_Action(engine::Ref* item);
+    void Mix2_Pannel_Action(engine::Ref* item);
+    void Enable_MixMenus(float dt);
+    void modifyMenu(engine::Menu* menu, bool enabled);
+
+    // For tests and previews.
+    SlidingLayer* getRow(int row) const { return row == 1 ? slider1 : slider2; }
+    MenuPanel* getPanel(int row) const { return row == 1 ? panel1 : panel2; }
+    engine::MenuItemSprite* getLevelButton(int level) const;
+    engine::LabelTTF* getScoreLabel() const { return scoreLabel; }
+    int getStar(int level, int way) const { return starValues[level - 1][way - 1]; }
+
+  private:
+    engine::MenuItemSprite* makeLevelButton(int level, engine::MenuHandler handler, int tag,
+                                            class ProgressDatabase& db);
+    SlidingLayer* makeRow(MenuPanel* panel, engine::MenuItemSprite* second, float startY,
+                          float endX, float endY);
+    void openChooser(int level, const char* name);
+    void onChooserClosed();
+
+    float width = 0;
+    float height = 0;
+    float scaleX = 0;
+    float scaleY = 0;
+    float scaleMin = 0;
+    engine::Sprite* background = nullptr;
+    engine::Sprite* scorePlate = nullptr;
+    engine::LabelTTF* scoreLabel = nullptr;
+    engine::Menu* smallMenu = nullptr;
+    engine::MenuItemImage* backItem = nullptr;
+    engine::MenuItemImage* parentsItem = nullptr;
+    engine::MenuItemSprite* buttons1[kLevelsPerRow] = {};
+    MenuPanel* panel1 = nullptr;
+    SlidingLayer* slider1 = nullptr;
+    engine::MenuItemSprite* buttons2[kLevelsPerRow] = {};
+    MenuPanel* panel2 = nullptr;
+    SlidingLayer* slider2 = nullptr;
+    int tagCount1 = 0;
+    int tagCount2 = 0;
+    engine::Sprite* badges[3] = {};
+    int starValues[12][3] = {};
 };

@@ -1,5 +1,27 @@
-// Placeholder title screen.
+// Title screen.
 #include "game/menus/MainMenu.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/HostBridge.h"
+#include "game/app/SceneManager.h"
+#include "game/app/SettingsKeys.h"
+
+namespace {
+constexpr const char* kClick = "main_button (mp3cut).mp3";
+constexpr const char* kTitleMusic = "Play Area BK Sound 2.mp3";
+constexpr const char* kSoundOn = "Sound on.png";
+constexpr const char* kSoundOff = "Sound off.png";
+}  // namespace
 
 MainMenu* MainMenu::create() {
     MainMenu* layer = new MainMenu();
@@ -11,4 +33,121 @@ MainMenu* MainMenu::create() {
     return nullptr;
 }
 
-bool MainMenu::init() { return engine::Layer::init(); }
+MainMenu::~MainMenu() = default;
+
+bool MainMenu::init() {
+    if (!Layer::init())
+        return false;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    width = win.width;
+    height = win.height;
+    scaleX = width / 1024;
+    scaleY = height / 768;
+    scaleMin = std::min(scaleX, scaleY);
+
+    setTouchEnabled(true);
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 1, true);
+
+    background = engine::Sprite::create("Splash_BG.jpg");
+    if (background) {
+        background->setScaleX(scaleX);
+        background->setScaleY(scaleY);
+        background->setPosition(width / 2, height / 2);
+        addChild(background, -1);
+    }
+
+    playItem = engine::MenuItemImage::create("Play.png", "Play.png", this, &MainMenu::play);
+    soundItem = engine::MenuItemImage::create(kSoundOn, kSoundOn, this, &MainMenu::OnSound);
+    facebookItem = engine::MenuItemImage::create("Facebook.png", "Facebook.png", this,
+                                                 &MainMenu::PrivacyPlicy);
+    twitterItem =
+        engine::MenuItemImage::create("Twitter.png", "Twitter.png", this, &MainMenu::MoreGames);
+
+    SoundCheck();
+
+    struct Placement {
+        engine::MenuItemImage* item;
+        float x, y;
+    };
+    const Placement placements[] = {{playItem, 846, 130},
+                                    {soundItem, 100, 710},
+                                    {facebookItem, 615, 710},
+                                    {twitterItem, 715, 710}};
+    for (const Placement& p : placements) {
+        if (!p.item)
+            continue;
+        p.item->setPosition(p.x * scaleX, p.y * scaleY);
+        p.item->setScale(scaleMin);
+    }
+
+    menu = engine::Menu::createWithList({playItem, soundItem, facebookItem, twitterItem});
+    if (menu) {
+        addChild(menu, 1);
+        menu->setPosition(0, 0);
+    }
+
+    HostBridge::showInterStitial();
+    return true;
+}
+
+void MainMenu::setSoundPicture(const char* picture) {
+    if (!soundItem)
+        return;
+    // Two sprites: one node cannot be both images of the item.
+    soundItem->setSelectedImage(engine::Sprite::create(picture));
+    soundItem->setNormalImage(engine::Sprite::create(picture));
+}
+
+void MainMenu::SoundCheck() {
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    if (engine::UserDefault::shared().getBoolForKey(SettingsKey::SoundOn)) {
+        if (!audio.isBackgroundMusicPlaying())
+            audio.playBackgroundMusic(kTitleMusic, true);
+        setSoundPicture(kSoundOn);
+    } else {
+        setSoundPicture(kSoundOff);
+        // Loaded and silent, so the switch can resume it later.
+        audio.playBackgroundMusic(kTitleMusic, true);
+        audio.pauseBackgroundMusic();
+    }
+}
+
+void MainMenu::play(engine::Ref*) {
+    engine::AudioEngine::shared().playEffect(kClick);
+    SceneManager::goLevelSelect();
+}
+
+void MainMenu::OnSound(engine::Ref*) {
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    engine::UserDefault& store = engine::UserDefault::shared();
+    audio.playEffect(kClick);
+    if (store.getBoolForKey(SettingsKey::SoundOn)) {
+        store.setBoolForKey(SettingsKey::SoundOn, false);
+        store.flush();
+        setSoundPicture(kSoundOff);
+        audio.pauseBackgroundMusic();
+    } else {
+        store.setBoolForKey(SettingsKey::SoundOn, true);
+        store.flush();
+        if (!audio.isBackgroundMusicPlaying())
+            audio.resumeBackgroundMusic();
+        setSoundPicture(kSoundOn);
+    }
+}
+
+void MainMenu::PrivacyPlicy(engine::Ref*) {
+    engine::AudioEngine::shared().playEffect(kClick);
+    HostBridge::sharefacebook();
+}
+
+void MainMenu::MoreGames(engine::Ref*) {
+    engine::AudioEngine::shared().playEffect(kClick);
+    HostBridge::Sharetwitter();
+}
+
+bool MainMenu::touchBegan(engine::Touch* touch, engine::Event*) {
+    engine::log("Touches Began");
+    const engine::Vec2 p = engine::Director::getInstance()->convertToGL(touch->getLocationInView());
+    engine::log("X=%f and Y=%5f", p.x, p.y);
+    return true;
+}

@@ -1,10 +1,41 @@
-// The title screen. (Placeholder until the menus land.)
+// The title screen: background, play, the music switch and two sharing buttons.
 #pragma once
 
 #include "engine/scene/Layer.h"
 
+namespace engine {
+class Menu;
+class MenuItemImage;
+class Sprite;
+}  // namespace engine
+
 class MainMenu : public engine::Layer {
-public:
+  public:
     static MainMenu* create();
+    ~MainMenu() override;
     bool init() override;
+    bool touchBegan(engine::Touch* touch, engine::Event* event) override;
+
+    void SoundCheck();
+    void play(engine::Ref* sender);
+    void OnSound(engine::Ref* sender);
+    void PrivacyPlicy(engine::Ref* sender);
+    void MoreGames(engine::Ref* sender);
+
+    engine::MenuItemImage* getSoundItem() const { return soundItem; }
+
+  private:
+    void setSoundPicture(const char* picture);
+
+    float width = 0;
+    float height = 0;
+    engine::Sprite* background = nullptr;
+    float scaleX = 0;
+    float scaleY = 0;
+    float scaleMin = 0;
+    engine::Menu* menu = nullptr;
+    engine::MenuItemImage* playItem = nullptr;
+    engine::MenuItemImage* soundItem = nullptr;
+    engine::MenuItemImage* facebookItem = nullptr;
+    engine::MenuItemImage* twitterItem = nullptr;
 };
