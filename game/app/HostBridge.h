@@ -7,7 +7,7 @@
 #include <string>
 
 class HostBridge {
-public:
+  public:
     HostBridge() = delete;
 
     static void showInterStitial();

@@ -7,7 +7,7 @@ class Layer;
 }
 
 class SceneManager {
-public:
+  public:
     SceneManager() = delete;
 
     // Wraps `layer` in a new scene and runs it (first scene) or replaces the running one.

@@ -1,0 +1,52 @@
+// Start-up and lifecycle: the fixed order of the launch, background and foreground handlers.
+#include "game/app/GameApp.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/SceneManager.h"
+#include "game/app/SettingsKeys.h"
+#include "game/store/ProgressDatabase.h"
+
+namespace {
+constexpr double kAnimationInterval = 1.0 / 60;
+}
+
+GameApp::~GameApp() = default;
+
+bool GameApp::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    director->setView(&engine::View::shared());
+    director->setDisplayStats(false);
+    director->setAnimationInterval(kAnimationInterval);
+    // Before the title screen: its first interstitial request comes after the database work.
+    createEditableCopyOfDatabaseIfNeeded();
+    SceneManager::goMainMenu();
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::shared().pauseBackgroundMusic();
+    engine::AudioEngine::shared().pauseAllEffects();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    if (engine::UserDefault::shared().getBoolForKey(SettingsKey::SoundOn)) {
+        if (!audio.isBackgroundMusicPlaying())
+            audio.resumeBackgroundMusic();
+    } else {
+        audio.pauseBackgroundMusic();
+    }
+    // Effects paused by the background handler stay paused.
+}
+
+void GameApp::createEditableCopyOfDatabaseIfNeeded() {
+    ProgressDatabase database;
+    database.open(true);  // a failure is logged; the statements below then fail and are logged
+    database.createAndSeed();
+    database.close();
+}

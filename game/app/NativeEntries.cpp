@@ -1,0 +1,195 @@
+// The library's native entries: JNI_OnLoad and the instance methods of the Java class
+// com.tavrel.quennet.GameRenderer (see hosts/java/README.md for the table). Each entry runs
+// on the host's rendering thread; nothing here throws into Java.
+#include <jni.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/director/Application.h"
+#include "engine/director/Director.h"
+#include "engine/director/NotificationCenter.h"
+#include "engine/director/View.h"
+#include "engine/jni/JniSupport.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/GameApp.h"
+
+namespace {
+
+constexpr jint kJniVersion = 0x00010004;  // JNI 1.4
+constexpr const char* kForegroundEvent = "event_come_to_foreground";
+constexpr float kFirstFrame = 1.0f / 60;
+// A frame after a long stall (a debugger, a slow host) advances the game by no more than this.
+constexpr float kLongestFrame = 0.25f;
+
+// The host's surface stand-in: the Java host has no GL, so the game draws off-screen.
+std::unique_ptr<engine::Renderer>& surface() {
+    static std::unique_ptr<engine::Renderer> renderer;
+    return renderer;
+}
+
+int64_t lastFrameMicros = 0;
+
+std::string toString(JNIEnv* env, jstring text) {
+    if (!text)
+        return std::string();
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    if (!chars) {
+        engine::JniSupport::clearException(env, "GetStringUTFChars");
+        return std::string();
+    }
+    std::string result(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    return result;
+}
+
+using TouchHandler = void (engine::View::*)(int, const int[], const float[], const float[]);
+
+void sendOne(TouchHandler handler, jint id, jfloat x, jfloat y) {
+    if (!engine::Application::getInstance())
+        return;  // no game yet
+    const int ids[1] = {id};
+    const float xs[1] = {x};
+    const float ys[1] = {y};
+    (engine::View::shared().*handler)(1, ids, xs, ys);
+}
+
+// Arrays of different lengths are cut to the shortest; null arrays send nothing.
+void sendMany(JNIEnv* env, TouchHandler handler, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    if (!engine::Application::getInstance() || !ids || !xs || !ys)
+        return;
+    const jsize count = std::min(env->GetArrayLength(ids),
+                                 std::min(env->GetArrayLength(xs), env->GetArrayLength(ys)));
+    if (count <= 0)
+        return;
+    const size_t n = static_cast<size_t>(count);
+    std::vector<jint> idValues(n);
+    std::vector<jfloat> xValues(n);
+    std::vector<jfloat> yValues(n);
+    env->GetIntArrayRegion(ids, 0, count, idValues.data());
+    env->GetFloatArrayRegion(xs, 0, count, xValues.data());
+    env->GetFloatArrayRegion(ys, 0, count, yValues.data());
+    if (engine::JniSupport::clearException(env, "touch arrays"))
+        return;
+    std::vector<int> hostIds(idValues.begin(), idValues.end());
+    (engine::View::shared().*handler)(int(count), hostIds.data(), xValues.data(), yValues.data());
+}
+
+// First surface: size the view, create the one GameApp and run it.
+void startGame(int width, int height) {
+    surface() = engine::Renderer::createOffscreen(width, height);
+    if (!surface())
+        engine::log("nativeInit: no off-screen surface of %dx%d; the game runs undrawn", width,
+                    height);
+    engine::AudioEngine::shared().openDefaultBackend();
+    engine::Director::getInstance()->setRenderer(surface().get());
+    engine::View::shared().setFrameSize(float(width), float(height));
+    // Lives as long as the process; the library never deletes it.
+    GameApp* app = new GameApp();
+    app->run();
+}
+
+// Later surface: the running scene goes on; only drawing state is restored.
+void restoreSurface() {
+    engine::Director::getInstance()->restoreDrawingState();
+    engine::NotificationCenter::shared().postNotification(kForegroundEvent);
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    engine::JniSupport::setJavaVM(vm);
+    return kJniVersion;
+}
+
+JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeSetPaths(JNIEnv* env, jobject,
+                                                                           jstring assetsDir,
+                                                                           jstring writableDir) {
+    const std::string assets = toString(env, assetsDir);
+    const std::string writable = toString(env, writableDir);
+    if (!assets.empty())
+        engine::FileUtils::shared().setSearchPaths({assets});
+    if (!writable.empty()) {
+        engine::FileUtils::shared().setWritablePath(writable);
+        engine::UserDefault::shared().reload();
+    }
+}
+
+JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeInit(JNIEnv*, jobject, jint width,
+                                                                       jint height) {
+    if (!engine::Director::getInstance()->hasView())
+        startGame(width, height);
+    else
+        restoreSurface();
+}
+
+JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeRender(JNIEnv*, jobject) {
+    if (!engine::Application::getInstance())
+        return;
+    const int64_t now = engine::Clock::nowMicroseconds();
+    float dt = kFirstFrame;
+    if (lastFrameMicros != 0)
+        dt = std::min(std::max(float(now - lastFrameMicros) / 1e6f, 0.0f), kLongestFrame);
+    lastFrameMicros = now;
+    engine::Director::getInstance()->mainLoop(dt);
+}
+
+JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeOnPause(JNIEnv*, jobject) {
+    engine::Application* app = engine::Application::getInstance();
+    if (!app)
+        return;
+    engine::View::shared().cancelAllTouches();
+    app->applicationDidEnterBackground();
+}
+
+JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeOnResume(JNIEnv*, jobject) {
+    engine::Application* app = engine::Application::getInstance();
+    if (!app)
+        return;
+    app->applicationWillEnterForeground();
+    lastFrameMicros = 0;  // the time in the background is not a frame
+}
+
+JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeTouchesBegin(JNIEnv*, jobject,
+                                                                               jint id, jfloat x,
+                                                                               jfloat y) {
+    sendOne(&engine::View::handleTouchesBegin, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeTouchesEnd(JNIEnv*, jobject,
+                                                                             jint id, jfloat x,
+                                                                             jfloat y) {
+    sendOne(&engine::View::handleTouchesEnd, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeTouchesMove(JNIEnv* env, jobject,
+                                                                              jintArray ids,
+                                                                              jfloatArray xs,
+                                                                              jfloatArray ys) {
+    sendMany(env, &engine::View::handleTouchesMove, ids, xs, ys);
+}
+
+JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeTouchesCancel(
+    JNIEnv* env, jobject, jintArray ids, jfloatArray xs, jfloatArray ys) {
+    sendMany(env, &engine::View::handleTouchesCancel, ids, xs, ys);
+}
+
+JNIEXPORT jboolean JNICALL Java_com_tavrel_quennet_GameRenderer_nativeSaveFrame(JNIEnv* env,
+                                                                                jobject,
+                                                                                jstring pngPath) {
+    const std::string path = toString(env, pngPath);
+    if (path.empty() || !surface())
+        return JNI_FALSE;
+    return surface()->saveFramePng(path) ? JNI_TRUE : JNI_FALSE;
+}
+
+}  // extern "C"

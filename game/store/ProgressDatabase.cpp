@@ -1,0 +1,132 @@
+// The progress database: the statement texts, how one integer is read, one connection per user.
+#include "game/store/ProgressDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace {
+
+// The statement texts; the stored files depend on them, blanks included.
+constexpr const char* kCreateStatement =
+    "create table DataFTO(MainPK integer primary key autoincrement,LevelNo integer,SubLevel "
+    "number,Star number)";
+constexpr const char* kSeedStatement =
+    "INSERT INTO DataFTO(LevelNo,SubLevel,Star) VALUES(%d,%d,0) ";
+constexpr const char* kStarQuery = "select Star from DataFTO where LevelNo=%d AND SubLevel=%d";
+constexpr const char* kStarTotalQuery =
+    "select SUM(Star)  from DataFTO where MainPK>=%d AND MainPK<=%d";
+constexpr const char* kUpdateStar3 = "UPDATE DataFTO SET Star=3 where LevelNo=%d AND SubLevel=%d";
+constexpr const char* kUpdateStar2 = "UPDATE DataFTO SET Star=2 where LevelNo=%d AND SubLevel=%d";
+constexpr const char* kUpdateStar1 = "UPDATE DataFTO SET Star=1 where LevelNo=%d AND SubLevel=%d";
+
+constexpr int kLevels = 12;
+constexpr int kWays = 3;
+constexpr int kFirstRow = 1;
+constexpr int kLastSeededRow = kLevels * kWays;
+
+// Two ints of at most 11 characters each fit easily.
+constexpr size_t kStatementSize = 160;
+
+}  // namespace
+
+ProgressDatabase::~ProgressDatabase() {
+    close();
+}
+
+std::string ProgressDatabase::path() {
+    return engine::FileUtils::shared().getWritablePath() + kFileName;
+}
+
+int ProgressDatabase::open(bool logFailure) {
+    close();
+    openResult_ = sqlite3_open(path().c_str(), &db_);
+    if (openResult_ != SQLITE_OK && logFailure)
+        engine::log("open database failed,  number%d", openResult_);
+    return openResult_;
+}
+
+void ProgressDatabase::createAndSeed() {
+    const int created = execute(kCreateStatement);
+    if (created != SQLITE_OK)
+        engine::log("create table failed,number%d", created);
+    char sql[kStatementSize];
+    for (int level = 1; level <= kLevels; ++level) {
+        for (int way = 1; way <= kWays; ++way) {
+            std::snprintf(sql, sizeof sql, kSeedStatement, level, way);
+            execute(sql);  // a seed that fails is ignored
+        }
+    }
+}
+
+int ProgressDatabase::readStar(int level, int way, bool* gotRow) {
+    char sql[kStatementSize];
+    std::snprintf(sql, sizeof sql, kStarQuery, level, way);
+    return readInteger(sql, gotRow);
+}
+
+int ProgressDatabase::readStarTotal() {
+    char sql[kStatementSize];
+    std::snprintf(sql, sizeof sql, kStarTotalQuery, kFirstRow, kLastSeededRow);
+    return readInteger(sql);
+}
+
+int ProgressDatabase::updateStar(int stars, int level, int way) {
+    const char* format = nullptr;
+    switch (stars) {
+        case 3:
+            format = kUpdateStar3;
+            break;
+        case 2:
+            format = kUpdateStar2;
+            break;
+        case 1:
+            format = kUpdateStar1;
+            break;
+        default:
+            return SQLITE_MISUSE;
+    }
+    char sql[kStatementSize];
+    std::snprintf(sql, sizeof sql, format, level, way);
+    return execute(sql);
+}
+
+int ProgressDatabase::close() {
+    if (!db_)
+        return SQLITE_OK;
+    // Every statement is finalized where it was prepared, so nothing keeps the handle busy.
+    const int rc = sqlite3_close(db_);
+    db_ = nullptr;
+    openResult_ = 0;
+    return rc;
+}
+
+int ProgressDatabase::execute(const char* sql) {
+    if (!db_)
+        return SQLITE_MISUSE;
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
+int ProgressDatabase::readInteger(const char* sql, bool* gotRow) {
+    if (gotRow)
+        *gotRow = false;
+    if (!db_)
+        return 0;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return 0;
+    }
+    int value = 0;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int(statement, 0);  // NULL reads as 0
+        if (gotRow)
+            *gotRow = true;
+    }
+    sqlite3_reset(statement);
+    sqlite3_finalize(statement);
+    return value;
+}
