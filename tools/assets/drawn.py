@@ -186,9 +186,9 @@ def speakers():
 def bottle_gourd():
     im = canvas()
     g = (176, 214, 104)
-    shape(im, g, lambda d: d.ellipse((176, 290, 356, 500), fill=255), shade=0.18)
-    shape(im, g, lambda d: d.rounded_rectangle((222, 50, 302, 380), 40, fill=255), shade=0.18)
-    shape(im, g, lambda d: d.polygon(((224, 300), (300, 300), (340, 340), (190, 340)), fill=255), gloss=False, shade=0.16)
+    shape(im, g, lambda d: d.ellipse((150, 270, 380, 506), fill=255), shade=0.18)
+    shape(im, g, lambda d: d.rounded_rectangle((210, 50, 314, 380), 52, fill=255), shade=0.18)
+    shape(im, g, lambda d: d.polygon(((212, 280), (312, 280), (360, 330), (166, 330)), fill=255), gloss=False, shade=0.16)
     for x, y0, y1 in ((246, 80, 300), (280, 90, 290), (230, 340, 470), (300, 330, 480), (264, 320, 490)):
         flat(im, mask(lambda d, p=(x, y0, y1): d.line(((p[0], p[1]), (p[0], p[2])), fill=255, width=6)), (222, 240, 180, 160))
     shape(im, (110, 90, 50), lambda d: d.line(((262, 60), (250, 14)), fill=255, width=16), gloss=False)

@@ -177,7 +177,7 @@ def generate(out, log=print):
     try:
         jobs = {
             "main_button (mp3cut).mp3": (click(), ["gain", "-n", "-6"]),
-            "wrongold.mp3": (wrong(), ["lowpass", "1800", "gain", "-n", "-5"]),
+            "wrongold.mp3": (wrong(), ["lowpass", "1500", "gain", "-n", "-11"]),
             "Balloon Blast.mp3": (pop(), ["highpass", "300", "gain", "-n", "-2"]),
             "Level UP.mp3": (fanfare(), ["reverb", "30", "gain", "-n", "-2"]),
             "Play Area BK Sound 2.mp3": (title_tune(), ["gain", "-n", "-4"]),

@@ -292,14 +292,13 @@ def splash_bg():
     clouds(img, "splash", n=5, top=170, bottom=330)
     hills(img, 520, [(150, 214, 110), (110, 196, 90), (80, 176, 80)], "splash-hills", amp=26)
     flowers(img, "splash-flowers", 600, 760, 30)
-    sprinkle(img, ["Elephant", "Giraffe", "Duck", "Apple", "Train", "Guitar", "Strawberry", "Cat", "Airplane",
-                   "Turtle", "Carrot"], "splash-sprinkle", (20, 560, 700, 760),
-             size_range=(66, 96), keep_out=[(650, 520, 1024, 768)])
+    sprinkle(img, ["Elephant", "Giraffe", "Duck", "Apple", "Train", "Strawberry", "Cat", "Turtle"],
+             "splash-sprinkle", (20, 540, 690, 766), size_range=(70, 96), keep_out=[(660, 500, 1024, 768)])
     title_text(img, "quennet", 512, 300, 190)
-    art.draw_text(img, (512, 430), "Seek & Find", font(art.QUICKSAND_BOLD, 54), (255, 255, 255),
+    art.draw_text(img, (480, 432), "Seek & Find", font(art.QUICKSAND_BOLD, 54), (255, 255, 255),
                   stroke=6, stroke_fill=(120, 80, 200))
     big = art.sticker(art.fit(art.emoji("🔍"), 120, 120), width=4)
-    img.alpha_composite(big.rotate(-12, resample=Image.BICUBIC, expand=True), (792, 220))
+    img.alpha_composite(big.rotate(-12, resample=Image.BICUBIC, expand=True), (700, 372))
     return img
 
 
@@ -458,6 +457,11 @@ def chooser_frame():
         x2, y2 = at(cx, 221)
         im.alpha_composite(tray, (int(x2 - 75), int(y2 - 25)))
     art.draw_text(im, (w / 2, at(0, 560)[1]), "Choose a game", font(art.QUICKSAND_BOLD, 26), (150, 90, 220))
+    # the friendly owl with its magnifying glass fills the foot of the card
+    owl = art.sticker(art.fit(objects.master("Owl"), 96, 96), width=3)
+    glass = art.sticker(art.fit(art.emoji("🔍"), 60, 60), width=3)
+    im.alpha_composite(owl, (int(w / 2 - owl.width / 2), h - 30 - owl.height))
+    im.alpha_composite(glass, (int(w / 2 + 30), h - 40 - glass.height))
     return im
 
 
@@ -493,33 +497,45 @@ def results_panel():
     rib = down(panel(380, 72, (120, 64, 200), (255, 255, 255), 34, border_w=5), (380, 72))
     im.alpha_composite(rib, ((w - 380) // 2 + 90, 22))
     art.draw_text(im, ((w) / 2 + 90, 56), "Well done!", font(art.ANDIKA_BOLD, 44), (255, 255, 255), stroke=3, stroke_fill=(70, 30, 140))
-    # the score badge: score over "10", both turned 30 degrees like the labels
+    # the score badge: score over "10", the bar turned 30 degrees like the labels
     bx, by = at(-210, 444)
-    badge = canvas(150 * K, 150 * K)
-    flat(badge, mask(lambda d: d.ellipse((6 * K, 6 * K, 144 * K, 144 * K), fill=255), 150 * K, 150 * K), (255, 255, 255))
-    inner = mask(lambda d: d.ellipse((14 * K, 14 * K, 136 * K, 136 * K), fill=255), 150 * K, 150 * K)
-    paint(badge, inner, (255, 214, 90), shade=0.12, light=0.2, gloss=False, angle=90)
-    flat(badge, mask(lambda d: d.rounded_rectangle((38 * K, 72 * K, 112 * K, 80 * K), 4 * K, fill=255), 150 * K, 150 * K), (120, 70, 30))
-    badge = down(badge, (150, 150)).rotate(30, resample=Image.BICUBIC)
-    im.alpha_composite(badge, (int(bx - 75), int(by - 75)))
-    # the grade stamp
+    n = 110 * K
+    badge = canvas(n, n)
+    flat(badge, mask(lambda d: d.ellipse((4 * K, 4 * K, n - 4 * K, n - 4 * K), fill=255), n, n), (255, 255, 255))
+    inner = mask(lambda d: d.ellipse((10 * K, 10 * K, n - 10 * K, n - 10 * K), fill=255), n, n)
+    paint(badge, inner, (50, 120, 230), shade=0.2, light=0.15, gloss=False, angle=90)
+    flat(badge, mask(lambda d: d.rounded_rectangle((28 * K, 52 * K, 82 * K, 58 * K), 3 * K, fill=255), n, n), (255, 255, 255))
+    badge = down(badge, (110, 110)).rotate(30, resample=Image.BICUBIC)
+    im.alpha_composite(badge, (int(bx - 55), int(by - 55)))
+    # the grade stamp, red so the white grade reads
     gx, gy = at(-122, 475)
-    stamp = canvas(130 * K, 130 * K)
-    ring = mask(lambda d: d.ellipse((4 * K, 4 * K, 126 * K, 126 * K), outline=255, width=6 * K), 130 * K, 130 * K)
-    flat(stamp, mask(lambda d: d.ellipse((4 * K, 4 * K, 126 * K, 126 * K), fill=255), 130 * K, 130 * K), (255, 236, 236))
-    flat(stamp, ring, (230, 70, 80))
-    stamp = down(stamp, (130, 130))
-    im.alpha_composite(stamp, (int(gx - 65), int(gy - 65)))
+    n = 100 * K
+    stamp = canvas(n, n)
+    flat(stamp, mask(lambda d: d.ellipse((2 * K, 2 * K, n - 2 * K, n - 2 * K), fill=255), n, n), (255, 255, 255))
+    inner = mask(lambda d: d.ellipse((8 * K, 8 * K, n - 8 * K, n - 8 * K), fill=255), n, n)
+    paint(stamp, inner, (232, 64, 80), shade=0.2, light=0.15, gloss=False, angle=90)
+    flat(stamp, mask(lambda d: d.ellipse((14 * K, 14 * K, n - 14 * K, n - 14 * K), outline=255, width=2 * K), n, n), (255, 200, 205))
+    stamp = down(stamp, (100, 100))
+    im.alpha_composite(stamp, (int(gx - 50), int(gy - 50)))
     # tray for the three stars
-    tray = down(panel(170, 64, (255, 255, 255), (255, 196, 20), 26, border_w=3, shadow=False), (170, 64))
-    sx, sy = at(-113, 410)
-    im.alpha_composite(tray, (int(sx - 85), int(sy - 32)))
+    tray = down(panel(170, 60, (255, 255, 255), (255, 196, 20), 26, border_w=3, shadow=False), (170, 60))
+    sx, sy = at(-113, 409)
+    im.alpha_composite(tray, (int(sx - 85), int(sy - 30)))
     trophy = art.sticker(art.fit(art.emoji("🏆"), 170, 170), width=4)
-    im.alpha_composite(trophy, (int(at(130, 0)[0] - trophy.width / 2), 110))
-    for ch, dx, dy, s in (("🎉", -180, 300, 76), ("⭐", -50, 290, 60), ("🎈", 240, 250, 70), ("🎊", 20, 330, 60)):
-        e = art.fit(art.emoji(ch), s, s)
-        x, y = at(dx, dy)
-        im.alpha_composite(e, (int(x - e.width / 2), int(y - e.height / 2)))
+    im.alpha_composite(trophy, (int(at(150, 0)[0] - trophy.width / 2), 104))
+    # confetti along the bottom, and the words a parent can read out
+    rnd = random.Random("results-confetti")
+    for _ in range(60):
+        x, y = rnd.uniform(30, w - 30), rnd.uniform(290, h - 40)
+        if 320 < y < 392 and 70 < x < w - 90:
+            continue  # keep the words clear
+        c = rnd.choice(BALLOON_COLOURS)
+        a = rnd.uniform(0, 180)
+        piece = canvas(28, 28)
+        flat(piece, mask(lambda d: d.rounded_rectangle((8, 4, 20, 24), 4, fill=255), 28, 28), c)
+        im.alpha_composite(piece.rotate(a, resample=Image.BICUBIC), (int(x), int(y)))
+    art.draw_text(im, (w / 2, 360), "Level completed!", font(art.ANDIKA_BOLD, 46), (120, 64, 200),
+                  stroke=4, stroke_fill=(255, 255, 255))
     return im
 
 

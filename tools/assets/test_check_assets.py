@@ -1,0 +1,137 @@
+#!/usr/bin/python3
+"""Tests of the name rules and of check_assets: each damage to a copy of
+assets/ must be reported, and the untouched copy must pass.
+  /usr/bin/python3 tools/assets/test_check_assets.py [--determinism]"""
+import filecmp
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import check_assets  # noqa: E402
+import content  # noqa: E402
+
+ASSETS = os.path.join(os.path.dirname(os.path.dirname(HERE)), "assets")
+
+
+def remove(d, name):
+    os.remove(os.path.join(d, name))
+
+
+def truncate(d, name):
+    with open(os.path.join(d, name), "r+b") as f:
+        f.truncate(100)
+
+
+def garbage(d, name):
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(b"not what it claims to be" * 100)
+
+
+def jpeg_inside(d, name):
+    Image.new("RGB", (60, 60), (200, 0, 0)).save(os.path.join(d, name), "JPEG")
+
+
+def resize_to(w, h):
+    def f(d, name):
+        path = os.path.join(d, name)
+        Image.open(path).convert("RGBA").resize((w, h)).save(path, "PNG")
+    return f
+
+
+DAMAGE = [
+    # (file, damage, words the report must contain)
+    ("B_cell phone.png", remove, "missing: B_cell phone.png"),
+    ("I_Ellipse.png", remove, "missing: I_Ellipse.png"),
+    ("B_Orange.png", remove, "missing: B_Orange.png"),
+    ("Play Area BK Sound 2.mp3", remove, "missing: Play Area BK Sound 2.mp3"),
+    ("Play.png", truncate, "does not decode: Play.png"),
+    ("Splash_BG.jpg", truncate, "does not decode: Splash_BG.jpg"),
+    ("Ecllipse.png", jpeg_inside, "Ecllipse.png is JPEG inside"),
+    ("music1.mp3", garbage, "not an mp3: music1.mp3"),
+    ("SWEETASCANDY.TTF", garbage, "not a font: SWEETASCANDY.TTF"),
+    ("PG_2_L_3.png", resize_to(180, 300), "PG_2_L_3.png is 180x300"),
+    ("B_bass.png", resize_to(130, 90), "B_bass.png is 130x90"),
+    ("FWP.jpg", resize_to(800, 600), "FWP.jpg is 800x600"),
+    ("Brush.png", resize_to(120, 120), "level 9: Brush leaves the scene"),
+    ("Spoon.png", resize_to(150, 150), "level 7: Bottle overlaps Spoon"),
+    ("Scale.png", resize_to(90, 150), "level 9: Scale leaves the scene"),
+    ("Bulb.png", resize_to(60, 420), "level 4: Bulb covers a button"),
+]
+
+
+class NameRules(unittest.TestCase):
+    def test_bar_names(self):
+        cases = [  # level, object, B_ name, I_ name
+            (1, "Bear", "B_Bear", "I_Bear"), (3, "Black", "B_Black", "I_Black"),
+            (3, "Orange", "B_Orange", "I_Orange"), (5, "Orange", "B_Orange", "I_Orange"),
+            (2, "Crow", "B_crow", "I_Crow"), (4, "Cell Phone", "B_cell phone", "I_Cell Phone"),
+            (6, "French fries", "B_french fries", "I_French fries"), (9, "Bag", "B_Bag", "I_Bag"),
+            (10, "Ecllipse", "B_ellipse", "I_Ellipse"), (12, "School bus", "B_school bus", "I_School bus"),
+        ]
+        for level, obj, b, i in cases:
+            with self.subTest(obj=obj):
+                self.assertIn(obj, [o for o, _, _ in content.LEVELS[level][1]])
+                self.assertEqual(content.b_name(level, obj), b)
+                self.assertEqual(content.i_name(level, obj), i)
+
+    def test_every_level_has_ten_distinct_objects_and_orange_is_shared(self):
+        self.assertEqual(sorted(content.LEVELS), list(range(1, 13)))
+        for level, (_, objs) in content.LEVELS.items():
+            self.assertEqual(len({o for o, _, _ in objs}), 10, level)
+        # 12 levels x 30 pictures, less the three Orange pictures used twice
+        self.assertEqual(len(content.object_pictures()), 12 * 30 - 3)
+
+
+class Checker(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix="quennet-assets-")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp)
+
+    def fresh_copy(self):
+        d = os.path.join(self.tmp, "a")
+        if os.path.isdir(d):
+            shutil.rmtree(d)
+        shutil.copytree(ASSETS, d)
+        return d
+
+    def test_committed_assets_pass(self):
+        self.assertEqual(check_assets.check(ASSETS), [])
+
+    def test_each_damage_is_reported(self):
+        for name, damage, words in DAMAGE:
+            with self.subTest(name=name, damage=damage.__name__):
+                d = self.fresh_copy()
+                damage(d, name)
+                faults = check_assets.check(d)
+                self.assertTrue(any(words in f for f in faults), faults)
+
+
+class Determinism(unittest.TestCase):
+    def test_two_runs_give_the_same_bytes(self):
+        with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
+            for out in (a, b):
+                subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), out + "/assets"],
+                               check=True, stdout=subprocess.DEVNULL)
+            cmp = filecmp.dircmp(a + "/assets", b + "/assets")
+            names = sorted(os.listdir(a + "/assets"))
+            _, mismatch, errors = filecmp.cmpfiles(a + "/assets", b + "/assets", names, shallow=False)
+            self.assertEqual((mismatch, errors, cmp.left_only, cmp.right_only), ([], [], [], []))
+
+
+if __name__ == "__main__":
+    if "--determinism" in sys.argv:
+        sys.argv.remove("--determinism")
+    else:
+        del Determinism
+    unittest.main()
