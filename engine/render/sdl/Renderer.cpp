@@ -159,30 +159,15 @@ void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& qua
     SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
 
     if (m.isRectilinear()) {
-        // Lengths of the local axes in the world give the size; the x axis's direction (in
-        // y-down screen space) gives SDL's clockwise angle; a mirrored transform is a flip.
-        const float scaleX = std::hypot(m.a, m.b);
-        const float scaleY = std::hypot(m.c, m.d);
-        const float width = quadSize.width * scaleX;
-        const float height = quadSize.height * scaleY;
-        if (width <= 0 || height <= 0)
+        Placement placement;
+        if (!place(quadSize, m, outputHeight_, flipX, flipY, placement))
             return;
-        const Vec2 centre = m.apply(Vec2(quadSize.width * 0.5f, quadSize.height * 0.5f));
-        const float screenY = float(outputHeight_) - centre.y;
-        const float angle = snapAngle(std::atan2(-m.b, m.a) * (180.0f / kPi));
-        const bool mirrored = m.a * m.d - m.b * m.c < 0;
-        int flip = SDL_FLIP_NONE;
-        if (flipX)
-            flip ^= SDL_FLIP_HORIZONTAL;
-        if (flipY != mirrored)
-            flip ^= SDL_FLIP_VERTICAL;
         const SDL_Rect src = {int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
                               int(std::lround(source.size.width)),
                               int(std::lround(source.size.height))};
-        const SDL_FRect dst = {centre.x - width * 0.5f, screenY - height * 0.5f, width, height};
         ++quads_;
-        SDL_RenderCopyExF(renderer_, sdlTexture, &src, &dst, angle, nullptr,
-                          SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(renderer_, sdlTexture, &src, &placement.dst, placement.angle, nullptr,
+                          placement.flip);
         return;
     }
 
@@ -214,6 +199,28 @@ void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& qua
     ++quads_;
     ++skewedQuads_;
     SDL_RenderGeometry(renderer_, sdlTexture, vertices, 4, kIndices, 6);
+}
+
+bool Renderer::place(const Size& quadSize, const Affine& m, int outputHeight, bool flipX,
+                     bool flipY, Placement& out) {
+    // Lengths of the local axes in the world give the size; the x axis's direction (in y-down
+    // screen space) gives SDL's clockwise angle; a mirrored transform is a vertical flip.
+    const float width = quadSize.width * std::hypot(m.a, m.b);
+    const float height = quadSize.height * std::hypot(m.c, m.d);
+    if (!(width > 0) || !(height > 0))
+        return false;
+    const Vec2 centre = m.apply(Vec2(quadSize.width * 0.5f, quadSize.height * 0.5f));
+    const float screenY = float(outputHeight) - centre.y;
+    const bool mirrored = m.a * m.d - m.b * m.c < 0;
+    int flip = SDL_FLIP_NONE;
+    if (flipX)
+        flip ^= SDL_FLIP_HORIZONTAL;
+    if (flipY != mirrored)
+        flip ^= SDL_FLIP_VERTICAL;
+    out.dst = {centre.x - width * 0.5f, screenY - height * 0.5f, width, height};
+    out.angle = snapAngle(std::atan2(-m.b, m.a) * (180.0f / kPi));
+    out.flip = SDL_RendererFlip(flip);
+    return true;
 }
 
 void Renderer::fillRect(const Size& quadSize, const Affine& m, const Color4B& color) {

@@ -48,6 +48,16 @@ class Renderer : public engine::Renderer {
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     bool saveFramePng(const std::string& path) override;
 
+    // Where SDL_RenderCopyExF puts a rectilinear quad on a target `outputHeight` pixels high;
+    // false when the quad has no area.
+    struct Placement {
+        SDL_FRect dst;
+        double angle;
+        SDL_RendererFlip flip;
+    };
+    static bool place(const Size& quadSize, const Affine& nodeToWorld, int outputHeight, bool flipX,
+                      bool flipY, Placement& out);
+
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     size_t getLiveTextureCount() const { return live_.size(); }
     // The SDL texture behind an engine texture of this renderer, or null.
