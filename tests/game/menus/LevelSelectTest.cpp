@@ -1,0 +1,186 @@
+// Level select: badges and total from the database, tap vs drag, the chooser, parents' picture.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <SDL_image.h>
+
+#include "engine/audio/null/NullAudioBackend.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/Globals.h"
+#include "game/app/SceneManager.h"
+#include "game/menus/LevelSelect.h"
+#include "game/menus/SlidingLayer.h"
+#include "game/popup/RingAlert.h"
+#include "game/store/ProgressDatabase.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class LevelSelectTest : public qtest::EngineFixture {
+  protected:
+    void TearDown() override {
+        TAG_IS_TOUCH_ENABLED = 1;
+        AlertIndex = 0;
+        EngineFixture::TearDown();
+    }
+    void seed() {
+        ProgressDatabase db;
+        ASSERT_EQ(db.open(true), 0);
+        db.createAndSeed();
+        db.close();
+    }
+    void exec(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(ProgressDatabase::path().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+    LevelSelect* show() {
+        SceneManager::goLevelSelect();
+        stepFrames(1);
+        return findFirst<LevelSelect>();
+    }
+    // Ready: entrance over and the rows at rest.
+    LevelSelect* showReady() {
+        LevelSelect* screen = show();
+        stepSeconds(3);
+        return screen;
+    }
+    std::string badge(LevelSelect* screen, int level, int way) {
+        engine::MenuItemSprite* button = screen->getLevelButton(level);
+        const float x = 62.0f + 40.0f * way;
+        for (engine::Node* child : button->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && sprite->getPositionX() == x && sprite->getPositionY() == 105 &&
+                sprite->getFileName().rfind("Star_", 0) == 0) {
+                return sprite->getFileName();
+            }
+        }
+        return "";
+    }
+};
+
+TEST_F(LevelSelectTest, NewDatabaseShowsEmptyBadgesAndZeroTotal) {
+    seed();
+    LevelSelect* screen = show();
+    ASSERT_NE(screen, nullptr);
+    for (int level = 1; level <= 12; ++level) {
+        for (int way = 1; way <= 3; ++way) EXPECT_EQ(badge(screen, level, way), "Star_1-ipad.png");
+    }
+    EXPECT_EQ(screen->getScoreLabel()->getString(), "0/36");
+}
+
+TEST_F(LevelSelectTest, BadgesAndTotalFollowStoredStars) {
+    seed();
+    exec("UPDATE DataFTO SET Star=3 where LevelNo=3 AND SubLevel=2");
+    exec("UPDATE DataFTO SET Star=1 where LevelNo=12 AND SubLevel=3");
+    exec("UPDATE DataFTO SET Star=2 where LevelNo=7 AND SubLevel=1");
+    LevelSelect* screen = show();
+    EXPECT_EQ(badge(screen, 3, 2), "Star_2_3-ipad.png");
+    EXPECT_EQ(badge(screen, 12, 3), "Star_3_1-ipad.png");
+    EXPECT_EQ(badge(screen, 7, 1), "Star_1_2-ipad.png");
+    EXPECT_EQ(screen->getScoreLabel()->getString(), "2/36");  // 6 stars / 3
+}
+
+TEST_F(LevelSelectTest, AllThreesShowFullTotal) {
+    seed();
+    exec("UPDATE DataFTO SET Star=3");
+    EXPECT_EQ(show()->getScoreLabel()->getString(), "36/36");
+}
+
+TEST_F(LevelSelectTest, TotalAgreesWithBadgesAfterACutShortFirstSeeding) {
+    // The first start stopped after 10 rows; the next start appended all 36.
+    exec(
+        "create table DataFTO(MainPK integer primary key autoincrement,LevelNo integer,"
+        "SubLevel number,Star number)");
+    int rows = 0;
+    for (int level = 1; level <= 12 && rows < 10; ++level) {
+        for (int way = 1; way <= 3 && rows < 10; ++way, ++rows) {
+            exec("INSERT INTO DataFTO(LevelNo,SubLevel,Star) VALUES(" + std::to_string(level) +
+                 "," + std::to_string(way) + ",0) ");
+        }
+    }
+    seed();
+    exec("UPDATE DataFTO SET Star=3 where LevelNo=12");  // rows far past MainPK 36 for the first
+                                                         // copy
+    LevelSelect* screen = show();
+    EXPECT_EQ(badge(screen, 12, 1), "Star_1_3-ipad.png");
+    EXPECT_EQ(screen->getScoreLabel()->getString(), "3/36");
+}
+
+TEST_F(LevelSelectTest, TapDuringEntranceDoesNothing) {
+    seed();
+    LevelSelect* screen = show();
+    stepFrames(30);
+    tap(centreOf(screen->getLevelButton(1)));
+    EXPECT_EQ(findByTag(LevelSelect::kPopupTag), nullptr);
+    EXPECT_EQ(audio().count("playEffect"), 0);
+}
+
+TEST_F(LevelSelectTest, TapOpensChooserAndDragDoesNot) {
+    seed();
+    LevelSelect* screen = showReady();
+    engine::MenuItemSprite* school = screen->getLevelButton(9);
+    const engine::Vec2 at = centreOf(school);
+    ASSERT_GT(at.x, 0);
+    ASSERT_LT(at.x, 1024);
+
+    // A drag starting on a button moves both rows and opens nothing.
+    const float row1 = screen->getRow(1)->getPositionX();
+    const float row2 = screen->getRow(2)->getPositionX();
+    drag(at, engine::Vec2(at.x - 60, at.y), 6);
+    EXPECT_NEAR(screen->getRow(1)->getPositionX() - row1, -60, 1.0f);
+    EXPECT_NEAR(screen->getRow(2)->getPositionX() - row2, -60, 1.0f);
+    EXPECT_EQ(findByTag(LevelSelect::kPopupTag), nullptr);
+    stepSeconds(3);
+    EXPECT_EQ(TAG_IS_TOUCH_ENABLED, 1);
+
+    tap(centreOf(school));
+    engine::Node* popup = findByTag(LevelSelect::kPopupTag);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getZOrder(), 2147483647);
+    EXPECT_EQ(engine::UserDefault::shared().getStringForKey("LevelNAme"), "School Time");
+    EXPECT_EQ(AlertIndex, 9);
+    EXPECT_FALSE(screen->getLevelButton(1)->isEnabled());
+}
+
+TEST_F(LevelSelectTest, ClosingTheChooserLetsAnotherLevelOpen) {
+    seed();
+    LevelSelect* screen = showReady();
+    tap(centreOf(screen->getLevelButton(2)));
+    auto* popup = dynamic_cast<RingAlert*>(findByTag(LevelSelect::kPopupTag));
+    ASSERT_NE(popup, nullptr);
+    popup->onmnuCancel(nullptr);
+    stepFrames(1);
+    EXPECT_EQ(findByTag(LevelSelect::kPopupTag), nullptr);
+    EXPECT_TRUE(screen->getLevelButton(4)->isEnabled());
+    tap(centreOf(screen->getLevelButton(4)));
+    ASSERT_NE(findByTag(LevelSelect::kPopupTag), nullptr);
+    EXPECT_EQ(AlertIndex, 4);
+}
+
+TEST_F(LevelSelectTest, ParentsButtonSavesAPictureOfTheWindow) {
+    seed();
+    useWindowSize(800, 600);
+    showReady();
+    tap(970.0f * 800 / 1024, 730.0f * 600 / 768);
+    const std::string path = writableDir() + "Image_Save.png";
+    SDL_Surface* picture = IMG_Load(path.c_str());
+    ASSERT_NE(picture, nullptr) << path;
+    EXPECT_EQ(picture->w, 800);
+    EXPECT_EQ(picture->h, 600);
+    SDL_FreeSurface(picture);
+}
+
+TEST_F(LevelSelectTest, BackLeadsToTheTitle) {
+    seed();
+    showReady();
+    tap(55, 715);
+    stepFrames(1);
+    EXPECT_EQ(findFirst<LevelSelect>(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Title screen: music state and button picture, interstitials, buttons.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/null/NullAudioBackend.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/HostBridge.h"
+#include "game/app/SceneManager.h"
+#include "game/menus/LevelSelect.h"
+#include "game/menus/MainMenu.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class MainMenuTest : public qtest::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        HostBridge::setRecorder([this](const std::string& m) { hostCalls.push_back(m); });
+    }
+    void TearDown() override {
+        HostBridge::setRecorder(nullptr);
+        EngineFixture::TearDown();
+    }
+    MainMenu* showTitle() {
+        SceneManager::goMainMenu();
+        stepFrames(1);
+        return findFirst<MainMenu>();
+    }
+    std::string soundPicture(MainMenu* menu) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(menu->getSoundItem()->getNormalImage());
+        return sprite ? sprite->getFileName() : "";
+    }
+    int count(const std::string& method) const {
+        return int(std::count(hostCalls.begin(), hostCalls.end(), method));
+    }
+    std::vector<std::string> hostCalls;
+    const std::string kTrack = "Play Area BK Sound 2.mp3";
+};
+
+TEST_F(MainMenuTest, FirstStartLoadsMusicPausedAndShowsSoundOff) {
+    MainMenu* menu = showTitle();
+    ASSERT_NE(menu, nullptr);
+    engine::AudioEngine& audio = engine::AudioEngine::shared();
+    EXPECT_EQ(audio.getBackgroundMusicTrack().find(kTrack) != std::string::npos, true);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio.isBackgroundMusicPaused());
+    EXPECT_EQ(soundPicture(menu), "Sound off.png");
+
+    // One tap on the switch stores true and resumes the loaded track.
+    tap(centreOf(menu->getSoundItem()));
+    EXPECT_TRUE(engine::UserDefault::shared().getBoolForKey("SoundOn"));
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(soundPicture(menu), "Sound on.png");
+    EXPECT_EQ(audio().count("resumeMusic"), 1);
+
+    tap(centreOf(menu->getSoundItem()));
+    EXPECT_FALSE(engine::UserDefault::shared().getBoolForKey("SoundOn"));
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(soundPicture(menu), "Sound off.png");
+    EXPECT_EQ(audio().count("playEffect", "main_button (mp3cut).mp3"), 2);
+}
+
+TEST_F(MainMenuTest, SoundOnStartsMusicAndLeavesAPlayingTrackAlone) {
+    engine::UserDefault::shared().setBoolForKey("SoundOn", true);
+    MainMenu* menu = showTitle();
+    EXPECT_TRUE(engine::AudioEngine::shared().isBackgroundMusicPlaying());
+    EXPECT_EQ(soundPicture(menu), "Sound on.png");
+    EXPECT_EQ(audio().count("playMusic"), 1);
+    // Back from level select with a track playing: not restarted.
+    SceneManager::goLevelSelect();
+    stepFrames(1);
+    SceneManager::goMainMenu();
+    stepFrames(1);
+    EXPECT_EQ(audio().count("playMusic"), 1);
+}
+
+TEST_F(MainMenuTest, EveryCreationAsksForOneInterstitial) {
+    showTitle();
+    EXPECT_EQ(count("showInterStitial"), 1);
+    SceneManager::goLevelSelect();
+    stepFrames(1);
+    SceneManager::goMainMenu();
+    stepFrames(1);
+    EXPECT_EQ(count("showInterStitial"), 2);
+}
+
+TEST_F(MainMenuTest, ShareButtonsCallTheHostAfterTheClick) {
+    showTitle();
+    tap(615, 710);
+    tap(715, 710);
+    EXPECT_EQ(count("sharefacebook"), 1);
+    EXPECT_EQ(count("Sharetwitter"), 1);
+    EXPECT_EQ(audio().count("playEffect", "main_button (mp3cut).mp3"), 2);
+}
+
+TEST_F(MainMenuTest, PlayLeadsToLevelSelectAndBackgroundTapLogsOnly) {
+    showTitle();
+    tap(400, 400);
+    EXPECT_TRUE(logContains("Touches Began"));
+    EXPECT_TRUE(logContains("X=400.000000 and Y=400.000000"));
+    stepFrames(1);
+    EXPECT_NE(findFirst<MainMenu>(), nullptr);
+    tap(846, 130);
+    stepFrames(1);
+    EXPECT_NE(findFirst<LevelSelect>(), nullptr);
+}
+
+}  // namespace
