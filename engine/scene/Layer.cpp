@@ -29,7 +29,9 @@ Layer* Layer::create() {
 }
 
 Layer::Layer() {
-    setAnchorPoint(Vec2(0, 0));
+    // The corner stands at the position; the centre stays the pivot of scale and rotation.
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setIgnoreAnchorPointForPosition(true);
 }
 
 Layer::~Layer() = default;
@@ -37,7 +39,6 @@ Layer::~Layer() = default;
 bool Layer::init() {
     if (!Node::init())
         return false;
-    setAnchorPoint(Vec2(0, 0));
     setContentSize(Director::getInstance()->getWinSize());
     return true;
 }
