@@ -12,7 +12,7 @@ namespace engine {
 class Node;
 
 class Action : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
     static constexpr double kTimeEpsilon = 1e-6;
 
@@ -27,42 +27,42 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-protected:
+  protected:
     Node* target_ = nullptr;  // not owned: the action manager drops actions of freed nodes
     int tag_ = kInvalidTag;
 };
 
 // An action with a duration (0 for instant ones).
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
 
-protected:
+  protected:
     float duration_ = 0;
 };
 
 // Base of actions that run over time: MoveTo, ScaleTo, DelayTime, Sequence, ...
 class IntervalAction : public FiniteTimeAction {
-public:
+  public:
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
     bool isDone() const override;
     void step(float dt) override;
     double getElapsed() const { return elapsed_; }
 
-protected:
+  protected:
     double elapsed_ = 0;
 };
 
 // Base of actions that happen at once: CallFunc, Show, Hide, RemoveSelf.
 class InstantAction : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return done_; }
     void step(float dt) override;
 
-protected:
+  protected:
     bool done_ = false;
 };
 

@@ -6,15 +6,15 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
 
-class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAllActions();
     void removeAllActionsFromTarget(Node* target);
@@ -26,13 +26,16 @@ public:
     void resumeTarget(Node* target);
     void update(float dt);
 
-private:
+  private:
     struct Entry {
         Node* target = nullptr;
         Ptr<Action> action;
         bool paused = false;
         bool removed = false;
     };
+    void remove(Entry& entry);  // marks and stops; swept after the pass
+    void sweep();
+
     std::vector<Entry> entries_;
     std::vector<Entry> added_;  // actions added while stepping join after the pass
     bool stepping_ = false;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class CallFunc : public InstantAction {
-public:
+  public:
     static CallFunc* create(Ref* target, CallHandler handler);
     template <class T>
     static CallFunc* create(T* target, void (T::*f)()) {
@@ -21,7 +21,7 @@ public:
     }
     void update(float t) override;
 
-private:
+  private:
     Ref* callTarget_ = nullptr;
     CallHandler handler_ = nullptr;
     NodeCallHandler nodeHandler_ = nullptr;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class DelayTime : public IntervalAction {
-public:
+  public:
     static DelayTime* create(float duration);
     void update(float) override {}
 };

@@ -1,4 +1,4 @@
-// Fades a node in to full opacity.
+// Fades a node in from transparent to full opacity.
 #pragma once
 
 #include "engine/actions/FadeTo.h"
@@ -6,8 +6,9 @@
 namespace engine {
 
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(float duration);
+    void startWithTarget(Node* target) override;  // from opacity 0
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Fades a node out to opacity 0.
+// Fades a node out from full opacity to 0.
 #pragma once
 
 #include "engine/actions/FadeTo.h"
@@ -6,8 +6,9 @@
 namespace engine {
 
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(float duration);
+    void startWithTarget(Node* target) override;  // from opacity 255
 };
 
 }  // namespace engine

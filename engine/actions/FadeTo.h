@@ -8,12 +8,12 @@
 namespace engine {
 
 class FadeTo : public IntervalAction {
-public:
+  public:
     static FadeTo* create(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     uint8_t start_ = 0;
     uint8_t end_ = 0;
 };

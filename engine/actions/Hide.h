@@ -6,7 +6,7 @@
 namespace engine {
 
 class Hide : public InstantAction {
-public:
+  public:
     static Hide* create();
     void update(float t) override;
 };

@@ -7,12 +7,12 @@
 namespace engine {
 
 class JumpTo : public IntervalAction {
-public:
+  public:
     static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     Vec2 start_;
     Vec2 end_;
     float height_ = 0;

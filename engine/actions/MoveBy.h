@@ -6,11 +6,11 @@
 namespace engine {
 
 class MoveBy : public MoveTo {
-public:
+  public:
     static MoveBy* create(float duration, const Vec2& offset);
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     Vec2 offset_;
 };
 

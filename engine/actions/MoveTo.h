@@ -7,12 +7,12 @@
 namespace engine {
 
 class MoveTo : public IntervalAction {
-public:
+  public:
     static MoveTo* create(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     Vec2 start_;
     Vec2 end_;
 };

@@ -6,7 +6,7 @@
 namespace engine {
 
 class RemoveSelf : public InstantAction {
-public:
+  public:
     static RemoveSelf* create();
     void update(float t) override;
 };

@@ -6,14 +6,14 @@
 namespace engine {
 
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(IntervalAction* action);
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override { return false; }
     void step(float dt) override;
 
-private:
+  private:
     Ptr<IntervalAction> inner_;
 };
 

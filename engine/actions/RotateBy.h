@@ -6,12 +6,12 @@
 namespace engine {
 
 class RotateBy : public IntervalAction {
-public:
+  public:
     static RotateBy* create(float duration, float deltaDegrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     float start_ = 0, delta_ = 0;
 };
 

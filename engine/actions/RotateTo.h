@@ -6,12 +6,12 @@
 namespace engine {
 
 class RotateTo : public IntervalAction {
-public:
+  public:
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     float start_ = 0, delta_ = 0, end_ = 0;
 };
 

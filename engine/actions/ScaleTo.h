@@ -6,13 +6,13 @@
 namespace engine {
 
 class ScaleTo : public IntervalAction {
-public:
+  public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-private:
+  private:
     float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1;
 };
 

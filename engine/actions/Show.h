@@ -6,7 +6,7 @@
 namespace engine {
 
 class Show : public InstantAction {
-public:
+  public:
     static Show* create();
     void update(float t) override;
 };

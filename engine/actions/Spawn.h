@@ -8,14 +8,18 @@
 namespace engine {
 
 class Spawn : public IntervalAction {
-public:
+  public:
     static Spawn* create(FiniteTimeAction* first, ...);  // ended by nullptr
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
+    bool isDone() const override;  // every action has finished
+    void step(float dt) override;
     void update(float t) override;
 
-private:
+  private:
+    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+
     std::vector<Ptr<FiniteTimeAction>> actions_;
 };
 

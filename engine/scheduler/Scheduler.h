@@ -19,7 +19,7 @@ class ActionManager;
 class Node;
 
 class Scheduler {
-public:
+  public:
     static constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
 
     Scheduler();
@@ -28,7 +28,8 @@ public:
     void scheduleUpdate(Node* target, bool paused);
     void unscheduleUpdate(Node* target);
     // Runs target->*handler(dt) repeat + 1 times (kRepeatForever: until unscheduled), first after
-    // `delay` (when > 0) or after `interval`. Scheduling an existing pair only changes its interval.
+    // `delay` (when > 0) or after `interval`. Scheduling an existing pair only changes its
+    // interval.
     void schedule(Ref* target, ScheduleHandler handler, float interval, unsigned repeat,
                   float delay, bool paused);
     void unschedule(Ref* target, ScheduleHandler handler);
@@ -45,7 +46,7 @@ public:
     void update(float dt);
     ActionManager& getActionManager() { return *actions_; }
 
-private:
+  private:
     struct Timer {
         Ref* target = nullptr;
         ScheduleHandler handler = nullptr;
@@ -63,6 +64,10 @@ private:
         bool paused = false;
         bool removed = false;
     };
+    Timer* findTimer(const Ref* target, ScheduleHandler handler);  // a live one, or null
+    void setPaused(const Ref* target, bool paused);
+    void sweep();  // drops removed entries, unless a pass is running
+
     std::vector<Timer> timers_;
     std::vector<Updater> updaters_;
     std::vector<Timer> addedTimers_;
