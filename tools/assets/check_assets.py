@@ -59,7 +59,8 @@ def font_ok(path):
 def boxes_of_level(adir, level):
     out = []
     for name, x, y in content.LEVELS[level][1]:
-        w, h = Image.open(os.path.join(adir, name + ".png")).size
+        with Image.open(os.path.join(adir, name + ".png")) as im:
+            w, h = im.size
         out.append((name, (x - w / 2, y - h / 2, x + w / 2, y + h / 2)))
     return out
 

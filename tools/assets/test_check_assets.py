@@ -123,11 +123,11 @@ class Determinism(unittest.TestCase):
             for out in (a, b):
                 subprocess.run([sys.executable, os.path.join(HERE, "generate.py"), out + "/assets"],
                                check=True, stdout=subprocess.DEVNULL)
-            cmp = filecmp.dircmp(a + "/assets", b + "/assets")
-            names = sorted(os.listdir(a + "/assets"))
-            _, mismatch, errors = filecmp.cmpfiles(a + "/assets", b + "/assets", names, shallow=False)
-            self.assertEqual((mismatch, errors, cmp.left_only, cmp.right_only), ([], [], [], []))
-
+            files = lambda root: sorted(os.path.relpath(os.path.join(dp, f), root)
+                                        for dp, _, fs in os.walk(root) for f in fs)
+            self.assertEqual(files(a), files(b))
+            _, mismatch, errors = filecmp.cmpfiles(a, b, files(a), shallow=False)
+            self.assertEqual((mismatch, errors), ([], []))
 
 if __name__ == "__main__":
     if "--determinism" in sys.argv:

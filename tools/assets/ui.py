@@ -115,6 +115,13 @@ def bubble_heart(d, n):
     d.polygon([(36 * u, 60 * u), (32 * u, 76 * u), (50 * u, 60 * u)], fill=255)
 
 
+def heart_in_bubble(d, n):
+    u = n / 100
+    d.ellipse((38 * u, 34 * u, 51 * u, 47 * u), fill=255)
+    d.ellipse((49 * u, 34 * u, 62 * u, 47 * u), fill=255)
+    d.polygon([(39 * u, 43 * u), (61 * u, 43 * u), (50 * u, 55 * u)], fill=255)
+
+
 def close_x(d, n):
     u = n / 100
     d.line(((34 * u, 33 * u), (66 * u, 63 * u)), fill=255, width=int(12 * u))
@@ -553,13 +560,16 @@ def generate(out):
     art.save_png(round_button(96, (255, 150, 30), speaker), P("Sound on.png"))
     art.save_png(round_button(96, (150, 150, 170), lambda d, n: speaker(d, n, waves=False)), P("Sound off.png"))
     art.save_png(round_button(88, (70, 100, 220), share_nodes), P("Facebook.png"))
-    art.save_png(round_button(88, (40, 180, 240), bubble_heart), P("Twitter.png"))
+    tell = disc(88, (40, 180, 240))
+    glyph(tell, bubble_heart)
+    glyph(tell, heart_in_bubble, colour=(240, 70, 110), shadow=False)
+    art.save_png(down(tell, (88, 88)), P("Twitter.png"))
     art.save_png(round_button(84, (255, 170, 30), arrow_left), P("Back12.png"))
     art.save_png(round_button(84, (255, 170, 30), arrow_left), P("Back.png"))
     art.save_png(pill(140, 58, (40, 180, 160), "Parents", 24), P("PG_2_Font_For_Parents-ipad.png"))
     art.save_png(round_button(64, (255, 220, 90), ch="🔍"), P("magnifying glass.png"))
     art.save_png(round_button(64, (255, 120, 80), ch="💣"), P("bomb.png"))
-    art.save_png(round_button(64, (150, 90, 230), ch="🗣\ufe0f"), P("Voice on.png"))
+    art.save_png(round_button(64, (255, 214, 120), ch="🗣\ufe0f"), P("Voice on.png"))
     art.save_png(round_button(64, (160, 160, 176), ch="🗣\ufe0f", grey=True, slashed=True), P("Voice off.png"))
     art.save_png(round_button(64, (60, 180, 90), text="abc"), P("abc.png"))
     art.save_png(round_button(64, (160, 160, 176), text="abc", slashed=True), P("abc off.png"))
