@@ -51,7 +51,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 void SdlAudioBackend::reportOnce(const std::string& path, const char* what) {
-    if (reported_.insert(path).second) {
+    if (reported_.insert(std::string(what) + ' ' + path).second) {
         log("Audio: cannot %s %s: %s", what, path.c_str(), Mix_GetError());
     }
 }

@@ -44,7 +44,7 @@ class SdlAudioBackend : public AudioBackend {
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<unsigned> channelOwners_;  // effect id playing on each channel, 0 when none
     unsigned nextEffect_ = 1;
-    std::set<std::string> reported_;
+    std::set<std::string> reported_;  // "<what> <path>" already logged
 };
 
 }  // namespace engine
