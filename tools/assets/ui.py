@@ -465,10 +465,10 @@ def chooser_frame():
         im.alpha_composite(tray, (int(x2 - 75), int(y2 - 25)))
     art.draw_text(im, (w / 2, at(0, 560)[1]), "Choose a game", font(art.QUICKSAND_BOLD, 26), (150, 90, 220))
     # the friendly owl with its magnifying glass fills the foot of the card
-    owl = art.sticker(art.fit(objects.master("Owl"), 96, 96), width=3)
-    glass = art.sticker(art.fit(art.emoji("🔍"), 60, 60), width=3)
-    im.alpha_composite(owl, (int(w / 2 - owl.width / 2), h - 30 - owl.height))
-    im.alpha_composite(glass, (int(w / 2 + 30), h - 40 - glass.height))
+    owl = art.sticker(art.fit(objects.master("Owl"), 70, 70), width=3)
+    glass = art.sticker(art.fit(art.emoji("🔍"), 46, 46), width=3)
+    im.alpha_composite(owl, (int(w / 2 - owl.width / 2), h - 26 - owl.height))
+    im.alpha_composite(glass, (int(w / 2 + 22), h - 30 - glass.height))
     return im
 
 
