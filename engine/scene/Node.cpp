@@ -157,13 +157,11 @@ void Node::setZOrder(int z) {
 }
 
 void Node::addChild(Node* child) {
-    if (child)
-        addChild(child, child->zOrder_, child->tag_);
+    addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kInvalidTag);
 }
 
 void Node::addChild(Node* child, int zOrder) {
-    if (child)
-        addChild(child, zOrder, child->tag_);
+    addChild(child, zOrder, child ? child->tag_ : kInvalidTag);
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {

@@ -14,7 +14,11 @@ using engine::Vec2;
 
 namespace {
 
-class NodeTest : public qtest::EngineFixture {};
+class NodeTest : public qtest::EngineFixture {
+protected:
+    // Outlives the scenes, which the harness drops in TearDown.
+    std::vector<std::string> events;
+};
 
 Node* makeNode(float w, float h) {
     Node* n = Node::create();
@@ -136,7 +140,7 @@ TEST_F(NodeTest, AddingNullOrParentedChildIsRefusedWithALog) {
     other->addChild(child);
     EXPECT_EQ(child->getParent(), parent);
     EXPECT_EQ(other->getChildrenCount(), 0u);
-    EXPECT_EQ(logLines().size(), 2u);
+    EXPECT_EQ(logLines().size(), 2u) << ::testing::PrintToString(logLines());
 }
 
 class Recorder : public Node {
@@ -164,7 +168,6 @@ class Recorder : public Node {
 };
 
 TEST_F(NodeTest, SceneReplacementHappensAtNextFrameAndFreesOldScene) {
-    std::vector<std::string> events;
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* first = engine::Scene::create();
     first->addChild(Recorder::create(&events, "old"));

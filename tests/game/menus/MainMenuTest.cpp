@@ -43,22 +43,22 @@ class MainMenuTest : public qtest::EngineFixture {
 TEST_F(MainMenuTest, FirstStartLoadsMusicPausedAndShowsSoundOff) {
     MainMenu* menu = showTitle();
     ASSERT_NE(menu, nullptr);
-    engine::AudioEngine& audio = engine::AudioEngine::shared();
-    EXPECT_EQ(audio.getBackgroundMusicTrack().find(kTrack) != std::string::npos, true);
-    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
-    EXPECT_TRUE(audio.isBackgroundMusicPaused());
+    engine::AudioEngine& music = engine::AudioEngine::shared();
+    EXPECT_EQ(music.getBackgroundMusicTrack().find(kTrack) != std::string::npos, true);
+    EXPECT_FALSE(music.isBackgroundMusicPlaying());
+    EXPECT_TRUE(music.isBackgroundMusicPaused());
     EXPECT_EQ(soundPicture(menu), "Sound off.png");
 
     // One tap on the switch stores true and resumes the loaded track.
     tap(centreOf(menu->getSoundItem()));
     EXPECT_TRUE(engine::UserDefault::shared().getBoolForKey("SoundOn"));
-    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(music.isBackgroundMusicPlaying());
     EXPECT_EQ(soundPicture(menu), "Sound on.png");
     EXPECT_EQ(audio().count("resumeMusic"), 1);
 
     tap(centreOf(menu->getSoundItem()));
     EXPECT_FALSE(engine::UserDefault::shared().getBoolForKey("SoundOn"));
-    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_FALSE(music.isBackgroundMusicPlaying());
     EXPECT_EQ(soundPicture(menu), "Sound off.png");
     EXPECT_EQ(audio().count("playEffect", "main_button (mp3cut).mp3"), 2);
 }
