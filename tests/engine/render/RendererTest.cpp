@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -29,6 +30,7 @@ class RenderTest : public qtest::EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         useWindowSize(64, 64);
+        engine::Director::getInstance()->setClearColor(kBlack);
         scene_ = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene_);
     }
