@@ -184,6 +184,13 @@ void TouchDispatcher::eraseDelegate(Layer* delegate, std::vector<Ptr<Layer>>& re
     }
 }
 
+void TouchDispatcher::forgetClaims(const Touch* touch) {
+    for (Targeted& entry : targeted_) {
+        entry.claimed.erase(std::remove(entry.claimed.begin(), entry.claimed.end(), touch),
+                            entry.claimed.end());
+    }
+}
+
 void TouchDispatcher::markRemoved(const Layer* delegate) {
     if (Targeted* entry = findEntry(targeted_, delegate))
         entry->removed = true;
@@ -271,6 +278,12 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch*>& touches) 
         dispatchStandard(phase, remaining);
     --dispatchDepth_;
 
+    // A touch only we still hold was dropped by the View, maybe by a nested cancel that came
+    // before the claim was recorded: forget any claim on it, as its memory is about to go.
+    for (Touch* touch : event) {
+        if (touch->getReferenceCount() == 1)
+            forgetClaims(touch);
+    }
     if (outermost)
         applyPending();
     for (Touch* touch : event) touch->release();

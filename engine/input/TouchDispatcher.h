@@ -72,6 +72,7 @@ class TouchDispatcher {
     void insertStandard(Layer* delegate, int priority);
     void eraseDelegate(Layer* delegate, std::vector<Ptr<Layer>>& released);
     void markRemoved(const Layer* delegate);
+    void forgetClaims(const Touch* touch);
 
     std::vector<Targeted> targeted_;
     std::vector<Standard> standard_;
