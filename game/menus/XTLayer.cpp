@@ -58,10 +58,11 @@ void XTLayer::touchesEnded(const std::vector<engine::Touch*>& touches, engine::E
     const float dx = touchStartPoint.x - touchEndPoint.x;
     const float dy = touchStartPoint.y - touchEndPoint.y;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
+    // Percentages in double precision: exactly 30 % must not pass for a little more.
     bool swiped = false;
 
     if (std::fabs(dx) > std::fabs(dy)) {
-        if (std::fabs(dx / win.width * 100) > swipeMinPercent && float(duration) < swipeMaxMs) {
+        if (std::fabs(double(dx) / win.width * 100.0) > swipeMinPercent && float(duration) < swipeMaxMs) {
             swipeDirection = dx < 0 ? XTTouchDirectionRight : XTTouchDirectionLeft;
             const float distance = std::fabs(dx);
             xtSwipeGesture(swipeDirection, distance,
@@ -69,7 +70,7 @@ void XTLayer::touchesEnded(const std::vector<engine::Touch*>& touches, engine::E
             swiped = true;
         }
     } else if (std::fabs(dx) < std::fabs(dy)) {
-        if (std::fabs(dy / win.height * 100) > swipeMinPercent && float(duration) < swipeMaxMs) {
+        if (std::fabs(double(dy) / win.height * 100.0) > swipeMinPercent && float(duration) < swipeMaxMs) {
             swipeDirection = dy < 0 ? XTTouchDirectionUp : XTTouchDirectionDown;
             const float distance = std::fabs(dy);
             xtSwipeGesture(swipeDirection, distance,
