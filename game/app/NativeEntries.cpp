@@ -30,10 +30,9 @@ constexpr float kFirstFrame = 1.0f / 60;
 constexpr float kLongestFrame = 0.25f;
 
 // The host's surface stand-in: the Java host has no GL, so the game draws off-screen.
-std::unique_ptr<engine::Renderer>& surface() {
-    static std::unique_ptr<engine::Renderer> renderer;
-    return renderer;
-}
+// Like the GameApp, it lives as long as the process.
+engine::Renderer* surface = nullptr;
+GameApp* theApp = nullptr;
 
 int64_t lastFrameMicros = 0;
 
@@ -84,16 +83,16 @@ void sendMany(JNIEnv* env, TouchHandler handler, jintArray ids, jfloatArray xs, 
 
 // First surface: size the view, create the one GameApp and run it.
 void startGame(int width, int height) {
-    surface() = engine::Renderer::createOffscreen(width, height);
-    if (!surface())
+    surface = engine::Renderer::createOffscreen(width, height).release();
+    if (!surface)
         engine::log("nativeInit: no off-screen surface of %dx%d; the game runs undrawn", width,
                     height);
     engine::AudioEngine::shared().openDefaultBackend();
-    engine::Director::getInstance()->setRenderer(surface().get());
+    engine::Director::getInstance()->setRenderer(surface);
     engine::View::shared().setFrameSize(float(width), float(height));
-    // Lives as long as the process; the library never deletes it.
-    GameApp* app = new GameApp();
-    app->run();
+    // The library never deletes it.
+    theApp = new GameApp();
+    theApp->run();
 }
 
 // Later surface: the running scene goes on; only drawing state is restored.
@@ -187,9 +186,9 @@ JNIEXPORT jboolean JNICALL Java_com_tavrel_quennet_GameRenderer_nativeSaveFrame(
                                                                                 jobject,
                                                                                 jstring pngPath) {
     const std::string path = toString(env, pngPath);
-    if (path.empty() || !surface())
+    if (path.empty() || !surface)
         return JNI_FALSE;
-    return surface()->saveFramePng(path) ? JNI_TRUE : JNI_FALSE;
+    return surface->saveFramePng(path) ? JNI_TRUE : JNI_FALSE;
 }
 
 }  // extern "C"

@@ -1,0 +1,166 @@
+// Start-up with a progress database that cannot be used: every case is only logged, the
+// title screen still runs and stars read 0.
+//
+// Each case names the log lines it expects and whether the table is usable after start-up,
+// so a change in how a case is handled (a damaged file set aside and recreated, say) is an
+// edit of its row.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "game/menus/MainMenu.h"
+#include "game/store/ProgressDatabase.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FailureCase;
+
+class DatabaseFailureTest : public qtest::GameFixture, public ::testing::WithParamInterface<int> {
+  public:
+    static std::vector<FailureCase> cases();
+
+    // Moves the writable directory to `dir` (which the case has prepared).
+    void useWritableDir(const std::string& dir) {
+        engine::FileUtils::shared().setWritablePath(dir);
+        engine::UserDefault::shared().reload();
+    }
+
+    // A small tmpfs at writableDir()/name; false (the case is skipped) without the privilege.
+    bool mountTmpfs(const std::string& name, const char* options, unsigned long flags) {
+        const std::string dir = writableDir() + name;
+        fs::create_directories(dir);
+        if (mount("tmpfs", dir.c_str(), "tmpfs", flags, options) != 0)
+            return false;
+        mounts_.push_back(dir);
+        return true;
+    }
+
+    // Another connection holds an exclusive lock on a seeded database.
+    bool lockDatabase() {
+        ProgressDatabase seeded;
+        seeded.open(true);
+        seeded.createAndSeed();
+        seeded.close();
+        return sqlite3_open(ProgressDatabase::path().c_str(), &locker_) == SQLITE_OK &&
+               sqlite3_exec(locker_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+  protected:
+    void TearDown() override {
+        if (locker_) {
+            sqlite3_exec(locker_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(locker_);
+        }
+        GameFixture::TearDown();
+        for (const std::string& dir : mounts_) umount2(dir.c_str(), MNT_DETACH);
+    }
+
+  private:
+    sqlite3* locker_ = nullptr;
+    std::vector<std::string> mounts_;
+};
+
+struct FailureCase {
+    const char* name;
+    // Prepares the writable directory; false when the case cannot be set up here.
+    std::function<bool(DatabaseFailureTest&, const std::string& dir)> prepare;
+    std::vector<std::string> expectedLines;
+    bool usableAfterStart;
+};
+
+std::vector<FailureCase> DatabaseFailureTest::cases() {
+    return {
+        {"DataDbIsADirectory",
+         [](DatabaseFailureTest&, const std::string& dir) {
+             return fs::create_directory(dir + "Data.db");
+         },
+         {"open database failed,  number14", "create table failed,number21"},
+         false},
+        {"WritableDirectoryIsAFile",
+         [](DatabaseFailureTest& t, const std::string& dir) {
+             std::ofstream(dir + "blocker") << "x";
+             t.useWritableDir(dir + "blocker/");
+             return true;
+         },
+         {"open database failed,  number14", "create table failed,number21"},
+         false},
+        {"DamagedFile",
+         [](DatabaseFailureTest&, const std::string& dir) {
+             std::ofstream out(dir + "Data.db", std::ios::binary);
+             for (int i = 0; i < 512; ++i) out << "not a database ";
+             return true;
+         },
+         {"create table failed,number26"},
+         false},
+        {"LockedByAnotherConnection",
+         [](DatabaseFailureTest& t, const std::string&) { return t.lockDatabase(); },
+         {"create table failed,number5"},
+         false},
+        {"ReadOnlyWritableDirectory",
+         [](DatabaseFailureTest& t, const std::string&) {
+             if (!t.mountTmpfs("readonly", "size=64k", MS_RDONLY))
+                 return false;
+             t.useWritableDir(t.writableDir() + "readonly/");
+             return true;
+         },
+         {"open database failed,  number14", "create table failed,number21"},
+         false},
+        {"FullWritableDirectory",
+         [](DatabaseFailureTest& t, const std::string&) {
+             if (!t.mountTmpfs("full", "size=64k", 0))
+                 return false;
+             const std::string dir = t.writableDir() + "full/";
+             std::ofstream filler(dir + "filler", std::ios::binary);
+             const std::string block(4096, 'x');
+             for (int i = 0; i < 64 && filler; ++i) filler << block;
+             filler.close();
+             t.useWritableDir(dir);
+             return true;
+         },
+         {"create table failed,number13"},
+         false},
+    };
+}
+
+}  // namespace
+
+TEST_P(DatabaseFailureTest, StartUpGoesOnWithTheTitleScreen) {
+    const FailureCase c = cases()[size_t(GetParam())];
+    if (!c.prepare(*this, writableDir()))
+        GTEST_SKIP() << c.name << " needs a tmpfs mount (run as root)";
+    clearLog();
+
+    ASSERT_TRUE(startGame()) << c.name;
+    stepFrames(30);
+    EXPECT_NE(findFirst<MainMenu>(), nullptr) << c.name;
+    for (const std::string& line : c.expectedLines)
+        EXPECT_EQ(logCount(line), 1) << c.name << ": " << line;
+
+    ProgressDatabase db;
+    db.open(false);
+    bool gotRow = false;
+    EXPECT_EQ(db.readStar(1, 1, &gotRow), 0) << c.name;
+    EXPECT_EQ(gotRow, c.usableAfterStart) << c.name;
+    EXPECT_EQ(db.readStarTotal(), 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DatabaseFailureTest,
+                         ::testing::Range(0, int(DatabaseFailureTest::cases().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(
+                                 DatabaseFailureTest::cases()[size_t(info.param)].name);
+                         });

@@ -1,0 +1,54 @@
+// Whole-game harness on top of the engine harness.
+#include "tests/support/GameFixture.h"
+
+#include <algorithm>
+
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "game/app/GameApp.h"
+#include "game/app/HostBridge.h"
+
+namespace qtest {
+
+void GameFixture::SetUp() {
+    EngineFixture::SetUp();
+    auto calls = hostCalls_;
+    HostBridge::setRecorder([calls](const std::string& method) { calls->push_back(method); });
+}
+
+void GameFixture::TearDown() {
+    // The scenes go first (EngineFixture), while the application object still exists.
+    EngineFixture::TearDown();
+    app_.reset();
+    HostBridge::setRecorder(nullptr);
+}
+
+bool GameFixture::startGame() {
+    const engine::Size size = windowSize();
+    engine::View::shared().setFrameSize(size.width, size.height);
+    app_ = std::make_unique<GameApp>();
+    const bool launched = app_->run() == 0;
+    stepFrames(1);
+    return launched;
+}
+
+bool GameFixture::restartGame() {
+    simulateRestart();
+    app_.reset();
+    return startGame();
+}
+
+void GameFixture::enterBackground() {
+    engine::View::shared().cancelAllTouches();
+    app_->applicationDidEnterBackground();
+}
+
+void GameFixture::enterForeground() {
+    app_->applicationWillEnterForeground();
+}
+
+int GameFixture::hostCallCount(const std::string& method) const {
+    return int(std::count(hostCalls_->begin(), hostCalls_->end(), method));
+}
+
+}  // namespace qtest
