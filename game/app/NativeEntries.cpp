@@ -10,7 +10,6 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/NotificationCenter.h"
@@ -83,10 +82,8 @@ void sendMany(JNIEnv* env, TouchHandler handler, jintArray ids, jfloatArray xs, 
 
 // First surface: size the view, create the one GameApp and run it.
 void startGame(int width, int height) {
+    // Null for a size it cannot make (logged there): the game then runs undrawn.
     surface = engine::Renderer::createOffscreen(width, height).release();
-    if (!surface)
-        engine::log("nativeInit: no off-screen surface of %dx%d; the game runs undrawn", width,
-                    height);
     engine::AudioEngine::shared().openDefaultBackend();
     engine::Director::getInstance()->setRenderer(surface);
     engine::View::shared().setFrameSize(float(width), float(height));
