@@ -192,7 +192,7 @@ TEST_F(TouchDispatcherTest, DelegateLivesThroughACallThatDropsIt) {
         RecordingLayer* a = layer("A");
         a->destroyed = &destroyed;
         dispatcher().addTargetedDelegate(a, 0, true);
-        a->onEnded = [&](Touch*) {
+        a->onEnded = [this, a](Touch*) {
             dispatcher().removeDelegate(a);
             a->name = "still here";  // ASan: the layer must not be gone yet
         };
