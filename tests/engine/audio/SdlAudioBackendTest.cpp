@@ -61,6 +61,7 @@ class SdlAudioBackendTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = std::string(pattern) + "/";
         writeWav(dir_ + "tone.wav", 2205);
+        writeWav(dir_ + "tone2.wav", 4410);
         std::ofstream(dir_ + "bad.mp3") << "this is not an mp3 file at all";
         engine::FileUtils::shared().setSearchPaths({dir_, QUENNET_SOURCE_ASSETS});
         previousSink_ =
@@ -107,6 +108,15 @@ TEST_F(SdlAudioBackendTest, PlaysMusicAndEffectsFromRealFiles) {
 
     EXPECT_NE(audio.playEffect("tone.wav"), 0u);
     EXPECT_TRUE(log_.empty());
+
+    // A track started while another is paused is heard, not left paused by the mixer.
+    audio.pauseBackgroundMusic();
+    audio.playBackgroundMusic("tone2.wav");
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    audio.pauseBackgroundMusic();
+    audio.playBackgroundMusic("tone2.wav");
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
 
     if (!engine::FileUtils::shared().fullPathForFilename("music1.mp3").empty()) {
         audio.playBackgroundMusic("music1.mp3");

@@ -282,7 +282,11 @@ TEST_P(UnwritableStoreTest, FlushWritesWhatAnEarlierWriteCouldNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blockers, UnwritableStoreTest,
-                         ::testing::Values(Blocker::PathUnderAFile, Blocker::ReadOnlyDirectory));
+                         ::testing::Values(Blocker::PathUnderAFile, Blocker::ReadOnlyDirectory),
+                         [](const ::testing::TestParamInfo<Blocker>& info) {
+                             return info.param == Blocker::PathUnderAFile ? "PathUnderAFile"
+                                                                          : "ReadOnlyDirectory";
+                         });
 
 TEST_F(UserDefaultTest, ReloadFollowsTheWritableDirectory) {
     store().setStringForKey("LevelNAme", "first");
