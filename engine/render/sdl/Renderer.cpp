@@ -57,7 +57,8 @@ std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options) {
         log("Renderer: cannot open a window (no display): %s", SDL_GetError());
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    // No high-DPI back buffer: touches arrive in window points and must match the pixels.
+    Uint32 flags = SDL_WINDOW_SHOWN;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int width = std::max(1, options.width);

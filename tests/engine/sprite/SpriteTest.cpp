@@ -1,6 +1,8 @@
 // Sprites and labels: factories, pictures, texture rectangles, text sizes and fonts.
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -34,6 +36,20 @@ class SpriteTest : public qtest::EngineFixture {
             return x < 4 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255);
         }));
         return path;
+    }
+
+    // The last frame, read once, as a pixel lookup in window coordinates.
+    struct Frame {
+        std::vector<uint8_t> rgba;
+        int width = 0, height = 0;
+        const uint8_t* at(int x, int y) const {
+            return &rgba[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4];
+        }
+    };
+    Frame frame() {
+        Frame f;
+        EXPECT_TRUE(renderer()->readPixels(f.rgba, f.width, f.height));
+        return f;
     }
 
     engine::Scene* scene_ = nullptr;
@@ -220,11 +236,11 @@ TEST_F(SpriteTest, BoxAlignmentMovesTheText) {
         scene_->addChild(label);
         stepFrames(1);
         int ink[3] = {0, 0, 0};
-        uint8_t p[4];
+        const Frame f = frame();
+        ASSERT_EQ(f.width, 128);
         for (int x = 4; x < 124; ++x) {
             for (int y = 7; y < 57; ++y) {
-                ASSERT_TRUE(pixelAt(x, y, p));
-                if (p[0] > 128)
+                if (f.at(x, y)[0] > 128)
                     ++ink[(x - 4) / 40];
             }
         }
@@ -242,10 +258,11 @@ TEST_F(SpriteTest, LabelColourTintsWhiteText) {
     scene_->addChild(label);
     stepFrames(1);
     int orange = 0, other = 0;
-    uint8_t p[4];
+    const Frame f = frame();
+    ASSERT_EQ(f.width, 128);
     for (int x = 0; x < 128; ++x) {
         for (int y = 0; y < 64; ++y) {
-            ASSERT_TRUE(pixelAt(x, y, p));
+            const uint8_t* p = f.at(x, y);
             if (p[0] < 200)
                 continue;
             // Fully covered pixels have exactly the label's colour.
