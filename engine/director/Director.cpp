@@ -110,15 +110,20 @@ void Director::mainLoop(float dt) {
         scheduler_->update(dt);
 
         // Draw ------------------------------------------
-        if (renderer_) {
-            renderer_->beginFrame(Color4B(clear_[0], clear_[1], clear_[2], clear_[3]));
-            if (running_)
-                running_->visit(*renderer_, Affine::identity());
-            renderer_->endFrame();
-        }
+        if (drawingEnabled_)
+            drawScene();
         ++frames_;
     }
     AutoreleasePool::shared().drain();
+}
+
+void Director::drawScene() {
+    if (!renderer_)
+        return;
+    renderer_->beginFrame(Color4B(clear_[0], clear_[1], clear_[2], clear_[3]));
+    if (running_)
+        running_->visit(*renderer_, Affine::identity());
+    renderer_->endFrame();
 }
 
 void Director::reset() {
@@ -138,6 +143,7 @@ void Director::reset() {
     view_ = nullptr;
     animating_ = false;
     displayStats_ = false;
+    drawingEnabled_ = true;
     animationInterval_ = 1.0 / 60;
     frames_ = 0;
 }

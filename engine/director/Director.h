@@ -27,7 +27,7 @@ class TouchDispatcher;
 class View;
 
 class Director {
-public:
+  public:
     static Director* getInstance();
 
     // Surface -------------------------------------------------------------
@@ -60,6 +60,11 @@ public:
     void setDisplayStats(bool display) { displayStats_ = display; }
     bool isDisplayingStats() const { return displayStats_; }
     void setClearColor(const Color4B& color);
+    // Headless runs that look at no pixels skip the draw step (frames still advance).
+    void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
+    bool isDrawingEnabled() const { return drawingEnabled_; }
+    // Draws the running scene now, outside the frame (screenshots of a paused game).
+    void drawScene();
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const;
@@ -69,7 +74,7 @@ public:
     // view and the renderer, so the next run starts as in a new process.
     void reset();
 
-private:
+  private:
     Director();
     void swapScene();
 
@@ -82,6 +87,7 @@ private:
     double animationInterval_ = 1.0 / 60;
     bool animating_ = false;
     bool displayStats_ = false;
+    bool drawingEnabled_ = true;
     unsigned long frames_ = 0;
     uint8_t clear_[4] = {0, 0, 0, 255};
 };

@@ -92,6 +92,10 @@ void EngineFixture::simulateRestart() {
     useWindowSize(int(size.width), int(size.height));
 }
 
+void EngineFixture::setDrawing(bool enabled) {
+    engine::Director::getInstance()->setDrawingEnabled(enabled);
+}
+
 // Time ------------------------------------------------------------------
 
 void EngineFixture::stepFrames(int frames) {
@@ -100,7 +104,7 @@ void EngineFixture::stepFrames(int frames) {
         clockMicros_ += 16667;  // the frame's 1/60 s, as the wall clock would see it
         director->mainLoop(kFrame);
     }
-    if (frames > 0)
+    if (frames > 0 && director->isDrawingEnabled())
         drewFrame_ = true;
 }
 
@@ -205,13 +209,15 @@ std::vector<engine::Sprite*> EngineFixture::findByPicture(const std::string& fil
 
 bool EngineFixture::saveScreenshot(const std::string& path) {
     if (!drewFrame_)
-        stepFrames(1);
+        engine::Director::getInstance()->drawScene();
+    drewFrame_ = true;
     return renderer_ && renderer_->saveFramePng(path);
 }
 
 bool EngineFixture::pixelAt(int x, int y, uint8_t rgba[4]) {
     if (!drewFrame_)
-        stepFrames(1);
+        engine::Director::getInstance()->drawScene();
+    drewFrame_ = true;
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
     if (!renderer_ || !renderer_->readPixels(pixels, w, h))

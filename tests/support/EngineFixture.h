@@ -36,6 +36,10 @@ class EngineFixture : public ::testing::Test {
     void useWindowSize(int width, int height);
     engine::Size windowSize() const;
 
+    // Frames draw by default; tests that look at no pixels may switch drawing off to run
+    // faster. saveScreenshot and pixelAt draw the current state when needed.
+    void setDrawing(bool enabled);
+
     // Time ----------------------------------------------------------------
     void stepFrames(int frames);
     void stepSeconds(double seconds);  // rounds to whole frames
