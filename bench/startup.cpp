@@ -1,0 +1,192 @@
+// Start-up cost: from creating GameApp to the first drawn title frame, on a fresh writable
+// directory and on one that has seen 1,000 earlier starts (36,036 rows after this start), with
+// the directory on tmpfs and on the real disk; and level select's 36 star reads plus the total.
+//
+// "Warm" runs keep the texture cache (the title screen's pictures stay decoded), so they
+// measure the start-up work itself; "WithDecoding" drops every engine singleton's state first,
+// as a new process would, and so includes decoding the title screen's pictures.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/null/NullAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/GameApp.h"
+#include "game/store/ProgressDatabase.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kEarlierStarts = 1000;
+
+enum Disk { Tmpfs = 0, RealDisk = 1 };
+
+const char* diskName(int disk) {
+    return disk == Tmpfs ? "tmpfs" : "disk";
+}
+
+// One writable directory per kind of storage, made once per process.
+std::string writableDir(int disk) {
+    static std::string dirs[2];
+    std::string& dir = dirs[disk];
+    if (dir.empty()) {
+        std::string pattern =
+            std::string(disk == Tmpfs ? "/dev/shm" : "/var/tmp") + "/quennet-bench-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        dir = pattern + "/";
+    }
+    return dir;
+}
+
+// The file 1,000 starts leave behind: the table and 36,000 rows in seeding order. Built in one
+// transaction (the layout is what matters here, not how long those starts took).
+std::string earlierStartsTemplate(int disk) {
+    const std::string path = writableDir(disk) + "earlier-starts.db";
+    if (fs::exists(path))
+        return path;
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "create table DataFTO(MainPK integer primary key autoincrement,LevelNo "
+                 "integer,SubLevel number,Star number)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    char sql[128];
+    for (int start = 0; start < kEarlierStarts; ++start)
+        for (int level = 1; level <= 12; ++level)
+            for (int way = 1; way <= 3; ++way) {
+                std::snprintf(sql, sizeof sql,
+                              "INSERT INTO DataFTO(LevelNo,SubLevel,Star) VALUES(%d,%d,0) ", level,
+                              way);
+                sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
+// Engine set-up shared by every benchmark: quiet log, null audio, an off-screen surface.
+class Harness {
+  public:
+    explicit Harness(int disk) {
+        engine::setLogSink([](const std::string&) {});
+        engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>());
+        engine::FileUtils::shared().setSearchPaths({QUENNET_SOURCE_ASSETS});
+        engine::FileUtils::shared().setWritablePath(writableDir(disk));
+        engine::UserDefault::shared().reload();
+        renderer_ = engine::Renderer::createOffscreen(kWidth, kHeight);
+        attach();
+    }
+    ~Harness() {
+        app_.reset();
+        engine::Director::getInstance()->reset();
+        engine::AudioEngine::shared().reset();
+        engine::setLogSink(nullptr);
+    }
+
+    void attach() { engine::Director::getInstance()->setRenderer(renderer_.get()); }
+
+    // The hosts' start path, up to the first drawn frame.
+    void start() {
+        engine::View::shared().setFrameSize(float(kWidth), float(kHeight));
+        app_ = std::make_unique<GameApp>();
+        app_->run();
+        engine::Director::getInstance()->mainLoop(1.0f / 60);
+    }
+
+    void forgetApp() { app_.reset(); }
+    bool ok() const { return renderer_ != nullptr; }
+
+  private:
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<GameApp> app_;
+};
+
+void prepareDatabase(int disk, bool earlierStarts) {
+    const std::string db = ProgressDatabase::path();
+    if (earlierStarts)
+        fs::copy_file(earlierStartsTemplate(disk), db, fs::copy_options::overwrite_existing);
+    else
+        fs::remove(db);
+}
+
+void startUp(benchmark::State& state, bool earlierStarts, bool decoding) {
+    const int disk = int(state.range(0));
+    Harness harness(disk);
+    if (!harness.ok()) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    harness.start();  // decodes the title screen's pictures once
+    for (auto _ : state) {
+        state.PauseTiming();
+        harness.forgetApp();
+        if (decoding) {
+            engine::Director::getInstance()->reset();  // drops the texture cache too
+            harness.attach();
+        }
+        prepareDatabase(disk, earlierStarts);
+        state.ResumeTiming();
+
+        harness.start();
+    }
+    state.SetLabel(diskName(disk));
+}
+
+void BM_StartUpWarm_Fresh(benchmark::State& state) {
+    startUp(state, false, false);
+}
+void BM_StartUpWarm_After1000Starts(benchmark::State& state) {
+    startUp(state, true, false);
+}
+void BM_StartUpWithDecoding_Fresh(benchmark::State& state) {
+    startUp(state, false, true);
+}
+
+// Level select's reads: the 36 star queries and the total, on one connection.
+void BM_LevelSelectReads(benchmark::State& state) {
+    const int disk = int(state.range(0));
+    const bool earlierStarts = state.range(1) != 0;
+    Harness harness(disk);
+    prepareDatabase(disk, earlierStarts);
+    GameApp::createEditableCopyOfDatabaseIfNeeded();  // this start's 36 rows
+    int sum = 0;
+    for (auto _ : state) {
+        ProgressDatabase db;
+        db.open(true);
+        for (int level = 1; level <= 12; ++level)
+            for (int way = 1; way <= 3; ++way) sum += db.readStar(level, way);
+        sum += db.readStarTotal();
+        db.close();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetLabel(std::string(diskName(disk)) + (earlierStarts ? ", 36036 rows" : ", 36 rows"));
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartUpWarm_Fresh)->Arg(Tmpfs)->Arg(RealDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpWarm_After1000Starts)->Arg(Tmpfs)->Arg(RealDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpWithDecoding_Fresh)->Arg(Tmpfs)->Arg(RealDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelSelectReads)
+    ->Args({Tmpfs, 0})
+    ->Args({Tmpfs, 1})
+    ->Args({RealDisk, 0})
+    ->Args({RealDisk, 1})
+    ->Unit(benchmark::kMillisecond);
