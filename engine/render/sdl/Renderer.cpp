@@ -113,6 +113,15 @@ Renderer::Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* rende
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     outputHeight_ = height_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // A window's back buffer is undefined after presenting, so a window draws each frame into
+    // a texture of its own and copies that to the screen: the last frame stays readable.
+    if (window_) {
+        frame_ =
+            SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (frame_)
+            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        setTarget(frame_, height_);
+    }
 }
 
 Renderer::~Renderer() {
@@ -125,6 +134,8 @@ Renderer::~Renderer() {
     }
     live_.clear();
     fonts_.clear();
+    if (frame_)
+        SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
     if (surface_)
         SDL_FreeSurface(surface_);
@@ -138,7 +149,7 @@ Renderer::~Renderer() {
 
 void Renderer::beginFrame(const Color4B& clearColor) {
     targets_.clear();
-    setTarget(nullptr, height_);
+    setTarget(frame_, height_);
     quads_ = 0;
     skewedQuads_ = 0;
     SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
@@ -167,8 +178,13 @@ void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& qua
                               int(std::lround(source.size.width)),
                               int(std::lround(source.size.height))};
         ++quads_;
-        SDL_RenderCopyExF(renderer_, sdlTexture, &src, &placement.dst, placement.angle, nullptr,
-                          placement.flip);
+        // An upright, unflipped quad is a plain copy, which SDL's software renderer blits faster.
+        if (placement.angle == 0 && placement.flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(renderer_, sdlTexture, &src, &placement.dst);
+        } else {
+            SDL_RenderCopyExF(renderer_, sdlTexture, &src, &placement.dst, placement.angle, nullptr,
+                              placement.flip);
+        }
         return;
     }
 
@@ -253,7 +269,12 @@ void Renderer::fillRect(const Size& quadSize, const Affine& m, const Color4B& co
 
 void Renderer::endFrame() {
     if (window_) {
+        if (frame_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+        }
         SDL_RenderPresent(renderer_);
+        SDL_SetRenderTarget(renderer_, currentTarget());
     } else {
         SDL_RenderFlush(renderer_);
     }
@@ -304,7 +325,7 @@ void Renderer::forget(TextureHandle* handle) {
     if (pushed != targets_.end()) {
         targets_.erase(pushed, targets_.end());
         if (targets_.empty()) {
-            setTarget(nullptr, height_);
+            setTarget(frame_, height_);
         } else {
             setTarget(targets_.back()->texture, targets_.back()->height);
         }
@@ -435,8 +456,14 @@ void Renderer::reloadTextures() {
         if (!handle->texture)
             log("Renderer: cannot reload texture \"%s\"", handle->path.c_str());
     }
+    if (frame_) {
+        SDL_DestroyTexture(frame_);
+        frame_ = makeTarget(width_, height_);
+        if (frame_)
+            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    }
     targets_.clear();
-    setTarget(nullptr, height_);
+    setTarget(frame_, height_);
 }
 
 // Off-screen targets ----------------------------------------------------------------
@@ -452,6 +479,10 @@ Ptr<Texture> Renderer::createTarget(int width, int height) {
     handle->width = width;
     handle->height = height;
     return adopt(texture, handle, "", "");
+}
+
+SDL_Texture* Renderer::currentTarget() const {
+    return targets_.empty() ? frame_ : targets_.back()->texture;
 }
 
 void Renderer::setTarget(SDL_Texture* target, int outputHeight) {
@@ -476,7 +507,7 @@ void Renderer::popTarget() {
         return;
     targets_.pop_back();
     if (targets_.empty()) {
-        setTarget(nullptr, height_);
+        setTarget(frame_, height_);
     } else {
         setTarget(targets_.back()->texture, targets_.back()->height);
     }
@@ -502,7 +533,7 @@ bool Renderer::saveTexturePng(Texture* target, const std::string& path) {
         return false;
     SDL_SetRenderTarget(renderer_, texture);
     SDL_Surface* surface = readSurface(handle->width, handle->height);
-    SDL_SetRenderTarget(renderer_, targets_.empty() ? nullptr : targets_.back()->texture);
+    SDL_SetRenderTarget(renderer_, currentTarget());
     if (!surface)
         return false;
     const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
@@ -513,11 +544,9 @@ bool Renderer::saveTexturePng(Texture* target, const std::string& path) {
 // The last finished frame ---------------------------------------------------------------
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (!targets_.empty())
-        SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, frame_);
     SDL_Surface* surface = readSurface(width_, height_);
-    if (!targets_.empty())
-        SDL_SetRenderTarget(renderer_, targets_.back()->texture);
+    SDL_SetRenderTarget(renderer_, currentTarget());
     if (!surface)
         return false;
     width = surface->w;
@@ -534,11 +563,9 @@ bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
 bool Renderer::saveFramePng(const std::string& path) {
     if (path.empty())
         return false;
-    if (!targets_.empty())
-        SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, frame_);
     SDL_Surface* surface = readSurface(width_, height_);
-    if (!targets_.empty())
-        SDL_SetRenderTarget(renderer_, targets_.back()->texture);
+    SDL_SetRenderTarget(renderer_, currentTarget());
     if (!surface)
         return false;
     const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;

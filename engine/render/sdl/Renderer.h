@@ -72,12 +72,14 @@ class Renderer : public engine::Renderer {
     SDL_Texture* makeText(const TextureHandle& params, int& width, int& height);
     SDL_Texture* makeTarget(int width, int height);
     void setTarget(SDL_Texture* target, int outputHeight);
+    SDL_Texture* currentTarget() const;  // the innermost pushed target, else the frame's
     // Reads the pixels of the current target into a new RGBA surface.
     SDL_Surface* readSurface(int width, int height);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;  // windows only: what the frame is drawn into
     int width_ = 0;
     int height_ = 0;
     int outputHeight_ = 0;  // of the current target: where y-up becomes y-down

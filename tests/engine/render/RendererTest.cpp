@@ -375,6 +375,17 @@ TEST(WindowRenderer, OpensAtTheAskedSizeOnTheDummyDriver) {
     window->fillRect(engine::Size(10, 10), engine::Affine::identity(), kRed);
     window->endFrame();
     EXPECT_EQ(window->getQuadCount(), 1);
+    // The presented frame can still be read back, bottom-left red square on blue.
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window->readPixels(rgba, w, h));
+    ASSERT_EQ(w, 320);
+    ASSERT_EQ(h, 200);
+    auto at = [&](int x, int y) { return &rgba[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4]; };
+    EXPECT_EQ(at(5, 5)[0], 255);
+    EXPECT_EQ(at(5, 5)[2], 0);
+    EXPECT_EQ(at(50, 50)[0], 0);
+    EXPECT_EQ(at(50, 50)[2], 255);
 }
 
 }  // namespace
