@@ -1,0 +1,73 @@
+// What a player sees: each object is drawn where it stands, in every mode. With
+// QUENNET_SCREENSHOT_DIR set, one frame per mode is kept there as play-<mode>.png.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Sprite.h"
+#include "tests/game/play/PlayFixture.h"
+
+namespace {
+
+class PlayDrawing : public qtest::PlayFixture {
+  protected:
+    bool samePixel(const engine::Vec2& p, const uint8_t before[4]) {
+        uint8_t now[4];
+        EXPECT_TRUE(pixelAt(int(p.x), int(p.y), now));
+        return now[0] == before[0] && now[1] == before[1] && now[2] == before[2];
+    }
+};
+
+TEST_F(PlayDrawing, ObjectsAndToolBarAreDrawnWhereTheyStand) {
+    const struct {
+        int mode;
+        const char* name;
+    } modes[] = {{1, "pictures"}, {2, "shadows"}, {3, "reading"}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        PlayScreen* screen = openLevel(1, m.mode);
+        stepFrames(1);
+        if (const char* dir = std::getenv("QUENNET_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(saveScreenshot(std::string(dir) + "/play-" + m.name + ".png"));
+        }
+        // Hiding a node must change the pixel at its centre: it was drawn there.
+        std::vector<engine::Sprite*> drawn;
+        for (int k = 1; k <= 10; ++k) drawn.push_back(object(k));
+        for (int k = 1; k <= 6; ++k) {
+            const PlayScreen::Slot& slot = screen->getSlot(k);
+            drawn.push_back(m.mode == 3 ? slot.barLabel.get() : slot.barPicture.get());
+        }
+        for (engine::Sprite* node : drawn) {
+            ASSERT_NE(node, nullptr);
+            engine::Vec2 p = centreOf(node);
+            if (m.mode == 3 && dynamic_cast<engine::LabelTTF*>(node)) {
+                // A label's centre may fall between letters: look along its middle line.
+                bool changed = false;
+                const engine::Rect box = node->getBoundingBox();
+                std::vector<std::array<uint8_t, 4>> before;
+                for (float x = box.getMinX() + 1; x < box.getMaxX(); x += 1) {
+                    std::array<uint8_t, 4> px{};
+                    pixelAt(int(x), int(p.y), px.data());
+                    before.push_back(px);
+                }
+                node->setVisible(false);
+                stepFrames(1);
+                size_t i = 0;
+                for (float x = box.getMinX() + 1; x < box.getMaxX(); x += 1, ++i)
+                    changed = changed || !samePixel(engine::Vec2(x, p.y), before[i].data());
+                EXPECT_TRUE(changed) << node->getFileName();
+            } else {
+                uint8_t before[4];
+                ASSERT_TRUE(pixelAt(int(p.x), int(p.y), before));
+                node->setVisible(false);
+                stepFrames(1);
+                EXPECT_FALSE(samePixel(p, before)) << node->getFileName();
+            }
+            node->setVisible(true);
+            stepFrames(1);
+        }
+    }
+}
+
+}  // namespace
