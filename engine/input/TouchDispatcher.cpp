@@ -278,10 +278,13 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch*>& touches) 
         dispatchStandard(phase, remaining);
     --dispatchDepth_;
 
-    // A touch only we still hold was dropped by the View, maybe by a nested cancel that came
-    // before the claim was recorded: forget any claim on it, as its memory is about to go.
+    // An ended touch is nobody's any more, even where a swallower that changed its mind cut
+    // the delivery short. A touch only we still hold was dropped by the View, maybe by a
+    // nested cancel that came before the claim was recorded. Either way its memory is about
+    // to go, so no claim may keep pointing at it.
+    const bool over = phase == Phase::Ended || phase == Phase::Cancelled;
     for (Touch* touch : event) {
-        if (touch->getReferenceCount() == 1)
+        if (over || touch->getReferenceCount() == 1)
             forgetClaims(touch);
     }
     if (outermost)

@@ -1,6 +1,6 @@
 // Menus: a layer of items that tracks one touch at a time.
 //
-// States: waiting (tracking_ false) -> touchBegan on an item -> tracking, with the item under
+// States: waiting (tracked_ null) -> touchBegan on an item -> tracking, with the item under
 // the finger selected (touchMoved follows it, possibly to none) -> touchEnded activates the
 // item still under the finger, touchCancelled or onExit only unselect -> waiting.
 #include "engine/scene/Menu.h"
@@ -70,8 +70,7 @@ bool Menu::initWithArray(Array* items) {
         }
     }
     enabled_ = true;
-    selectedItem_.reset();
-    tracking_ = false;
+    stopTracking();
     return true;
 }
 
@@ -138,8 +137,22 @@ void Menu::select(MenuItem* item) {
         item->selected();
 }
 
+void Menu::stopTracking() {
+    tracked_.reset();
+    Ptr<MenuItem> item = std::move(selectedItem_);
+    if (item)
+        item->unselected();
+}
+
 bool Menu::touchBegan(Touch* touch, Event*) {
-    if (tracking_ || !enabled_ || !isVisible() || !isRunning())
+    if (tracked_) {
+        // Held by someone besides us: that finger is still down.
+        if (tracked_->getReferenceCount() > 1)
+            return false;
+        // Its end never came (touches were switched off meanwhile): drop the stale press.
+        stopTracking();
+    }
+    if (!enabled_ || !isVisible() || !isRunning())
         return false;
     for (const Node* node = getParent(); node; node = node->getParent()) {
         if (!node->isVisible())
@@ -149,45 +162,35 @@ bool Menu::touchBegan(Touch* touch, Event*) {
     if (!item)
         return false;
     select(item);
-    tracking_ = true;
+    tracked_ = touch;
     return true;
 }
 
 void Menu::touchMoved(Touch* touch, Event*) {
-    if (!tracking_)
+    if (!touch || tracked_ != touch)
         return;
     select(itemForTouch(touch));
 }
 
 void Menu::touchEnded(Touch* touch, Event*) {
-    if (!tracking_)
+    if (!touch || tracked_ != touch)
         return;
-    tracking_ = false;
     // The finger may have jumped since the last move: the item under it now is the one.
     MenuItem* under = enabled_ ? itemForTouch(touch) : nullptr;
-    Ptr<MenuItem> item = std::move(selectedItem_);
-    if (item)
-        item->unselected();
-    if (under) {
-        Ptr<MenuItem> hold(under);
+    Ptr<MenuItem> hold(under);
+    stopTracking();
+    if (under)
         under->activate();
-    }
 }
 
-void Menu::touchCancelled(Touch*, Event*) {
-    if (!tracking_)
+void Menu::touchCancelled(Touch* touch, Event*) {
+    if (!touch || tracked_ != touch)
         return;
-    tracking_ = false;
-    Ptr<MenuItem> item = std::move(selectedItem_);
-    if (item)
-        item->unselected();
+    stopTracking();
 }
 
 void Menu::onExit() {
-    if (selectedItem_)
-        selectedItem_->unselected();
-    selectedItem_.reset();
-    tracking_ = false;
+    stopTracking();
     Layer::onExit();
 }
 

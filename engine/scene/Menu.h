@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <vector>
 
+#include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItem.h"
 
@@ -54,10 +55,11 @@ class Menu : public Layer {
 
   private:
     void select(MenuItem* item);
+    void stopTracking();
 
     bool enabled_ = true;
     Ptr<MenuItem> selectedItem_;  // held: the item may leave the menu while pressed
-    bool tracking_ = false;
+    Ptr<Touch> tracked_;          // the touch being followed, null while waiting
 };
 
 }  // namespace engine

@@ -190,6 +190,17 @@ TEST_F(MenuTest, EnabledFlagsTakeEffectForTheNextTap) {
     EXPECT_THAT(screen->hits, ElementsAre(b, a));
 }
 
+TEST_F(MenuTest, TouchesSwitchedOffWhilePressedLeaveNoStalePress) {
+    MenuItemSprite* a = item(100, 100);
+    Menu* menu = addMenu({a});
+    touchDown(100, 100);
+    menu->setTouchEnabled(false);  // the release never reaches the menu
+    touchUp(100, 100);
+    menu->setTouchEnabled(true);
+    tap(100, 100);
+    EXPECT_THAT(screen->hits, ElementsAre(a));
+}
+
 TEST_F(MenuTest, TouchesOffTheItemsReachTheLayerBehind) {
     addMenu({item(100, 100)});
     tap(500, 500);
