@@ -277,4 +277,22 @@ TEST_F(SpriteTest, LabelColourTintsWhiteText) {
     EXPECT_EQ(other, 0);
 }
 
+TEST_F(SpriteTest, LabelDrawsTheSameAfterTheDrawingStateIsRestored) {
+    LabelTTF* label = LabelTTF::create("MMM", "SWEETASCANDY.TTF", 40);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(64, 32);
+    scene_->addChild(label);
+    auto inkCount = [this] {
+        stepFrames(1);
+        const Frame f = frame();
+        int ink = 0;
+        for (size_t i = 0; i < f.rgba.size(); i += 4) ink += f.rgba[i] > 128 ? 1 : 0;
+        return ink;
+    };
+    const int before = inkCount();
+    EXPECT_GT(before, 20);
+    engine::Director::getInstance()->restoreDrawingState();
+    EXPECT_EQ(inkCount(), before);
+}
+
 }  // namespace
