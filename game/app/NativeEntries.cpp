@@ -10,7 +10,6 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
-#include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/NotificationCenter.h"
 #include "engine/director/View.h"
@@ -51,7 +50,7 @@ std::string toString(JNIEnv* env, jstring text) {
 using TouchHandler = void (engine::View::*)(int, const int[], const float[], const float[]);
 
 void sendOne(TouchHandler handler, jint id, jfloat x, jfloat y) {
-    if (!engine::Application::getInstance())
+    if (!theApp)
         return;  // no game yet
     const int ids[1] = {id};
     const float xs[1] = {x};
@@ -61,7 +60,7 @@ void sendOne(TouchHandler handler, jint id, jfloat x, jfloat y) {
 
 // Arrays of different lengths are cut to the shortest; null arrays send nothing.
 void sendMany(JNIEnv* env, TouchHandler handler, jintArray ids, jfloatArray xs, jfloatArray ys) {
-    if (!engine::Application::getInstance() || !ids || !xs || !ys)
+    if (!theApp || !ids || !xs || !ys)
         return;
     const jsize count = std::min(env->GetArrayLength(ids),
                                  std::min(env->GetArrayLength(xs), env->GetArrayLength(ys)));
@@ -129,7 +128,7 @@ JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeInit(JNIEnv*, 
 }
 
 JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeRender(JNIEnv*, jobject) {
-    if (!engine::Application::getInstance())
+    if (!theApp)
         return;
     const int64_t now = engine::Clock::nowMicroseconds();
     float dt = kFirstFrame;
@@ -140,18 +139,16 @@ JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeRender(JNIEnv*
 }
 
 JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeOnPause(JNIEnv*, jobject) {
-    engine::Application* app = engine::Application::getInstance();
-    if (!app)
+    if (!theApp)
         return;
     engine::View::shared().cancelAllTouches();
-    app->applicationDidEnterBackground();
+    theApp->applicationDidEnterBackground();
 }
 
 JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeOnResume(JNIEnv*, jobject) {
-    engine::Application* app = engine::Application::getInstance();
-    if (!app)
+    if (!theApp)
         return;
-    app->applicationWillEnterForeground();
+    theApp->applicationWillEnterForeground();
     lastFrameMicros = 0;  // the time in the background is not a frame
 }
 
