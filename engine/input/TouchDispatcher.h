@@ -30,6 +30,7 @@ class TouchDispatcher {
     // Removes both registrations of the layer (if any).
     void removeDelegate(Layer* delegate);
     void removeAllDelegates();
+    // Changes queued during a dispatch count as made here; the two counts below do not.
     bool isTargetedDelegate(const Layer* delegate) const;
     bool isStandardDelegate(const Layer* delegate) const;
     size_t getTargetedCount() const;
