@@ -32,7 +32,7 @@ void IntervalAction::startWithTarget(Node* target) {
 }
 
 bool IntervalAction::isDone() const {
-    return elapsed_ >= double(duration_) - kTimeEpsilon;
+    return !target_ || elapsed_ >= double(duration_) - kTimeEpsilon;
 }
 
 void IntervalAction::step(float dt) {

@@ -59,7 +59,7 @@ class IntervalAction : public FiniteTimeAction {
 class InstantAction : public FiniteTimeAction {
   public:
     void startWithTarget(Node* target) override;
-    bool isDone() const override { return done_; }
+    bool isDone() const override { return done_ || !target_; }
     void step(float dt) override;
 
   protected:

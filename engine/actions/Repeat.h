@@ -10,7 +10,7 @@ class Repeat : public IntervalAction {
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
-    bool isDone() const override { return done_ >= times_; }
+    bool isDone() const override { return !target_ || done_ >= times_; }
     void step(float dt) override;
     void update(float t) override;
 

@@ -64,7 +64,7 @@ void Sequence::stop() {
 }
 
 bool Sequence::isDone() const {
-    return current_ >= actions_.size();
+    return !target_ || current_ >= actions_.size();
 }
 
 void Sequence::step(float dt) {

@@ -57,6 +57,8 @@ void Spawn::stop() {
 }
 
 bool Spawn::isDone() const {
+    if (!target_)
+        return true;
     for (const Ptr<FiniteTimeAction>& a : actions_) {
         if (a->getTarget() && !a->isDone())
             return false;
