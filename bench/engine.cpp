@@ -156,13 +156,21 @@ class CountingRenderer : public engine::Renderer {
 // Scene -------------------------------------------------------------------------
 
 // 200 sprites, each with three endless actions: back-and-forth moves, a turn, a pulse.
-std::vector<engine::Sprite*> startScene(engine::Renderer* renderer) {
+// With `stretchX` other than 1 the sprites sit in a node stretched across, so every turned
+// sprite is skewed and takes the geometry path.
+std::vector<engine::Sprite*> startScene(engine::Renderer* renderer, float stretchX = 1) {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     engine::View::shared().setFrameSize(kWidth, kHeight);
     director->setView(&engine::View::shared());
     director->setRenderer(renderer);
     engine::Scene* scene = engine::Scene::create();
+    engine::Node* holder = scene;
+    if (stretchX != 1) {
+        holder = engine::Node::create();
+        holder->setScaleX(stretchX);
+        scene->addChild(holder);
+    }
     std::vector<engine::Sprite*> sprites;
     uint32_t seed = 12345;
     auto next = [&seed](int range) {
@@ -177,7 +185,7 @@ std::vector<engine::Sprite*> startScene(engine::Renderer* renderer) {
         const engine::Vec2 to(next(kWidth), next(kHeight));
         sprite->setPosition(from);
         sprite->setScale(0.6f + next(40) / 100.0f);
-        scene->addChild(sprite, int(next(5)));
+        holder->addChild(sprite, int(next(5)));
         sprite->runAction(engine::RepeatForever::create(
             engine::Sequence::create(engine::MoveTo::create(1.5f + next(100) / 100.0f, to),
                                      engine::MoveTo::create(1.5f, from), nullptr)));
@@ -313,6 +321,18 @@ void BM_EngineToRawRatio(benchmark::State& state) {
     stopScene();
 }
 BENCHMARK(BM_EngineToRawRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same scene with every turned sprite skewed: the cost of the geometry path.
+void BM_EngineFrame200SkewedSprites(benchmark::State& state) {
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createOffscreen(kWidth, kHeight);
+    startScene(renderer.get(), 0.75f);
+    engine::Director* director = engine::Director::getInstance();
+    for (auto _ : state) director->mainLoop(kFrame);
+    state.counters["quads"] = renderer->getQuadCount();
+    state.counters["skewed"] = renderer->getSkewedQuadCount();
+    stopScene();
+}
+BENCHMARK(BM_EngineFrame200SkewedSprites)->Unit(benchmark::kMillisecond);
 
 // Visit, transforms, actions and scheduler with no rasterising at all.
 void BM_EngineWorkPerFrame(benchmark::State& state) {
