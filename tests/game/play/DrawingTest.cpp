@@ -2,6 +2,7 @@
 // QUENNET_SCREENSHOT_DIR set, one frame per mode is kept there as play-<mode>.png.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 #include "engine/scene/LabelTTF.h"
@@ -24,6 +25,7 @@ TEST_F(PlayDrawing, ObjectsAndToolBarAreDrawnWhereTheyStand) {
         int mode;
         const char* name;
     } modes[] = {{1, "pictures"}, {2, "shadows"}, {3, "reading"}};
+    drawFrames(true);
     for (const auto& m : modes) {
         SCOPED_TRACE(m.name);
         PlayScreen* screen = openLevel(1, m.mode);

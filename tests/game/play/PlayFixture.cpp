@@ -13,6 +13,22 @@
 
 namespace qtest {
 
+void PlayFixture::SetUp() {
+    EngineFixture::SetUp();
+    quiet_ = std::make_unique<QuietRenderer>(renderer());
+    engine::Director::getInstance()->setRenderer(quiet_.get());
+}
+
+void PlayFixture::TearDown() {
+    EngineFixture::TearDown();
+    quiet_.reset();
+}
+
+void PlayFixture::drawFrames(bool drawing) {
+    if (quiet_)
+        quiet_->setDrawing(drawing);
+}
+
 PlayScreen* PlayFixture::createLevel(int level) {
     switch (level) {
         case 1:

@@ -2,18 +2,26 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
 #include "game/play/PlayScreen.h"
+#include "tests/game/play/QuietRenderer.h"
 #include "tests/support/EngineFixture.h"
 
 namespace qtest {
 
 class PlayFixture : public EngineFixture {
   protected:
+    // Frames are stepped but not rasterised until drawFrames(true) (or useWindowSize, which
+    // brings a fresh renderer of the harness).
+    void SetUp() override;
+    void TearDown() override;
+    void drawFrames(bool drawing);
+
     // Stores the mode, re-seeds the random numbers and shows a new LevelN; after one frame
     // the screen is running. Null when the factory failed.
     PlayScreen* openLevel(int level, int mode, uint32_t seed = kSeed);
@@ -45,6 +53,7 @@ class PlayFixture : public EngineFixture {
 
   private:
     PlayScreen* screen_ = nullptr;
+    std::unique_ptr<QuietRenderer> quiet_;
 };
 
 }  // namespace qtest
