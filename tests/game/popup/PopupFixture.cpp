@@ -47,6 +47,8 @@ void PopupFixture::SetUp() {
 }
 
 void PopupFixture::TearDown() {
+    host_.reset();
+    probe_.reset();
     EngineFixture::TearDown();
     HostBridge::setRecorder(nullptr);
     AlertIndex = 0;
@@ -56,8 +58,8 @@ void PopupFixture::showHost() {
     engine::Scene* scene = engine::Scene::create();
     host_ = engine::Layer::create();
     probe_ = TouchProbe::create();
-    scene->addChild(host_);
-    host_->addChild(probe_);
+    scene->addChild(host_.get());
+    host_->addChild(probe_.get());
     engine::Director* director = engine::Director::getInstance();
     if (director->getRunningScene())
         director->replaceScene(scene);
@@ -67,7 +69,7 @@ void PopupFixture::showHost() {
 }
 
 RingAlert* PopupFixture::openPopup(int alertIndex) {
-    if (!host_)
+    if (!host_ || !host_->isRunning())
         showHost();
     AlertIndex = alertIndex;
     host_->removeChildByTag(kPopupTag, true);

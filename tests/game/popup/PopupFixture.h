@@ -37,8 +37,8 @@ class PopupFixture : public EngineFixture {
     // The results popup after a round: stores the three hand-over keys first.
     RingAlert* openResults(int wrongObjects, int level, int way);
     RingAlert* popupOnHost() const;
-    engine::Layer* host() const { return host_; }
-    TouchProbe* probe() const { return probe_; }
+    engine::Layer* host() const { return host_.get(); }
+    TouchProbe* probe() const { return probe_.get(); }
 
     // The database file as the game's first start leaves it (optionally seeded `starts` times).
     void createDatabase(int starts = 1);
@@ -58,8 +58,9 @@ class PopupFixture : public EngineFixture {
     static engine::Vec2 reachablePoint(engine::Node* item);
 
   private:
-    engine::Layer* host_ = nullptr;
-    TouchProbe* probe_ = nullptr;
+    // Held, so the fixture may still ask after the host's scene has been replaced.
+    engine::Ptr<engine::Layer> host_;
+    engine::Ptr<TouchProbe> probe_;
     std::shared_ptr<int> interstitials_ = std::make_shared<int>(0);
 };
 
