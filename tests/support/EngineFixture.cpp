@@ -49,6 +49,8 @@ void EngineFixture::SetUp() {
     engine::Clock::setSource([micros] { return *micros; });
 
     useWindowSize(1024, 768);
+    // Most tests look at no pixels; drawing 1024x768 in software each frame is their main cost.
+    setDrawing(false);
 }
 
 void EngineFixture::TearDown() {
@@ -208,15 +210,19 @@ std::vector<engine::Sprite*> EngineFixture::findByPicture(const std::string& fil
 // Output ----------------------------------------------------------------
 
 bool EngineFixture::saveScreenshot(const std::string& path) {
-    if (!drewFrame_)
-        engine::Director::getInstance()->drawScene();
+    engine::Director* director = engine::Director::getInstance();
+    // Without frame drawing, draw the state as it is now.
+    if (!drewFrame_ || !director->isDrawingEnabled())
+        director->drawScene();
     drewFrame_ = true;
     return renderer_ && renderer_->saveFramePng(path);
 }
 
 bool EngineFixture::pixelAt(int x, int y, uint8_t rgba[4]) {
-    if (!drewFrame_)
-        engine::Director::getInstance()->drawScene();
+    engine::Director* director = engine::Director::getInstance();
+    // Without frame drawing, draw the state as it is now.
+    if (!drewFrame_ || !director->isDrawingEnabled())
+        director->drawScene();
     drewFrame_ = true;
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;

@@ -36,8 +36,8 @@ class EngineFixture : public ::testing::Test {
     void useWindowSize(int width, int height);
     engine::Size windowSize() const;
 
-    // Frames draw by default; tests that look at no pixels may switch drawing off to run
-    // faster. saveScreenshot and pixelAt draw the current state when needed.
+    // Frames do not draw by default (tests that look at pixels switch it on); saveScreenshot and
+    // pixelAt draw the current state when frames do not.
     void setDrawing(bool enabled);
 
     // Time ----------------------------------------------------------------

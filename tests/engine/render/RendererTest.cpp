@@ -29,6 +29,7 @@ class RenderTest : public qtest::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        setDrawing(true);  // these tests read what each frame drew
         useWindowSize(64, 64);
         engine::Director::getInstance()->setClearColor(kBlack);
         scene_ = engine::Scene::create();

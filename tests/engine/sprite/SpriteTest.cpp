@@ -24,6 +24,7 @@ class SpriteTest : public qtest::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        setDrawing(true);  // these tests read what each frame drew
         useWindowSize(128, 64);
         scene_ = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene_);
