@@ -118,6 +118,20 @@ class Harness {
     std::unique_ptr<GameApp> app_;
 };
 
+int countRows() {
+    sqlite3* db = nullptr;
+    int rows = 0;
+    if (sqlite3_open(ProgressDatabase::path().c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "select count(*) from DataFTO", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            rows = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
 void prepareDatabase(int disk, bool earlierStarts) {
     const std::string db = ProgressDatabase::path();
     if (earlierStarts)
@@ -146,6 +160,7 @@ void startUp(benchmark::State& state, bool earlierStarts, bool decoding) {
 
         harness.start();
     }
+    state.counters["rows"] = countRows();  // after the last start
     state.SetLabel(diskName(disk));
 }
 
@@ -176,6 +191,7 @@ void BM_LevelSelectReads(benchmark::State& state) {
         db.close();
     }
     benchmark::DoNotOptimize(sum);
+    state.counters["rows"] = countRows();
     state.SetLabel(std::string(diskName(disk)) + (earlierStarts ? ", 36036 rows" : ", 36 rows"));
 }
 
