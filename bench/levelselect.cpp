@@ -1,0 +1,417 @@
+// Level select: building the screen (its pictures already decoded, and with decoding), and a
+// steady frame while a finger drags both rows back and forth, drawn by the engine and, in the
+// same run, the same quads drawn with raw SDL calls; the engine's own work in that frame with
+// the rasterising skipped; and the C++ heap allocations of those frames (global operator new
+// is counted in this program).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/null/NullAudioBackend.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/sdl/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/Globals.h"
+#include "game/app/SceneManager.h"
+#include "game/menus/LevelSelect.h"
+#include "game/menus/SlidingLayer.h"
+#include "game/store/ProgressDatabase.h"
+
+// Allocation counter ------------------------------------------------------------
+
+namespace {
+uint64_t allocations = 0;
+}
+
+// The replacements below pair malloc with free; GCC sees new/free once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// Constants ---------------------------------------------------------------------
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr float kFrame = 1.0f / 60;
+constexpr int kSettleFrames = 180;  // the 1.5 s entrance and the rows' easing to rest
+constexpr int kDragPeriod = 120;    // frames of one back-and-forth of the finger
+constexpr int kRecordedFrames = kDragPeriod;
+
+// A renderer in front of the SDL one: draws through it, or writes the quads down as the raw
+// SDL calls they become, or skips rasterising (what is left is the engine's own work).
+// Resources always come from the SDL renderer, so sizes and layout are the real ones.
+class ProxyRenderer : public engine::Renderer {
+  public:
+    enum class Mode { Draw, Record, Skip };
+    struct Quad {
+        SDL_Texture* texture;  // null for a filled rectangle
+        SDL_Rect source;
+        engine::sdl::Renderer::Placement placement;
+        uint8_t opacity;
+        engine::Color3B tint;
+        engine::Color4B fill;
+    };
+
+    explicit ProxyRenderer(engine::sdl::Renderer& real) : real_(real) { quads_.reserve(512); }
+    void setMode(Mode mode) { mode_ = mode; }
+    const std::vector<Quad>& recorded() const { return quads_; }
+    engine::sdl::Renderer& real() const { return real_; }
+
+    engine::Size getOutputSize() const override { return real_.getOutputSize(); }
+    bool isOffscreen() const override { return true; }
+    void beginFrame(const engine::Color4B& clearColor) override {
+        quads_.clear();
+        count_ = 0;
+        if (mode_ == Mode::Draw)
+            real_.beginFrame(clearColor);
+    }
+    void drawTexture(engine::Texture* texture, const engine::Rect& source,
+                     const engine::Size& quadSize, const engine::Affine& nodeToWorld,
+                     uint8_t opacity, const engine::Color3B& tint, bool flipX,
+                     bool flipY) override {
+        ++count_;
+        if (mode_ == Mode::Draw) {
+            real_.drawTexture(texture, source, quadSize, nodeToWorld, opacity, tint, flipX, flipY);
+        } else if (mode_ == Mode::Record) {
+            Quad q{};
+            q.texture = real_.sdlTextureOf(texture);
+            q.source = {int(source.origin.x), int(source.origin.y), int(source.size.width),
+                        int(source.size.height)};
+            q.opacity = opacity;
+            q.tint = tint;
+            if (q.texture && engine::sdl::Renderer::place(quadSize, nodeToWorld, kHeight, flipX,
+                                                          flipY, q.placement))
+                quads_.push_back(q);
+        }
+    }
+    void fillRect(const engine::Size& quadSize, const engine::Affine& nodeToWorld,
+                  const engine::Color4B& color) override {
+        ++count_;
+        if (mode_ == Mode::Draw) {
+            real_.fillRect(quadSize, nodeToWorld, color);
+        } else if (mode_ == Mode::Record) {
+            Quad q{};
+            q.fill = color;
+            if (engine::sdl::Renderer::place(quadSize, nodeToWorld, kHeight, false, false,
+                                             q.placement))
+                quads_.push_back(q);
+        }
+    }
+    void endFrame() override {
+        if (mode_ == Mode::Draw)
+            real_.endFrame();
+    }
+    int getQuadCount() const override { return count_; }
+    int getSkewedQuadCount() const override { return real_.getSkewedQuadCount(); }
+    engine::Ptr<engine::Texture> loadTexture(const std::string& name,
+                                             const std::string& path) override {
+        return real_.loadTexture(name, path);
+    }
+    engine::Ptr<engine::Texture> renderText(const std::string& text, const std::string& fontPath,
+                                            float fontSize, const engine::Size& dimensions,
+                                            engine::TextAlignment alignment) override {
+        return real_.renderText(text, fontPath, fontSize, dimensions, alignment);
+    }
+    bool canOpenFont(const std::string& fontPath, float fontSize) override {
+        return real_.canOpenFont(fontPath, fontSize);
+    }
+    void reloadTextures() override { real_.reloadTextures(); }
+    engine::Ptr<engine::Texture> createTarget(int width, int height) override {
+        return real_.createTarget(width, height);
+    }
+    bool pushTarget(engine::Texture* target) override { return real_.pushTarget(target); }
+    void popTarget() override { real_.popTarget(); }
+    bool saveTexturePng(engine::Texture* target, const std::string& path) override {
+        return real_.saveTexturePng(target, path);
+    }
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
+        return real_.readPixels(rgba, width, height);
+    }
+    bool saveFramePng(const std::string& path) override { return real_.saveFramePng(path); }
+
+  private:
+    engine::sdl::Renderer& real_;
+    Mode mode_ = Mode::Draw;
+    std::vector<Quad> quads_;
+    int count_ = 0;
+};
+
+// The same calls the SDL renderer makes for those quads, and nothing else.
+void drawRaw(SDL_Renderer* sdl, const std::vector<ProxyRenderer::Quad>& quads) {
+    SDL_SetRenderTarget(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    for (const ProxyRenderer::Quad& q : quads) {
+        if (!q.texture) {
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sdl, q.fill.r, q.fill.g, q.fill.b, q.fill.a);
+            SDL_RenderFillRectF(sdl, &q.placement.dst);
+            continue;
+        }
+        SDL_SetTextureAlphaMod(q.texture, q.opacity);
+        SDL_SetTextureColorMod(q.texture, q.tint.r, q.tint.g, q.tint.b);
+        SDL_RenderCopyExF(sdl, q.texture, &q.source, &q.placement.dst, q.placement.angle, nullptr,
+                          q.placement.flip);
+    }
+    SDL_RenderFlush(sdl);
+}
+
+// Set-up --------------------------------------------------------------------------
+
+// A writable directory with a seeded database and a mix of stars, made once per process.
+void prepareFiles() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    char pattern[] = "/tmp/quennet-bench-levelselect-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir)
+        std::abort();
+    engine::setLogSink([](const std::string&) {});
+    engine::FileUtils::shared().setWritablePath(std::string(dir) + "/");
+    engine::FileUtils::shared().setSearchPaths({QUENNET_SOURCE_ASSETS});
+    engine::UserDefault::shared().reload();
+    engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>());
+    ProgressDatabase db;
+    db.open(false);
+    db.createAndSeed();
+    for (int level = 1; level <= 12; ++level) db.updateStar(1 + level % 3, level, 1 + level % 3);
+    db.close();
+}
+
+struct Stage {
+    std::unique_ptr<engine::Renderer> offscreen;
+    std::unique_ptr<ProxyRenderer> proxy;
+};
+
+Stage makeStage() {
+    prepareFiles();
+    Stage stage;
+    stage.offscreen = engine::Renderer::createOffscreen(kWidth, kHeight);
+    stage.proxy = std::make_unique<ProxyRenderer>(
+        *static_cast<engine::sdl::Renderer*>(stage.offscreen.get()));
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::View::shared().setFrameSize(kWidth, kHeight);
+    director->setView(&engine::View::shared());
+    director->setRenderer(stage.proxy.get());
+    return stage;
+}
+
+void tearDown() {
+    engine::View::shared().cancelAllTouches();
+    engine::Director::getInstance()->reset();
+    engine::TextureCache::shared().removeAllTextures();
+    engine::AutoreleasePool::shared().drain();
+    TAG_IS_TOUCH_ENABLED = 1;
+}
+
+// The finger, in the host's y-down coordinates, on the lower row.
+void fingerAt(void (engine::View::*phase)(int, const int[], const float[], const float[]),
+              float x) {
+    const int ids[1] = {0};
+    const float xs[1] = {x};
+    const float ys[1] = {kHeight - 120.0f};
+    (engine::View::shared().*phase)(1, ids, xs, ys);
+}
+
+float fingerX(int frame) {
+    return 512.0f + 180.0f * std::sin(float(frame % kDragPeriod) * 6.2831853f / kDragPeriod);
+}
+
+// Level select at rest, then a finger down: from here each frame moves it and both rows.
+void showGliding() {
+    SceneManager::goLevelSelect();
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < kSettleFrames; ++i) director->mainLoop(kFrame);
+    fingerAt(&engine::View::handleTouchesBegin, fingerX(0));
+}
+
+int dragFrame(int frame);
+
+LevelSelect* runningLevelSelect() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene)
+        return nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* screen = dynamic_cast<LevelSelect*>(child))
+            return screen;
+    }
+    return nullptr;
+}
+
+// How far each row travelled over one period of the finger (both must move).
+void measureTravel(benchmark::State& state, int& frame) {
+    LevelSelect* screen = runningLevelSelect();
+    if (!screen) {
+        state.SkipWithError("level select is not running");
+        return;
+    }
+    for (int row = 1; row <= 2; ++row) {
+        float low = 1e9f, high = -1e9f;
+        for (int i = 0; i < kDragPeriod; ++i) {
+            frame = dragFrame(frame);
+            const float x = screen->getRow(row)->getPositionX();
+            low = std::fmin(low, x);
+            high = std::fmax(high, x);
+        }
+        state.counters[row == 1 ? "row1_travel_px" : "row2_travel_px"] = high - low;
+    }
+}
+
+int dragFrame(int frame) {
+    fingerAt(&engine::View::handleTouchesMove, fingerX(frame));
+    engine::Director::getInstance()->mainLoop(kFrame);
+    return frame + 1;
+}
+
+// Benchmarks -----------------------------------------------------------------------
+
+// create(): the whole screen with its 36 star reads and the total, pictures already decoded.
+void BM_LevelSelectCreate(benchmark::State& state) {
+    Stage stage = makeStage();
+    engine::AutoreleasePool::shared().drain();
+    LevelSelect* warm = LevelSelect::create();  // decodes every picture once
+    benchmark::DoNotOptimize(warm);
+    engine::AutoreleasePool::shared().drain();
+    for (auto _ : state) {
+        LevelSelect* screen = LevelSelect::create();
+        benchmark::DoNotOptimize(screen);
+        state.PauseTiming();
+        engine::AutoreleasePool::shared().drain();
+        state.ResumeTiming();
+    }
+    tearDown();
+}
+BENCHMARK(BM_LevelSelectCreate)->Unit(benchmark::kMillisecond);
+
+// The same with every picture decoded anew, as on the first visit after a start.
+void BM_LevelSelectCreateWithDecoding(benchmark::State& state) {
+    Stage stage = makeStage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::TextureCache::shared().removeAllTextures();
+        state.ResumeTiming();
+        LevelSelect* screen = LevelSelect::create();
+        benchmark::DoNotOptimize(screen);
+        state.PauseTiming();
+        engine::AutoreleasePool::shared().drain();
+        state.ResumeTiming();
+    }
+    tearDown();
+}
+BENCHMARK(BM_LevelSelectCreateWithDecoding)->Unit(benchmark::kMillisecond);
+
+// Engine frame and raw SDL frame of the same quads, in one loop, frame for frame.
+void BM_GlidingFrameEngineToRaw(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Stage stage = makeStage();
+    showGliding();
+    // One period of the finger, written down as raw SDL calls.
+    std::vector<std::vector<ProxyRenderer::Quad>> frames(kRecordedFrames);
+    stage.proxy->setMode(ProxyRenderer::Mode::Record);
+    int frame = 0;
+    for (auto& quads : frames) {
+        frame = dragFrame(frame);
+        quads = stage.proxy->recorded();
+    }
+    stage.proxy->setMode(ProxyRenderer::Mode::Draw);
+    SDL_Renderer* sdl = stage.proxy->real().getSdlRenderer();
+    double engineSeconds = 0, rawSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const int f = frame % kRecordedFrames;
+        frame = dragFrame(frame);
+        const auto t1 = Clock::now();
+        drawRaw(sdl, frames[size_t(f)]);
+        const auto t2 = Clock::now();
+        const double e = std::chrono::duration<double>(t1 - t0).count();
+        const double r = std::chrono::duration<double>(t2 - t1).count();
+        engineSeconds += e;
+        rawSeconds += r;
+        state.SetIterationTime(e + r);
+    }
+    const double n = double(state.iterations());
+    state.counters["engine_ms"] = engineSeconds / n * 1e3;
+    state.counters["raw_ms"] = rawSeconds / n * 1e3;
+    state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    state.counters["quads"] = double(frames[0].size());
+    tearDown();
+}
+BENCHMARK(BM_GlidingFrameEngineToRaw)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Touch dispatch, the rows' update, actions, visit and transforms, with no rasterising.
+void BM_GlidingFrameEngineWork(benchmark::State& state) {
+    Stage stage = makeStage();
+    showGliding();
+    stage.proxy->setMode(ProxyRenderer::Mode::Skip);
+    int frame = 0;
+    measureTravel(state, frame);
+    for (auto _ : state) frame = dragFrame(frame);
+    state.counters["quads"] = stage.proxy->getQuadCount();
+    tearDown();
+}
+BENCHMARK(BM_GlidingFrameEngineWork)->Unit(benchmark::kMicrosecond);
+
+// Heap allocations of steady gliding frames, drawn; the figure is per frame.
+void BM_GlidingFrameAllocations(benchmark::State& state) {
+    Stage stage = makeStage();
+    showGliding();
+    int frame = 0;
+    for (int i = 0; i < kDragPeriod; ++i) frame = dragFrame(frame);  // let every buffer grow
+    uint64_t counted = 0, frames = 0;
+    for (auto _ : state) {
+        const uint64_t before = allocations;
+        frame = dragFrame(frame);
+        counted += allocations - before;
+        ++frames;
+    }
+    state.counters["heap_allocs_per_frame"] = frames ? double(counted) / double(frames) : 0;
+    tearDown();
+}
+BENCHMARK(BM_GlidingFrameAllocations)->Unit(benchmark::kMillisecond);
+
+}  // namespace
