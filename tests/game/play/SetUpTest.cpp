@@ -12,8 +12,10 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
 #include "game/play/LevelContent.h"
+#include "game/play/Levels.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace {
@@ -61,6 +63,27 @@ TEST_F(PlaySetUp, ShuffleConsumesOneRandomNumberPerIndexAndMovesTheListsTogether
             }
         }
     }
+}
+
+TEST_F(PlaySetUp, EachLevelOpensThroughItsOwnEntryWithItsOwnRow) {
+    engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelTypeOfimage, 2);
+    for (int level = 1; level <= 12; ++level) {
+        SCOPED_TRACE(level);
+        SceneManager::goLevel(level);
+        stepFrames(1);
+        ASSERT_EQ(runningScene()->getChildrenCount(), 1u);
+        auto* screen = dynamic_cast<PlayScreen*>(runningScene()->getChildren()[0]);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->getLevelNumber(), level);
+        EXPECT_EQ(engine::UserDefault::shared().getIntegerForKey(SettingsKey::LevelNumberOfGame),
+                  level);
+        std::vector<std::string> names = screen->getObjectNames(), expected;
+        for (const LevelObject& o : LevelContent::row(level)->objects) expected.push_back(o.name);
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+    }
+    EXPECT_NE(dynamic_cast<Level12*>(runningScene()->getChildren()[0]), nullptr);
 }
 
 TEST_F(PlaySetUp, TheSameSeedGivesTheSameRound) {
