@@ -90,7 +90,11 @@ TEST_F(ScreenshotTest, TitleAndLevelSelect) {
     tap(playSpot());
     stepFrames(1);
     ASSERT_NE(levelSelect(), nullptr);
+    // Only the last frame is looked at: the others need not be drawn.
+    engine::Director::getInstance()->setDrawingEnabled(false);
     stepSeconds(3);
+    engine::Director::getInstance()->setDrawingEnabled(true);
+    stepFrames(1);
     EXPECT_EQ(save("level-select.png"), engine::Size(1024, 768));
 
     // At rest each row starts at the window's left edge: its first three buttons, badges
