@@ -167,6 +167,15 @@ void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& qua
     if (source.size.width <= 0 || source.size.height <= 0)
         return;
 
+    // A picture without an alpha channel (a JPEG background) drawn at full opacity is a plain
+    // copy: blending it would cost SDL's software renderer some thirty times as much.
+    auto* handle = static_cast<TextureHandle*>(texture->getHandle());
+    const SDL_BlendMode blend =
+        handle->opaque && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (blend != handle->blendMode) {
+        SDL_SetTextureBlendMode(sdlTexture, blend);
+        handle->blendMode = blend;
+    }
     SDL_SetTextureAlphaMod(sdlTexture, opacity);
     SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
 
@@ -304,6 +313,10 @@ Ptr<Texture> Renderer::adopt(SDL_Texture* sdlTexture, TextureHandle* handle,
                              const std::string& name, const std::string& path) {
     handle->texture = sdlTexture;
     handle->owner = this;
+    Uint32 format = 0;
+    SDL_QueryTexture(sdlTexture, &format, nullptr, nullptr, nullptr);
+    handle->opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
+    handle->blendMode = SDL_BLENDMODE_BLEND;
     handle->index = live_.size();
     live_.push_back(handle);
     auto* texture = new Texture(handle->width, handle->height, handle, name, path);
@@ -453,6 +466,7 @@ void Renderer::reloadTextures() {
                 handle->texture = makeTarget(handle->width, handle->height);
                 break;
         }
+        handle->blendMode = SDL_BLENDMODE_BLEND;
         if (!handle->texture)
             log("Renderer: cannot reload texture \"%s\"", handle->path.c_str());
     }

@@ -23,7 +23,9 @@ struct TextureHandle {
     TextureKind kind = TextureKind::Picture;
     int width = 0;
     int height = 0;
-    std::string path;  // pictures are loaded again from their file
+    bool opaque = false;                            // no alpha channel
+    SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;  // as last set on the texture
+    std::string path;                               // pictures are loaded again from their file
     // Text textures are rendered again from these.
     std::string text;
     std::string fontPath;

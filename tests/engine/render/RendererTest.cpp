@@ -174,6 +174,29 @@ TEST_F(RenderTest, PictureAlphaBlendsOverWhatIsBelow) {
     EXPECT_TRUE(pixelIs(32, 32, Color4B(128, 0, 127, 255), 3));
 }
 
+TEST_F(RenderTest, PictureWithoutAlphaIsCopiedOpaqueAndStillFades) {
+    // A JPEG has no alpha channel: drawn whole it covers, faded it blends.
+    const std::string jpeg = writableDir() + "red.jpg";
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 0));
+    ASSERT_EQ(IMG_SaveJPG(surface, jpeg.c_str(), 95), 0);
+    SDL_FreeSurface(surface);
+    const std::string blue = picture("blue.png", 16, 16, kBlue);
+    addSprite(blue, 16, 32);
+    addSprite(jpeg, 16, 32);
+    addSprite(blue, 48, 32);
+    engine::Sprite* faded = addSprite(jpeg, 48, 32);
+    faded->setOpacity(128);
+    stepFrames(1);
+    EXPECT_TRUE(pixelIs(16, 32, kRed, 4));
+    EXPECT_TRUE(pixelIs(48, 32, Color4B(128, 0, 127, 255), 4));
+    // Back to full opacity, the same texture covers again.
+    faded->setOpacity(255);
+    stepFrames(1);
+    EXPECT_TRUE(pixelIs(48, 32, kRed, 4));
+}
+
 TEST_F(RenderTest, DrawOrderFollowsZThenInsertion) {
     const std::string red = picture("red.png", 10, 10, kRed);
     const std::string blue = picture("blue.png", 10, 10, kBlue);
