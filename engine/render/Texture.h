@@ -26,6 +26,8 @@ class Texture : public Ref {
     // Called by ~Texture to free the handle; set by the backend that made it.
     using Deleter = void (*)(void* handle);
     void setDeleter(Deleter deleter) { deleter_ = deleter; }
+    // Tells a backend its own textures from another's.
+    Deleter getDeleter() const { return deleter_; }
 
   private:
     int width_ = 0;

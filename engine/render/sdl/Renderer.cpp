@@ -292,7 +292,7 @@ void Renderer::endFrame() {
 // Resources ---------------------------------------------------------------------
 
 SDL_Texture* Renderer::sdlTextureOf(const Texture* texture) const {
-    if (!texture)
+    if (!texture || texture->getDeleter() != &Renderer::destroyHandle)
         return nullptr;
     const auto* handle = static_cast<const TextureHandle*>(texture->getHandle());
     if (!handle || handle->owner != this)

@@ -354,6 +354,19 @@ TEST_F(RenderTest, TexturesOutliveTheirRenderer) {
     EXPECT_TRUE(pixelIs(40, 40, kRed));
 }
 
+TEST_F(RenderTest, TextureOfAnotherBackendDrawsNothing) {
+    int foreign = 0;  // a handle this backend did not make
+    engine::Ptr<engine::Texture> texture(new engine::Texture(8, 8, &foreign, "x", ""));
+    texture->release();
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(texture.get());
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(32, 32);
+    scene_->addChild(sprite);
+    stepFrames(1);
+    EXPECT_EQ(renderer()->getQuadCount(), 0);
+    EXPECT_TRUE(pixelIs(32, 32, kBlack));
+}
+
 TEST_F(RenderTest, FrameSavesAsPng) {
     addSprite(picture("red.png", 10, 10, kRed), 20, 20);
     stepFrames(1);
