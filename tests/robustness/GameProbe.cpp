@@ -92,6 +92,39 @@ engine::Vec2 windowCentre(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(s.width * 0.5f, s.height * 0.5f));
 }
 
+bool reachablePoint(engine::Node* item, engine::Vec2& out) {
+    engine::Node* menu = item ? item->getParent() : nullptr;
+    if (!menu || !item->isVisible())
+        return false;
+    auto covered = [&](const engine::Vec2& p) {
+        for (engine::Node* other : menu->getChildren()) {
+            if (other == item)
+                return false;
+            if (other->isVisible() && other->getBoundingBox().containsPoint(p))
+                return true;
+        }
+        return false;
+    };
+    const engine::Rect box = item->getBoundingBox();
+    for (float y = box.getMidY(); y < box.getMaxY(); y += 1) {
+        for (float x = box.getMidX(); x < box.getMaxX(); x += 1) {
+            if (!covered(engine::Vec2(x, y))) {
+                out = menu->convertToWorldSpace(engine::Vec2(x, y));
+                return true;
+            }
+        }
+    }
+    for (float y = box.getMinY() + 0.5f; y < box.getMaxY(); y += 1) {
+        for (float x = box.getMinX() + 0.5f; x < box.getMaxX(); x += 1) {
+            if (!covered(engine::Vec2(x, y))) {
+                out = menu->convertToWorldSpace(engine::Vec2(x, y));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool playButtonPoint(engine::Node* title, engine::Vec2& out) {
     bool found = false;
     std::vector<engine::Node*> stack{title};

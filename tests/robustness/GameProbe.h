@@ -39,6 +39,10 @@ RingAlert* popupOf(engine::Node* layer);
 // Where the title screen's play button is (its picture's centre); false when it has none.
 bool playButtonPoint(engine::Node* title, engine::Vec2& out);
 
+// A point of a menu item that no item before it in its menu covers (the menu serves the first
+// item under a touch), in window coordinates; false when the item is covered everywhere.
+bool reachablePoint(engine::Node* item, engine::Vec2& out);
+
 // Centre of a node in window coordinates.
 engine::Vec2 windowCentre(const engine::Node* node);
 
@@ -49,6 +53,11 @@ struct StarTable {
     std::string error;  // empty when the table reads and every row is well formed
     int rows = 0;
     std::map<std::pair<int, int>, int> stars;  // (level, way) -> first row's Star
+
+    int star(int level, int way) const {  // -1 when the pair has no row
+        const auto found = stars.find(std::make_pair(level, way));
+        return found == stars.end() ? -1 : found->second;
+    }
 };
 StarTable readStarTable(const std::string& path);
 

@@ -550,8 +550,7 @@ void RobustnessMonkey::checkDatabase() {
     }
     if (roundToCheck_) {
         roundToCheck_ = false;
-        const auto found = table.stars.find(roundPair_);
-        const int stars = found == table.stars.end() ? -1 : found->second;
+        const int stars = table.star(roundPair_.first, roundPair_.second);
         EXPECT_GE(stars, 1) << where() << ": the round of level " << roundPair_.first << " way "
                             << roundPair_.second << " ended with no star stored";
     }
