@@ -99,6 +99,7 @@ class BenchRenderer : public engine::Renderer {
         uint8_t opacity;
         engine::Color3B tint;
         bool flipX, flipY;
+        SDL_BlendMode blend;
     };
 
     explicit BenchRenderer(std::unique_ptr<engine::Renderer> inner) : inner_(std::move(inner)) {}
@@ -115,12 +116,18 @@ class BenchRenderer : public engine::Renderer {
     void drawTexture(engine::Texture* texture, const engine::Rect& source, const engine::Size& size,
                      const engine::Affine& m, uint8_t opacity, const engine::Color3B& tint,
                      bool flipX, bool flipY) override {
-        if (mode_ == Mode::Record)
-            recorded_.push_back({texture, source, size, m, opacity, tint, flipX, flipY});
         if (mode_ != Mode::Skip)
             inner_->drawTexture(texture, source, size, m, opacity, tint, flipX, flipY);
         else
             benchmark::DoNotOptimize(m);
+        // What the engine drew, as it drew it: it skips invisible quads and copies opaque
+        // pictures without blending, and a fair replay does the same.
+        if (mode_ == Mode::Record && opacity > 0) {
+            SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+            if (SDL_Texture* t = sdl()->sdlTextureOf(texture))
+                SDL_GetTextureBlendMode(t, &blend);
+            recorded_.push_back({texture, source, size, m, opacity, tint, flipX, flipY, blend});
+        }
     }
     void fillRect(const engine::Size& size, const engine::Affine& m,
                   const engine::Color4B& color) override {
@@ -224,6 +231,7 @@ struct RawQuad {
     engine::sdl::Renderer::Placement placement;
     uint8_t opacity;
     engine::Color3B tint;
+    SDL_BlendMode blend;
 };
 
 std::vector<std::vector<RawQuad>> recordWindow(BenchRenderer& renderer) {
@@ -242,6 +250,7 @@ std::vector<std::vector<RawQuad>> recordWindow(BenchRenderer& renderer) {
                           int(q.source.size.height)};
             raw.opacity = q.opacity;
             raw.tint = q.tint;
+            raw.blend = q.blend;
             if (raw.texture && engine::sdl::Renderer::place(q.size, q.transform, kHeight, q.flipX,
                                                             q.flipY, raw.placement))
                 quads.push_back(raw);
@@ -257,6 +266,7 @@ void drawRaw(SDL_Renderer* sdl, const std::vector<RawQuad>& quads) {
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
     for (const RawQuad& q : quads) {
+        SDL_SetTextureBlendMode(q.texture, q.blend);
         SDL_SetTextureAlphaMod(q.texture, q.opacity);
         SDL_SetTextureColorMod(q.texture, q.tint.r, q.tint.g, q.tint.b);
         SDL_RenderCopyExF(sdl, q.texture, &q.source, &q.placement.dst, q.placement.angle, nullptr,
