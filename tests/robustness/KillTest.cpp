@@ -1,0 +1,61 @@
+// Kill during writes: runs scripts/kill-test.sh on the desktop program built beside this test,
+// a short run in CI and the full one under QUENNET_SOAK=1. The script kills the program with
+// SIGKILL while it plays by itself and checks the files after every kill.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSkipped = 77;  // the script's answer when the program cannot play by itself
+
+bool soak() {
+    const char* value = std::getenv("QUENNET_SOAK");
+    return value && *value && std::string(value) != "0";
+}
+
+fs::path buildDir() {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    return n > 0 ? fs::path(std::string(self, size_t(n))).parent_path() : fs::current_path();
+}
+
+// Runs a command, returning its exit status and everything it wrote.
+int run(const std::string& command, std::string& output) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return -1;
+    char chunk[512];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(RobustnessKill, NothingStoredIsLostToKillsDuringWrites) {
+    const fs::path script = fs::path(QUENNET_SOURCE_ASSETS).parent_path() / "scripts/kill-test.sh";
+    const fs::path program = buildDir() / "quennet";
+    ASSERT_TRUE(fs::exists(script)) << script;
+    ASSERT_TRUE(fs::exists(program)) << "the desktop program is built beside this test";
+
+    const int iterations = soak() ? 200 : 10;
+    std::string output;
+    const int status =
+        run("bash '" + script.string() + "' --iterations " + std::to_string(iterations) +
+                " --build '" + buildDir().string() + "'",
+            output);
+    std::printf("%s", output.c_str());
+    if (status == kSkipped)
+        GTEST_SKIP() << "the desktop program has no --autoplay yet: " << output;
+    EXPECT_EQ(status, 0) << output;
+}
+
+}  // namespace
