@@ -566,7 +566,7 @@ def generate(out):
     art.save_png(down(tell, (88, 88)), P("Twitter.png"))
     art.save_png(round_button(84, (255, 170, 30), arrow_left), P("Back12.png"))
     art.save_png(round_button(84, (255, 170, 30), arrow_left), P("Back.png"))
-    art.save_png(pill(140, 58, (40, 180, 160), "Parents", 24), P("PG_2_Font_For_Parents-ipad.png"))
+    art.save_png(pill(104, 50, (40, 180, 160), "Parents", 19), P("PG_2_Font_For_Parents-ipad.png"))
     art.save_png(round_button(64, (255, 220, 90), ch="🔍"), P("magnifying glass.png"))
     art.save_png(round_button(64, (255, 120, 80), ch="💣"), P("bomb.png"))
     art.save_png(round_button(64, (255, 214, 120), ch="🗣\ufe0f"), P("Voice on.png"))
