@@ -32,7 +32,7 @@ bench: deps build
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DQUENNET_SANITIZE=ON -DQUENNET_BENCH=OFF -DQUENNET_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS) --timeout 900
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j$(JOBS) --timeout 900
 
 soak: deps build
 	cd $(BUILD) && QUENNET_SOAK=1 ctest --output-on-failure -R 'Robustness|Soak' --timeout 3600

@@ -144,6 +144,7 @@ void Director::reset() {
     animating_ = false;
     displayStats_ = false;
     drawingEnabled_ = true;
+    setClearColor(Color4B(0, 0, 0, 255));
     animationInterval_ = 1.0 / 60;
     frames_ = 0;
 }
