@@ -68,6 +68,12 @@ class DesktopProgram {
         infoFile_ = workDir + "display.txt";
         logFile_ = workDir + "quennet.log";
         const std::string seedText = std::to_string(seed);
+        // In a sanitizer build the program's exit status would carry LeakSanitizer's
+        // findings inside the X11 and D-Bus libraries SDL loads and unloads again (no
+        // frame of ours); leaks are checked by the in-process tests instead.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options =
+            (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
         pid_ = fork();
         if (pid_ < 0)
             return false;
@@ -79,6 +85,7 @@ class DesktopProgram {
                 dup2(fd, 2);
             }
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("ASAN_OPTIONS", options.c_str(), 1);
             unsetenv("SDL_VIDEODRIVER");
             // The display and its cookie, for the clicks from outside.
             const char* script =
