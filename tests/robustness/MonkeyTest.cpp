@@ -51,6 +51,7 @@ constexpr int kHeight = 240;
 constexpr int kRowsPerStart = 36;
 constexpr int kDatabaseEvery = 60;
 constexpr int kMaxFingers = 6;
+constexpr uint32_t kDrawingSeed = 5;
 
 bool soak() {
     const char* value = std::getenv("QUENNET_SOAK");
@@ -87,6 +88,9 @@ class RobustnessMonkey : public qtest::GameFixture, public ::testing::WithParamI
     // Runs `frames` frames of storm; false after the first broken promise.
     void storm(uint32_t seed, long frames);
     const Tally& tally() const { return tally_; }
+    // The last seed draws every frame, so the drawing code meets the storm too; the others
+    // look at no pixels and skip it.
+    bool drawing() const { return GetParam() == kDrawingSeed; }
 
   private:
     // Input, as the host delivers it (y down), one batch per call ------------
@@ -469,7 +473,7 @@ void RobustnessMonkey::restart() {
     TAG_IS_TOUCH_ENABLED = 1;
     AlertIndex = 0;
     ASSERT_TRUE(restartGame()) << where();
-    setDrawing(false);
+    setDrawing(drawing());
     ++tally_.starts;
     checkDatabase();
 }
@@ -577,7 +581,7 @@ void RobustnessMonkey::storm(uint32_t seed, long frameBudget) {
     rng_.seed(seed);
     budget_ = frameBudget;
     ASSERT_TRUE(startGame());
-    setDrawing(false);
+    setDrawing(drawing());
     checkDatabase();
     bool restartedHalfway = false;
     while (tally_.frames < budget_ && !broken()) {
@@ -618,12 +622,13 @@ TEST_P(RobustnessMonkey, StormKeepsEveryPromise) {
     int levels = 0;
     for (int level = 1; level <= 12; ++level) levels += t.levelsPlayed[size_t(level)] ? 1 : 0;
     std::printf(
-        "monkey seed %u: %ld frames in %.1f s, %ld actions, %ld touch events, %d starts, "
+        "monkey seed %u%s: %ld frames in %.1f s, %ld actions, %ld touch events, %d starts, "
         "%d backgrounds, %d surfaces, %d choosers, %d rounds, %d levels seen, %d tag checks; "
         "frames on title %ld, level select %ld, play %ld\n",
-        GetParam(), t.frames, seconds, t.actions, t.touchEvents, t.starts, t.backgrounds,
-        t.surfaces, t.chooserOpened, t.rounds, levels, t.tagChecks, t.framesOn[ScreenKind::Title],
-        t.framesOn[ScreenKind::LevelSelect], t.framesOn[ScreenKind::Play]);
+        GetParam(), drawing() ? " (drawn)" : "", t.frames, seconds, t.actions, t.touchEvents,
+        t.starts, t.backgrounds, t.surfaces, t.chooserOpened, t.rounds, levels, t.tagChecks,
+        t.framesOn[ScreenKind::Title], t.framesOn[ScreenKind::LevelSelect],
+        t.framesOn[ScreenKind::Play]);
     // The storm must have reached every kind of screen and ended rounds, or the promises above
     // were checked on too little.
     EXPECT_GT(t.framesOn[ScreenKind::Title], 0);
