@@ -6,8 +6,9 @@
 #   - the settings file, once written, is read back (the program did not set it aside),
 #   - no star stored before a kill is lost (each level and way keeps at least its best star).
 #
-# usage: scripts/kill-test.sh [--iterations N] [--build DIR] [--seed N] [--keep]
+# usage: scripts/kill-test.sh [--iterations N] [--build DIR] [--seed N] [--max-delay MS] [--keep]
 #   --iterations N  kills to make (default 10; the soak runs 200)
+#   --max-delay MS  latest kill after the start, in milliseconds (default 2500)
 #   --build DIR     build folder holding the quennet program (default: build)
 #   --seed N        seed of the kill moments and of the autoplay rounds (default 1)
 #   --keep          keep the data folder for a look afterwards
@@ -18,13 +19,15 @@ iterations=10
 build=build
 seed=1
 keep=0
+max_delay=2500
 while [ $# -gt 0 ]; do
     case "$1" in
         --iterations) iterations="$2"; shift 2 ;;
         --build) build="$2"; shift 2 ;;
         --seed) seed="$2"; shift 2 ;;
+        --max-delay) max_delay="$2"; shift 2 ;;
         --keep) keep=1; shift ;;
-        -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "kill-test: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -77,7 +80,7 @@ for i in $(seq 1 "$iterations"); do
         --data-dir "$data" >"$data/run.log" 2>&1 &
     pid=$!
     # Anywhere from the first start-up writes to well into the rounds.
-    delay_ms=$((RANDOM % 2500 + 20))
+    delay_ms=$((RANDOM % max_delay + 20))
     sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
     if kill -9 "$pid" 2>/dev/null; then
         kills=$((kills + 1))

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -56,6 +57,12 @@ TEST(RobustnessKill, NothingStoredIsLostToKillsDuringWrites) {
     if (status == kSkipped)
         GTEST_SKIP() << "the desktop program has no --autoplay yet: " << output;
     EXPECT_EQ(status, 0) << output;
+    // Without a star stored before some kill, "no star lost" was checked on nothing.
+    int starred = 0;
+    const size_t at = output.find("ended before the kill; ");
+    if (at != std::string::npos)
+        starred = std::atoi(output.c_str() + at + std::strlen("ended before the kill; "));
+    EXPECT_GT(starred, 0) << "no round ended before a kill";
 }
 
 }  // namespace
