@@ -45,6 +45,7 @@ void GameApp::applicationWillEnterForeground() {
 }
 
 void GameApp::createEditableCopyOfDatabaseIfNeeded() {
+    ProgressDatabase::setAsideIfDamaged();
     ProgressDatabase database;
     database.open(true);  // a failure is logged; the statements below then fail and are logged
     database.createAndSeed();

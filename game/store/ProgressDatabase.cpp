@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
@@ -47,6 +49,48 @@ int ProgressDatabase::open(bool logFailure) {
     if (openResult_ != SQLITE_OK && logFailure)
         engine::log("open database failed,  number%d", openResult_);
     return openResult_;
+}
+
+bool ProgressDatabase::setAsideIfDamaged() {
+    const std::string file = path();
+    std::FILE* probe = std::fopen(file.c_str(), "rb");
+    if (!probe)
+        return false;  // missing (a first start) or unreadable: nothing to judge
+    std::fclose(probe);
+
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (code == SQLITE_OK) {
+        // Reads every page: a file cut short shows up here as well as a bad header.
+        sqlite3_stmt* check = nullptr;
+        code = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr);
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(check);
+            if (code == SQLITE_ROW) {
+                const unsigned char* verdict = sqlite3_column_text(check, 0);
+                const bool ok =
+                    verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+                code = ok ? SQLITE_OK : SQLITE_CORRUPT;
+            }
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    const int primary = code & 0xff;
+    if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT)
+        return false;
+
+    const std::string aside = file + ".damaged-" + std::to_string(long(std::time(nullptr)));
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+        engine::log("Data.db is damaged (code %d) and could not be set aside", code);
+        return false;
+    }
+    // A journal left beside the damaged file belongs to it, not to the fresh one.
+    const std::string journal = file + "-journal";
+    std::rename(journal.c_str(), (aside + "-journal").c_str());
+    engine::log("Data.db is damaged (code %d); set aside as %s", code,
+                aside.substr(aside.rfind('/') + 1).c_str());
+    return true;
 }
 
 void ProgressDatabase::createAndSeed() {

@@ -25,6 +25,12 @@ class ProgressDatabase {
     // sqlite3_open's result code (0 on success). With logFailure, a failure writes
     // "open database failed,  number%d". A connection still open is closed first.
     int open(bool logFailure);
+    // At start-up, before the seeding: a "Data.db" that SQLite says is no database or is
+    // corrupt would leave every later star unsaveable for ever. Such a file is renamed to
+    // "Data.db.damaged-<unix time>" (kept for a look), with one log line, so the seeding then
+    // starts a fresh one. Anything else (missing, locked, unreadable) is left alone. True
+    // when a file was set aside.
+    static bool setAsideIfDamaged();
     // The create statement then the 36 seed statements (the start-up seeding).
     void createAndSeed();
     // Star query: column 0 of the pair's first row; 0 when there is no row or the read fails.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,9 @@ std::vector<FailureCase> DatabaseFailureTest::cases() {
              for (int i = 0; i < 512; ++i) out << "not a database ";
              return true;
          },
-         {"create table failed,number26"},
-         false},
+         // Set aside at start-up and made afresh (see DamagedDatabaseIsSetAside).
+         {},
+         true},
         {"LockedByAnotherConnection",
          [](DatabaseFailureTest& t, const std::string&) { return t.lockDatabase(); },
          {"create table failed,number5"},
@@ -164,3 +166,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, DatabaseFailureTest,
                              return std::string(
                                  DatabaseFailureTest::cases()[size_t(info.param)].name);
                          });
+
+TEST_F(DatabaseFailureTest, DamagedDatabaseIsSetAsideAndKept) {
+    const std::string dir = writableDir();
+    std::string damaged;
+    for (int i = 0; i < 512; ++i) damaged += "not a database ";
+    std::ofstream(dir + "Data.db", std::ios::binary) << damaged;
+    startGame();
+    int lines = 0;
+    for (const std::string& line : logLines()) {
+        lines += line.rfind("Data.db is damaged (code 26); set aside as Data.db.damaged-", 0) == 0;
+        EXPECT_EQ(line.find("create table failed"), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines, 1);
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Data.db.damaged-", 0) != 0)
+            continue;
+        ++kept;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(content, damaged);
+    }
+    EXPECT_EQ(kept, 1);
+    ProgressDatabase db;
+    ASSERT_EQ(db.open(false), 0);
+    EXPECT_EQ(db.readInteger("select count(*) from DataFTO"), 36);
+}
