@@ -58,6 +58,12 @@ bool soak() {
     return value && *value && std::string(value) != "0";
 }
 
+// QUENNET_MONKEY_SEEDS=N moves every seed by N, to look for new storms by hand; CI uses 0.
+uint32_t seedOffset() {
+    const char* value = std::getenv("QUENNET_MONKEY_SEEDS");
+    return value ? uint32_t(std::strtoul(value, nullptr, 10)) : 0;
+}
+
 struct Tally {
     long frames = 0;
     long actions = 0;
@@ -91,6 +97,7 @@ class RobustnessMonkey : public qtest::GameFixture, public ::testing::WithParamI
     // The last seed draws every frame, so the drawing code meets the storm too; the others
     // look at no pixels and skip it.
     bool drawing() const { return GetParam() == kDrawingSeed; }
+    uint32_t seed() const { return GetParam() + seedOffset(); }
 
   private:
     // Input, as the host delivers it (y down), one batch per call ------------
@@ -150,7 +157,7 @@ class RobustnessMonkey : public qtest::GameFixture, public ::testing::WithParamI
     }
     bool broken() const { return ::testing::Test::HasFailure(); }
     std::string where() const {
-        return "seed " + std::to_string(GetParam()) + ", frame " + std::to_string(tally_.frames) +
+        return "seed " + std::to_string(seed()) + ", frame " + std::to_string(tally_.frames) +
                trace();
     }
     ScreenInfo screen() const {
@@ -615,7 +622,7 @@ void RobustnessMonkey::storm(uint32_t seed, long frameBudget) {
 TEST_P(RobustnessMonkey, StormKeepsEveryPromise) {
     const long budget = soak() ? 25'000 : 4'000;
     const auto started = std::chrono::steady_clock::now();
-    storm(GetParam(), budget);
+    storm(seed(), budget);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     Tally t = tally();
@@ -625,8 +632,8 @@ TEST_P(RobustnessMonkey, StormKeepsEveryPromise) {
         "monkey seed %u%s: %ld frames in %.1f s, %ld actions, %ld touch events, %d starts, "
         "%d backgrounds, %d surfaces, %d choosers, %d rounds, %d levels seen, %d tag checks; "
         "frames on title %ld, level select %ld, play %ld\n",
-        GetParam(), drawing() ? " (drawn)" : "", t.frames, seconds, t.actions, t.touchEvents,
-        t.starts, t.backgrounds, t.surfaces, t.chooserOpened, t.rounds, levels, t.tagChecks,
+        seed(), drawing() ? " (drawn)" : "", t.frames, seconds, t.actions, t.touchEvents, t.starts,
+        t.backgrounds, t.surfaces, t.chooserOpened, t.rounds, levels, t.tagChecks,
         t.framesOn[ScreenKind::Title], t.framesOn[ScreenKind::LevelSelect],
         t.framesOn[ScreenKind::Play]);
     // The storm must have reached every kind of screen and ended rounds, or the promises above
