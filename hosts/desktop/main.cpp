@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/base/Log.h"
@@ -22,6 +24,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
 #include "game/app/HostBridge.h"
+#include "hosts/desktop/Autoplay.h"
 
 namespace {
 
@@ -42,12 +45,16 @@ struct Options {
     std::string assets;
     bool seeded = false;
     uint32_t seed = 0;
+    bool autoplay = false;
+    int rounds = 0;  // with autoplay: stop after this many finished rounds (0: no limit)
 };
 
 void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: quennet [--size WxH] [--fullscreen] [--data-dir DIR] [--assets DIR]\n"
                  "               [--seed N] [--headless [--frames N] [--screenshot FILE]]\n"
+                 "               [--autoplay [--rounds N]]\n"
+                 "  --autoplay plays rounds by itself, at a child's pace (demos, soak runs).\n"
                  "  Escape or closing the window quits; F12 saves a screenshot to the data dir.\n");
 }
 
@@ -67,6 +74,14 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.fullscreen = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--rounds" && hasValue) {
+            if (!parseUnsigned(argv[++i], number) || number > 1'000'000) {
+                std::fprintf(stderr, "quennet: --rounds wants a whole number\n");
+                return false;
+            }
+            options.rounds = int(number);
         } else if (arg == "--size" && hasValue) {
             int w = 0, h = 0;
             char tail = 0;
@@ -131,6 +146,22 @@ std::unique_ptr<GameApp> launchGame(engine::Renderer* renderer) {
     return app;
 }
 
+// Resident memory in KB, for the soak figures (0 where /proc is missing).
+long residentKilobytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void reportAutoplay(const Autoplay& autoplay) {
+    std::fprintf(stderr, "quennet: autoplay finished %d rounds, resident %ld KB\n",
+                 autoplay.getFinishedRounds(), residentKilobytes());
+}
+
 std::string screenshotPath() {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
@@ -147,9 +178,21 @@ int runHeadless(const Options& options) {
         return 1;
     std::unique_ptr<GameApp> app = launchGame(renderer.get());
 
-    // Main loop: fixed steps, no input ---------------------
-    for (int frame = 0; frame < options.frames; ++frame)
+    // Main loop: fixed steps; input only from autoplay ----
+    // Only the frame saved at the end needs drawing.
+    const bool drawEveryFrame = !options.screenshot.empty();
+    engine::Director::getInstance()->setDrawingEnabled(drawEveryFrame);
+    Autoplay autoplay(options.seeded ? options.seed : 1);
+    for (int frame = 0; frame < options.frames; ++frame) {
+        if (options.autoplay) {
+            autoplay.step(kFixedStep);
+            if (options.rounds > 0 && autoplay.getFinishedRounds() >= options.rounds)
+                break;
+        }
         engine::Director::getInstance()->mainLoop(float(kFixedStep));
+    }
+    if (options.autoplay)
+        reportAutoplay(autoplay);
 
     // Shutdown -------------------------------------------
     int status = 0;
@@ -322,6 +365,7 @@ int runWindow(const Options& options) {
     WindowHost host(renderer.get());
     engine::Director* director = engine::Director::getInstance();
 
+    Autoplay autoplay(options.seeded ? options.seed : uint32_t(std::time(nullptr)));
     const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
@@ -340,6 +384,11 @@ int runWindow(const Options& options) {
         last = now;
         if (dt > kLongestFrame)
             dt = kLongestFrame;
+        if (options.autoplay && !host.isInBackground()) {
+            autoplay.step(dt);
+            if (options.rounds > 0 && autoplay.getFinishedRounds() >= options.rounds)
+                break;
+        }
         director->mainLoop(float(dt));
 
         // Pace ------------------------------------------------
@@ -350,6 +399,8 @@ int runWindow(const Options& options) {
     }
 
     // Shutdown -------------------------------------------
+    if (options.autoplay)
+        reportAutoplay(autoplay);
     // The game has no orderly shutdown of its own (the settings are already on disk).
     director->reset();
     HostBridge::setRecorder(nullptr);
