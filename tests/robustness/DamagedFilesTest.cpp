@@ -5,6 +5,7 @@
 // back -> title, and start again afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,8 +107,6 @@ std::string pictureLog(const std::string& file) {
 }
 
 // Built when the tests are registered, after the content tables exist.
-// The two Mended cases need the start-up mend of a file SQLite calls no database; until it is
-// built they fail, showing the stars that can no longer be saved.
 std::vector<Case> cases() {
     return {
         {"DatabaseTruncated",
@@ -393,6 +392,40 @@ TEST_P(RobustnessDamagedFiles, GameStartsLogsAndPlays) {
         EXPECT_EQ(setAside("Data.db.damaged-").size(), 1u)
             << "one kept copy after the second start (the fresh file is not damaged)";
         EXPECT_EQ(mendLines(), mendsBefore);
+    }
+}
+
+// Damage that comes back: each damaged file is a record of its own and must be kept, also when
+// two come within the same second (a phone whose storage fails, restarted at once).
+class RobustnessDamagedDatabase : public qtest::GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        useWindowSize(kWidth, kHeight);
+        setDrawing(false);
+    }
+};
+
+TEST_F(RobustnessDamagedDatabase, EveryDamagedCopyIsKept) {
+    const std::vector<std::string> damaged = {randomBytes(4096, 23), randomBytes(4096, 29),
+                                              randomBytes(4096, 31)};
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        writeFile(ProgressDatabase::path(), damaged[i]);
+        ASSERT_TRUE(i == 0 ? startGame() : restartGame());
+        const qtest::StarTable table = qtest::readStarTable(ProgressDatabase::path());
+        EXPECT_TRUE(table.error.empty()) << "start " << i + 1 << ": " << table.error;
+        EXPECT_EQ(table.rows, kRowsPerStart);
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(writableDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Data.db.damaged-", 0) == 0 && name.find("-journal") == std::string::npos)
+            kept.push_back(readFile(entry.path().string()));
+    }
+    EXPECT_EQ(kept.size(), damaged.size()) << "a damaged copy was written over by a later one";
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        EXPECT_NE(std::find(kept.begin(), kept.end(), damaged[i]), kept.end())
+            << "damaged file " << i + 1 << " is gone";
     }
 }
 
