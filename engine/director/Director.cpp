@@ -1,6 +1,10 @@
 // The director: scene swaps, the frame, drawing.
 #include "engine/director/Director.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/NotificationCenter.h"
@@ -91,6 +95,13 @@ void Director::swapScene() {
     }
     running_ = incoming;
     outgoing.reset();  // freed here unless something else holds it
+    // Pictures only the old screen used go with it: memory stays flat however many screens
+    // a child walks through (the next visit decodes them again).
+    TextureCache::shared().removeUnusedTextures();
+#ifdef __GLIBC__
+    // Hand the freed pictures' pages back: both screens were alive for a moment.
+    malloc_trim(0);
+#endif
     if (running_) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
