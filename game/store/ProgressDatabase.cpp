@@ -80,7 +80,16 @@ bool ProgressDatabase::setAsideIfDamaged() {
     if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT)
         return false;
 
-    const std::string aside = file + ".damaged-" + std::to_string(long(std::time(nullptr)));
+    // Never over an earlier damaged copy (two damaged starts within a second).
+    const std::string stem = file + ".damaged-" + std::to_string(long(std::time(nullptr)));
+    std::string aside = stem;
+    for (int n = 2; n < 1000; ++n) {
+        std::FILE* taken = std::fopen(aside.c_str(), "rb");
+        if (!taken)
+            break;
+        std::fclose(taken);
+        aside = stem + "-" + std::to_string(n);
+    }
     if (std::rename(file.c_str(), aside.c_str()) != 0) {
         engine::log("Data.db is damaged (code %d) and could not be set aside", code);
         return false;
