@@ -8,6 +8,7 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneManager.h"
@@ -173,6 +174,52 @@ TEST_F(LevelSelectTest, ParentsButtonSavesAPictureOfTheWindow) {
     EXPECT_EQ(picture->w, 800);
     EXPECT_EQ(picture->h, 600);
     SDL_FreeSurface(picture);
+}
+
+// Fingers that misbehave: the rows still come to rest inside their limits and taps work again.
+TEST_F(LevelSelectTest, RowsRecoverFromFingersThatMisbehave) {
+    seed();
+    LevelSelect* screen = showReady();
+    const engine::Vec2 row1 = centreOf(screen->getLevelButton(2));
+    const engine::Vec2 row2 = centreOf(screen->getLevelButton(8));
+    touchUp(300, 300, 4);  // a release with no begin
+    // Two fingers, one on each row, moving apart; the first leaves the window.
+    touchDown(row1.x, row1.y, 1);
+    touchDown(row2.x, row2.y, 2);
+    for (int i = 1; i <= 20; ++i) {
+        touchMove(row1.x + 60.0f * i, row1.y, 1);
+        touchMove(row2.x - 30.0f * i, row2.y, 2);
+        stepFrames(1);
+    }
+    touchUp(row1.x + 1200, row1.y, 1);
+    touchCancel(row2.x - 600, row2.y, 2);  // the other is cancelled mid-drag
+    stepSeconds(8);
+    for (int row = 1; row <= 2; ++row) {
+        SlidingLayer* layer = screen->getRow(row);
+        EXPECT_FALSE(layer->getIsDragging()) << row;
+        EXPECT_LE(layer->getPositionX(), 0.5f) << row;
+        EXPECT_GE(layer->getPositionX() + layer->getContentSize().width, 1024 - 0.5f) << row;
+    }
+    stepFrames(1);
+    EXPECT_EQ(TAG_IS_TOUCH_ENABLED, 1);
+    tap(centreOf(screen->getLevelButton(1)));
+    EXPECT_NE(findByTag(LevelSelect::kPopupTag), nullptr);
+}
+
+TEST_F(LevelSelectTest, ParentsButtonWithAnUnwritableFolderLogsAndGoesOn) {
+    seed();
+    showReady();
+    // A file where the folder should be: nothing can be written under it (also as root).
+    const std::string blocker = writableDir() + "blocker";
+    std::FILE* f = std::fopen(blocker.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    engine::FileUtils::shared().setWritablePath(blocker + "/");
+    clearLog();
+    tap(970, 730);
+    EXPECT_FALSE(logLines().empty());
+    stepFrames(2);
+    EXPECT_NE(findFirst<LevelSelect>(), nullptr);
 }
 
 TEST_F(LevelSelectTest, BackLeadsToTheTitle) {

@@ -131,6 +131,23 @@ TEST_F(SlidingLayerTest, NarrowRowEasesBackInsideTheWindow) {
     EXPECT_GE(row->getPositionX(), -0.5f);
 }
 
+TEST_F(SlidingLayerTest, OneFrameDragMeasuresFromWhereTheTouchBegan) {
+    SlidingLayer* row = makeRow(3000, -1000);
+    stepFrames(1);
+    // An earlier drag far to the left, then rest.
+    drag(engine::Vec2(800, 250), engine::Vec2(200, 250), 6);
+    stepSeconds(5);
+    const float before = row->getPositionX();
+    // A new drag of 10 units within one frame: its release speed is half of that, not a
+    // jump from where the last drag left off.
+    touchDown(500, 250);
+    touchMove(510, 250);
+    stepFrames(1);
+    touchUp(510, 250);
+    EXPECT_NEAR(row->getVelocity(), 5.0f, 1e-3);
+    EXPECT_NEAR(row->getPositionX(), before + 10, 1e-3);
+}
+
 TEST_F(SlidingLayerTest, CancelledDragEndsLikeARelease) {
     SlidingLayer* row = makeRow(2000, -500);
     stepFrames(1);
