@@ -24,7 +24,6 @@
 #include "engine/director/Director.h"
 #include "engine/director/NotificationCenter.h"
 #include "engine/director/View.h"
-#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
@@ -91,7 +90,7 @@ class RobustnessMonkey : public qtest::GameFixture, public ::testing::WithParamI
         GameFixture::TearDown();
     }
 
-    // Runs `frames` frames of storm; false after the first broken promise.
+    // Runs about `frames` frames of storm; stops at the first broken promise.
     void storm(uint32_t seed, long frames);
     const Tally& tally() const { return tally_; }
     // The last seed draws every frame, so the drawing code meets the storm too; the others
