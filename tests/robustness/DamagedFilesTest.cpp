@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -395,8 +396,9 @@ TEST_P(RobustnessDamagedFiles, GameStartsLogsAndPlays) {
     }
 }
 
-// Damage that comes back: each damaged file is a record of its own and must be kept, also when
-// two come within the same second (a phone whose storage fails, restarted at once).
+// Damage that comes back: each damaged file is a record of its own and must be kept. A copy
+// kept before may carry the name a new one would get (damaged twice within a second, or the
+// phone's clock set back), and must not be written over.
 class RobustnessDamagedDatabase : public qtest::GameFixture {
   protected:
     void SetUp() override {
@@ -406,27 +408,32 @@ class RobustnessDamagedDatabase : public qtest::GameFixture {
     }
 };
 
-TEST_F(RobustnessDamagedDatabase, EveryDamagedCopyIsKept) {
-    const std::vector<std::string> damaged = {randomBytes(4096, 23), randomBytes(4096, 29),
-                                              randomBytes(4096, 31)};
-    for (size_t i = 0; i < damaged.size(); ++i) {
-        writeFile(ProgressDatabase::path(), damaged[i]);
-        ASSERT_TRUE(i == 0 ? startGame() : restartGame());
-        const qtest::StarTable table = qtest::readStarTable(ProgressDatabase::path());
-        EXPECT_TRUE(table.error.empty()) << "start " << i + 1 << ": " << table.error;
-        EXPECT_EQ(table.rows, kRowsPerStart);
+TEST_F(RobustnessDamagedDatabase, EarlierDamagedCopiesAreKept) {
+    const long now = long(std::time(nullptr));
+    std::vector<std::string> earlier;
+    for (long t = now - 2; t <= now + 60; ++t) {
+        earlier.push_back(writableDir() + "Data.db.damaged-" + std::to_string(t));
+        writeFile(earlier.back(), "kept at " + std::to_string(t));
     }
-    std::vector<std::string> kept;
+    const std::string damaged = randomBytes(4096, 23);
+    writeFile(ProgressDatabase::path(), damaged);
+
+    ASSERT_TRUE(startGame());
+
+    const qtest::StarTable table = qtest::readStarTable(ProgressDatabase::path());
+    EXPECT_TRUE(table.error.empty()) << table.error;
+    EXPECT_EQ(table.rows, kRowsPerStart);
+    for (long t = now - 2; t <= now + 60; ++t) {
+        EXPECT_EQ(readFile(earlier[size_t(t - (now - 2))]), "kept at " + std::to_string(t))
+            << "the copy kept as Data.db.damaged-" << t << " was written over";
+    }
+    bool keptNew = false;
     for (const auto& entry : fs::directory_iterator(writableDir())) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("Data.db.damaged-", 0) == 0 && name.find("-journal") == std::string::npos)
-            kept.push_back(readFile(entry.path().string()));
+        keptNew =
+            keptNew || (name.rfind("Data.db.damaged", 0) == 0 && readFile(entry.path()) == damaged);
     }
-    EXPECT_EQ(kept.size(), damaged.size()) << "a damaged copy was written over by a later one";
-    for (size_t i = 0; i < damaged.size(); ++i) {
-        EXPECT_NE(std::find(kept.begin(), kept.end(), damaged[i]), kept.end())
-            << "damaged file " << i + 1 << " is gone";
-    }
+    EXPECT_TRUE(keptNew) << "the file damaged at this start was not kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RobustnessDamagedFiles, ::testing::ValuesIn(cases()),
