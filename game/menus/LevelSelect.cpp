@@ -20,6 +20,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneManager.h"
+#include "game/app/ScreenFactory.h"
 #include "game/app/SettingsKeys.h"
 #include "game/menus/MenuPanel.h"
 #include "game/menus/SlidingLayer.h"
@@ -54,13 +55,7 @@ engine::Array* arrayOf(engine::MenuItemSprite* const (&buttons)[6]) {
 }  // namespace
 
 LevelSelect* LevelSelect::create() {
-    LevelSelect* layer = new LevelSelect();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createScreen<LevelSelect>();
 }
 
 LevelSelect::~LevelSelect() = default;

@@ -14,6 +14,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/HostBridge.h"
 #include "game/app/SceneManager.h"
+#include "game/app/ScreenFactory.h"
 #include "game/app/SettingsKeys.h"
 
 namespace {
@@ -24,13 +25,7 @@ constexpr const char* kSoundOff = "Sound off.png";
 }  // namespace
 
 MainMenu* MainMenu::create() {
-    MainMenu* layer = new MainMenu();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return createScreen<MainMenu>();
 }
 
 MainMenu::~MainMenu() = default;

@@ -15,6 +15,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
+#include "game/app/ScreenFactory.h"
 
 namespace engine {
 class LabelTTF;
@@ -96,13 +97,7 @@ class PlayScreen : public engine::Layer {
     // The factory convention: init, then auto-release; null (and freed) when init fails.
     template <class T>
     static T* createScreen() {
-        T* screen = new T();
-        if (screen->init()) {
-            screen->autorelease();
-            return screen;
-        }
-        screen->release();
-        return nullptr;
+        return ::createScreen<T>();
     }
 
   private:

@@ -2,6 +2,7 @@
 // states. Both roles share the frame: the touch claim, the scales, the fading dimmer and the
 // invisible window-sized panelHolder sheet.
 #include "game/popup/RingAlert.h"
+#include "game/app/ScreenFactory.h"
 
 #include <cstring>
 #include <string>
@@ -143,13 +144,7 @@ bool switchMusicAllowed() {
 // Creation --------------------------------------------------------------------
 
 RingAlert* RingAlert::create() {
-    RingAlert* popup = new RingAlert();
-    if (popup->init()) {
-        popup->autorelease();
-        return popup;
-    }
-    popup->release();
-    return nullptr;
+    return createScreen<RingAlert>();
 }
 
 RingAlert::~RingAlert() = default;
