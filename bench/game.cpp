@@ -1,0 +1,791 @@
+// The whole game's figures side by side, in one run: start-up to the first drawn title frame
+// (fresh directory, and after 1,000 earlier starts), creation of each screen with its pictures
+// already decoded, and the steady frame of four screens on the 1024x768 software renderer
+// against raw SDL drawing the same quads in the same loop, with the C++ heap allocations of
+// those frames (global operator new is counted in this program) and the engine's own work
+// with rasterising skipped.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/null/NullAudioBackend.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/sdl/Renderer.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/GameApp.h"
+#include "game/app/Globals.h"
+#include "game/app/SceneManager.h"
+#include "game/app/SettingsKeys.h"
+#include "game/menus/LevelSelect.h"
+#include "game/menus/MainMenu.h"
+#include "game/play/Levels.h"
+#include "game/popup/RingAlert.h"
+#include "game/store/ProgressDatabase.h"
+
+// Allocation counter ------------------------------------------------------------
+
+namespace {
+uint64_t allocations = 0;
+}
+
+// The replacements below pair malloc with free; GCC sees new/free once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr float kFrame = 1.0f / 60;
+constexpr int kEarlierStarts = 1000;
+constexpr int kPopupTag = PlayScreen::kPopupTag;
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+std::string makeDir(const char* stem) {
+    std::string pattern = std::string("/dev/shm/") + stem + "-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    return pattern + "/";
+}
+
+// Raw SDL calls ------------------------------------------------------------------
+
+// One SDL call sequence exactly as the SDL renderer issues it for one quad, so the replay
+// rasterises the same pixels by the same paths and leaves out only the engine.
+struct RawCall {
+    enum Kind { Copy, CopyEx, Geometry, FillRect, FillGeometry } kind;
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    uint8_t opacity = 255;
+    engine::Color3B tint;
+    engine::Color4B fill;
+    SDL_Rect source{};
+    engine::sdl::Renderer::Placement placement{};
+    SDL_Vertex vertices[4]{};
+};
+
+struct RawFrame {
+    engine::Color4B clear;
+    std::vector<RawCall> calls;
+    // Keeps the pictures alive: a rebuilt screen makes new labels, and the recorded
+    // screen's would be freed while the replay still draws them.
+    std::vector<engine::Ptr<engine::Texture>> keep;
+};
+
+void drawRaw(SDL_Renderer* sdl, const RawFrame& frame) {
+    static const int kIndices[6] = {0, 1, 2, 2, 3, 0};
+    SDL_SetRenderTarget(sdl, nullptr);
+    SDL_SetRenderDrawColor(sdl, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
+    SDL_RenderClear(sdl);
+    for (const RawCall& c : frame.calls) {
+        switch (c.kind) {
+            case RawCall::FillRect:
+                SDL_SetRenderDrawColor(sdl, c.fill.r, c.fill.g, c.fill.b, c.fill.a);
+                SDL_RenderFillRectF(sdl, &c.placement.dst);
+                continue;
+            case RawCall::FillGeometry:
+                SDL_RenderGeometry(sdl, nullptr, c.vertices, 4, kIndices, 6);
+                continue;
+            default:
+                break;
+        }
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+        SDL_SetTextureAlphaMod(c.texture, c.opacity);
+        SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
+        if (c.kind == RawCall::Copy)
+            SDL_RenderCopyF(sdl, c.texture, &c.source, &c.placement.dst);
+        else if (c.kind == RawCall::CopyEx)
+            SDL_RenderCopyExF(sdl, c.texture, &c.source, &c.placement.dst, c.placement.angle,
+                              nullptr, c.placement.flip);
+        else
+            SDL_RenderGeometry(sdl, c.texture, c.vertices, 4, kIndices, 6);
+    }
+    SDL_RenderFlush(sdl);
+}
+
+// Renderer wrapper ----------------------------------------------------------------
+
+// In front of the SDL renderer: draws through it, also writes each quad down as the raw SDL
+// calls it became (Record), or skips rasterising so only the engine's own work is left (Skip).
+class BenchRenderer : public engine::Renderer {
+  public:
+    enum class Mode { Draw, Record, Skip };
+
+    explicit BenchRenderer(std::unique_ptr<engine::Renderer> inner) : inner_(std::move(inner)) {}
+    engine::sdl::Renderer* sdl() const { return static_cast<engine::sdl::Renderer*>(inner_.get()); }
+    void setMode(Mode mode) { mode_ = mode; }
+    const RawFrame& recorded() const { return frame_; }
+    // Loads, text, targets: work a replay of quads would not redo.
+    uint64_t otherCalls() const { return otherCalls_; }
+
+    engine::Size getOutputSize() const override { return inner_->getOutputSize(); }
+    bool isOffscreen() const override { return true; }
+    void beginFrame(const engine::Color4B& clear) override {
+        quads_ = 0;
+        if (mode_ == Mode::Record) {
+            frame_.calls.clear();
+            frame_.keep.clear();
+            frame_.clear = clear;
+        }
+        if (mode_ != Mode::Skip)
+            inner_->beginFrame(clear);
+    }
+    void drawTexture(engine::Texture* texture, const engine::Rect& source, const engine::Size& size,
+                     const engine::Affine& m, uint8_t opacity, const engine::Color3B& tint,
+                     bool flipX, bool flipY) override {
+        ++quads_;
+        if (mode_ == Mode::Skip) {
+            benchmark::DoNotOptimize(m);
+            return;
+        }
+        inner_->drawTexture(texture, source, size, m, opacity, tint, flipX, flipY);
+        if (mode_ == Mode::Record)
+            recordTexture(texture, source, size, m, opacity, tint, flipX, flipY);
+    }
+    void fillRect(const engine::Size& size, const engine::Affine& m,
+                  const engine::Color4B& color) override {
+        ++quads_;
+        if (mode_ == Mode::Skip)
+            return;
+        inner_->fillRect(size, m, color);
+        if (mode_ == Mode::Record)
+            recordFill(size, m, color);
+    }
+    void endFrame() override {
+        if (mode_ != Mode::Skip)
+            inner_->endFrame();
+    }
+    int getQuadCount() const override { return quads_; }
+    int getSkewedQuadCount() const override { return inner_->getSkewedQuadCount(); }
+    engine::Ptr<engine::Texture> loadTexture(const std::string& name,
+                                             const std::string& path) override {
+        ++otherCalls_;
+        return inner_->loadTexture(name, path);
+    }
+    engine::Ptr<engine::Texture> renderText(const std::string& text, const std::string& font,
+                                            float size, const engine::Size& box,
+                                            engine::TextAlignment alignment) override {
+        ++otherCalls_;
+        return inner_->renderText(text, font, size, box, alignment);
+    }
+    bool canOpenFont(const std::string& font, float size) override {
+        return inner_->canOpenFont(font, size);
+    }
+    void reloadTextures() override { inner_->reloadTextures(); }
+    engine::Ptr<engine::Texture> createTarget(int w, int h) override {
+        ++otherCalls_;
+        return inner_->createTarget(w, h);
+    }
+    bool pushTarget(engine::Texture* target) override {
+        ++otherCalls_;
+        return inner_->pushTarget(target);
+    }
+    void popTarget() override { inner_->popTarget(); }
+    bool saveTexturePng(engine::Texture* target, const std::string& path) override {
+        return inner_->saveTexturePng(target, path);
+    }
+    bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h) override {
+        return inner_->readPixels(rgba, w, h);
+    }
+    bool saveFramePng(const std::string& path) override { return inner_->saveFramePng(path); }
+
+  private:
+    // The same tests and choices the SDL renderer makes, so nothing is replayed it skipped.
+    void recordTexture(engine::Texture* texture, const engine::Rect& source,
+                       const engine::Size& size, const engine::Affine& m, uint8_t opacity,
+                       const engine::Color3B& tint, bool flipX, bool flipY) {
+        RawCall c{};
+        c.texture = sdl()->sdlTextureOf(texture);
+        if (!c.texture || opacity == 0 || size.width <= 0 || size.height <= 0 ||
+            source.size.width <= 0 || source.size.height <= 0)
+            return;
+        SDL_GetTextureBlendMode(c.texture, &c.blend);  // as the draw just set it
+        c.opacity = opacity;
+        c.tint = tint;
+        if (m.isRectilinear()) {
+            if (!engine::sdl::Renderer::place(size, m, kHeight, flipX, flipY, c.placement))
+                return;
+            c.source = {int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
+                        int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+            c.kind = c.placement.angle == 0 && c.placement.flip == SDL_FLIP_NONE ? RawCall::Copy
+                                                                                 : RawCall::CopyEx;
+        } else {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+            if (tw <= 0 || th <= 0)
+                return;
+            float u0 = source.getMinX() / float(tw), u1 = source.getMaxX() / float(tw);
+            float vTop = source.getMinY() / float(th), vBottom = source.getMaxY() / float(th);
+            if (flipX)
+                std::swap(u0, u1);
+            if (flipY)
+                std::swap(vTop, vBottom);
+            const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+            corners(size, m, {255, 255, 255, 255}, c.vertices);
+            for (int i = 0; i < 4; ++i) c.vertices[i].tex_coord = uv[i];
+            c.kind = RawCall::Geometry;
+        }
+        frame_.calls.push_back(c);
+        frame_.keep.emplace_back(texture);
+    }
+
+    void recordFill(const engine::Size& size, const engine::Affine& m,
+                    const engine::Color4B& color) {
+        if (color.a == 0 || size.width <= 0 || size.height <= 0)
+            return;
+        RawCall c{};
+        c.fill = color;
+        if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
+            const engine::Rect world = m.apply(engine::Rect(0, 0, size.width, size.height));
+            c.placement.dst = {world.getMinX(), float(kHeight) - world.getMaxY(), world.size.width,
+                               world.size.height};
+            c.kind = RawCall::FillRect;
+        } else {
+            corners(size, m, {color.r, color.g, color.b, color.a}, c.vertices);
+            c.kind = RawCall::FillGeometry;
+        }
+        frame_.calls.push_back(c);
+    }
+
+    static void corners(const engine::Size& size, const engine::Affine& m, SDL_Color colour,
+                        SDL_Vertex out[4]) {
+        const engine::Vec2 p[4] = {
+            m.apply(engine::Vec2(0, 0)), m.apply(engine::Vec2(size.width, 0)),
+            m.apply(engine::Vec2(size.width, size.height)), m.apply(engine::Vec2(0, size.height))};
+        for (int i = 0; i < 4; ++i) {
+            out[i].position = {p[i].x, float(kHeight) - p[i].y};
+            out[i].color = colour;
+            out[i].tex_coord = {0, 0};
+        }
+    }
+
+    std::unique_ptr<engine::Renderer> inner_;
+    Mode mode_ = Mode::Draw;
+    RawFrame frame_;
+    int quads_ = 0;
+    uint64_t otherCalls_ = 0;
+};
+
+// Stage ---------------------------------------------------------------------------
+
+// One writable directory for the screens' benchmarks: settings, and a database with a mix of
+// stars, made once per process.
+void prepareFiles() {
+    static const std::string dir = [] {
+        const std::string d = makeDir("quennet-bench-game");
+        engine::FileUtils::shared().setWritablePath(d);
+        engine::UserDefault::shared().reload();
+        ProgressDatabase db;
+        db.open(false);
+        db.createAndSeed();
+        for (int level = 1; level <= 12; ++level)
+            db.updateStar(1 + level % 3, level, 1 + level % 3);
+        db.close();
+        return d;
+    }();
+    engine::FileUtils::shared().setWritablePath(dir);
+    engine::UserDefault::shared().reload();
+    engine::UserDefault& settings = engine::UserDefault::shared();
+    settings.setIntegerForKey(SettingsKey::LevelTypeOfimage, 1);
+    settings.setStringForKey(SettingsKey::LevelNAme, "Animal");
+    settings.setIntegerForKey(SettingsKey::WrongObject, 3);
+}
+
+std::unique_ptr<BenchRenderer> startEngine() {
+    engine::setLogSink([](const std::string&) {});  // the screens' debug lines
+    engine::FileUtils::shared().setSearchPaths({QUENNET_SOURCE_ASSETS});
+    engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>());
+    prepareFiles();
+    engine::Random::shared().seed(1234);
+    auto offscreen = engine::Renderer::createOffscreen(kWidth, kHeight);
+    if (!offscreen)
+        return nullptr;
+    auto renderer = std::make_unique<BenchRenderer>(std::move(offscreen));
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::View::shared().setFrameSize(kWidth, kHeight);
+    director->setView(&engine::View::shared());
+    director->setRenderer(renderer.get());
+    return renderer;
+}
+
+void stopEngine() {
+    engine::View::shared().cancelAllTouches();
+    engine::Director::getInstance()->reset();
+    engine::TextureCache::shared().removeAllTextures();
+    engine::AutoreleasePool::shared().drain();
+    engine::AudioEngine::shared().reset();
+    TAG_IS_TOUCH_ENABLED = 1;
+    AlertIndex = 0;
+    engine::setLogSink(nullptr);
+}
+
+void runFrames(int n) {
+    for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kFrame);
+}
+
+template <class Screen>
+Screen* runningScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene)
+        return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* screen = dynamic_cast<Screen*>(child))
+            return screen;
+    return nullptr;
+}
+
+// Start-up --------------------------------------------------------------------------
+
+// The database 1,000 earlier starts leave behind, made by the game's own seeding 1,000 times.
+std::string earlierStartsDatabase() {
+    static const std::string path = [] {
+        const std::string dir = makeDir("quennet-bench-game-1000");
+        engine::FileUtils::shared().setWritablePath(dir);
+        for (int start = 0; start < kEarlierStarts; ++start)
+            GameApp::createEditableCopyOfDatabaseIfNeeded();
+        return ProgressDatabase::path();
+    }();
+    return path;
+}
+
+int countRows() {
+    sqlite3* db = nullptr;
+    int rows = 0;
+    if (sqlite3_open(ProgressDatabase::path().c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "select count(*) from DataFTO", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            rows = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Each start: a fresh directory on tmpfs (no settings file; no database or the one of 1,000
+// earlier starts), no decoded picture; then the hosts' path, view size, GameApp, launch, and
+// the first frame drawn. Process start and dynamic loading are not included.
+void startUp(benchmark::State& state, bool earlierStarts) {
+    engine::setLogSink([](const std::string&) {});
+    engine::FileUtils::shared().setSearchPaths({QUENNET_SOURCE_ASSETS});
+    engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>());
+    const std::string earlier = earlierStarts ? earlierStartsDatabase() : std::string();
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createOffscreen(kWidth, kHeight);
+    if (!renderer) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    std::unique_ptr<GameApp> app;
+    std::string dir;
+    int quads = 0, rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.reset();
+        engine::Director::getInstance()->reset();
+        engine::TextureCache::shared().removeAllTextures();
+        engine::AutoreleasePool::shared().drain();
+        if (!dir.empty())
+            fs::remove_all(dir);
+        dir = makeDir("quennet-bench-game-start");
+        engine::FileUtils::shared().setWritablePath(dir);
+        engine::UserDefault::shared().reload();
+        if (earlierStarts)
+            fs::copy_file(earlier, ProgressDatabase::path());
+        engine::Director::getInstance()->setRenderer(renderer.get());
+        state.ResumeTiming();
+
+        engine::View::shared().setFrameSize(float(kWidth), float(kHeight));
+        app = std::make_unique<GameApp>();
+        app->run();
+        engine::Director::getInstance()->mainLoop(kFrame);
+
+        state.PauseTiming();
+        quads = renderer->getQuadCount();
+        state.ResumeTiming();
+    }
+    rows = countRows();
+    state.counters["first_frame_quads"] = quads;
+    state.counters["title_running"] = runningScreen<MainMenu>() != nullptr;
+    state.counters["rows"] = rows;
+    app.reset();
+    engine::Director::getInstance()->reset();
+    engine::TextureCache::shared().removeAllTextures();
+    engine::AutoreleasePool::shared().drain();
+    engine::AudioEngine::shared().reset();
+    fs::remove_all(dir);
+    engine::setLogSink(nullptr);
+}
+
+void BM_StartUp_Fresh(benchmark::State& state) {
+    startUp(state, false);
+}
+BENCHMARK(BM_StartUp_Fresh)->Unit(benchmark::kMillisecond);
+
+void BM_StartUp_After1000Starts(benchmark::State& state) {
+    startUp(state, true);
+}
+BENCHMARK(BM_StartUp_After1000Starts)->Unit(benchmark::kMillisecond);
+
+// Creation of each screen ---------------------------------------------------------------
+
+// Builds one screen per iteration (and for a popup, adds it to its opener), pictures decoded
+// by an untimed first build; the removal and the pool drain that frees it are not timed.
+void createLoop(benchmark::State& state, const std::function<engine::Node*()>& create,
+                const std::function<void(engine::Node*)>& dispose) {
+    engine::Node* warm = create();  // decodes every picture once
+    if (!warm) {
+        state.SkipWithError("the screen was not created");
+        return;
+    }
+    dispose(warm);
+    engine::AutoreleasePool::shared().drain();
+    int made = 0, children = 0;
+    for (auto _ : state) {
+        engine::Node* node = create();
+        state.PauseTiming();
+        made += node != nullptr;
+        children = node ? int(node->getChildrenCount()) : 0;
+        dispose(node);
+        engine::AutoreleasePool::shared().drain();
+        state.ResumeTiming();
+    }
+    state.counters["created_share"] = double(made) / double(state.iterations());
+    state.counters["children"] = children;
+}
+
+void BM_Create_MainMenu(benchmark::State& state) {
+    auto renderer = startEngine();
+    createLoop(
+        state, [] { return static_cast<engine::Node*>(MainMenu::create()); }, [](engine::Node*) {});
+    stopEngine();
+}
+BENCHMARK(BM_Create_MainMenu)->Unit(benchmark::kMillisecond);
+
+void BM_Create_LevelSelect(benchmark::State& state) {
+    auto renderer = startEngine();
+    createLoop(
+        state, [] { return static_cast<engine::Node*>(LevelSelect::create()); },
+        [](engine::Node*) {});
+    stopEngine();
+}
+BENCHMARK(BM_Create_LevelSelect)->Unit(benchmark::kMillisecond);
+
+void BM_Create_Level3(benchmark::State& state) {
+    auto renderer = startEngine();
+    engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelNumberOfGame, 3);
+    createLoop(
+        state, [] { return static_cast<engine::Node*>(Level3::create()); }, [](engine::Node*) {});
+    stopEngine();
+}
+BENCHMARK(BM_Create_Level3)->Unit(benchmark::kMillisecond);
+
+// A popup built and added to its running opener (entering the stage registers its touches).
+void popupCreate(benchmark::State& state, engine::Layer* opener, int alertIndex) {
+    if (!opener) {
+        state.SkipWithError("no opener screen running");
+        return;
+    }
+    createLoop(
+        state,
+        [opener, alertIndex]() -> engine::Node* {
+            AlertIndex = alertIndex;
+            RingAlert* popup = RingAlert::create();
+            if (popup)
+                opener->addChild(popup, INT_MAX, kPopupTag);
+            return popup;
+        },
+        [opener](engine::Node*) { opener->removeChildByTag(kPopupTag, true); });
+}
+
+void BM_Create_Chooser_AlertIndex3(benchmark::State& state) {
+    auto renderer = startEngine();
+    SceneManager::goLevelSelect();
+    runFrames(2);
+    popupCreate(state, runningScreen<LevelSelect>(), 3);
+    stopEngine();
+}
+BENCHMARK(BM_Create_Chooser_AlertIndex3)->Unit(benchmark::kMillisecond);
+
+void BM_Create_Results_AlertIndex15(benchmark::State& state) {
+    auto renderer = startEngine();
+    SceneManager::goLevel3();
+    runFrames(2);
+    popupCreate(state, runningScreen<PlayScreen>(), RingAlert::kResultsIndex);
+    stopEngine();
+}
+BENCHMARK(BM_Create_Results_AlertIndex15)->Unit(benchmark::kMillisecond);
+
+// Steady frames ---------------------------------------------------------------------------
+
+// A screen reached by `enter`, then `window` measured frames, each after `input(frame)`.
+// A looping screen goes on past the window (its frames repeat with the period `window`);
+// a passing one (an animation that ends) is entered again, untimed, after each window.
+struct Scenario {
+    std::function<void()> enter;
+    std::function<void(int)> input;
+    int window;
+    bool loops;
+};
+
+// The title: nothing moves, the frame is the same every time.
+Scenario titleScenario() {
+    return {[] {
+                SceneManager::goMainMenu();
+                runFrames(60);
+            },
+            [](int) {}, 60, true};
+}
+
+// Level select while a finger drags both rows back and forth on the lower row.
+constexpr int kDragPeriod = 120;
+void fingerAt(void (engine::View::*phase)(int, const int[], const float[], const float[]),
+              float x) {
+    const int ids[1] = {0};
+    const float xs[1] = {x};
+    const float ys[1] = {kHeight - 120.0f};
+    (engine::View::shared().*phase)(1, ids, xs, ys);
+}
+float fingerX(int frame) {
+    return 512.0f + 180.0f * std::sin(float(frame % kDragPeriod) * 6.2831853f / kDragPeriod);
+}
+Scenario glidingScenario() {
+    return {[] {
+                engine::View::shared().cancelAllTouches();
+                SceneManager::goLevelSelect();
+                runFrames(180);  // the entrance and the rows' easing to rest
+                fingerAt(&engine::View::handleTouchesBegin, fingerX(0));
+            },
+            [](int f) { fingerAt(&engine::View::handleTouchesMove, fingerX(f + 1)); }, kDragPeriod,
+            true};
+}
+
+// A level-1 play screen whose six wanted objects are found: the window is 1.0 s to 3.5 s of
+// its celebration (every object spinning and leaping, before the results open at 3.9 s).
+PlayScreen* findAll() {
+    engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelNumberOfGame, 1);
+    engine::Scene* scene = engine::Scene::create();
+    PlayScreen* screen = Level1::create();
+    scene->addChild(screen);
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    runFrames(1);
+    for (int k = 1; k <= PlayScreen::kWantedCount; ++k) screen->getSlot(k).object->setScale(0);
+    screen->checkRefresh(0);
+    return screen;
+}
+Scenario celebrationScenario() {
+    return {[] {
+                findAll();
+                runFrames(60);
+            },
+            [](int) {}, 150, false};
+}
+
+// The results popup the play screen opened itself, 3.0 s to 4.1 s after it opened: all ten
+// balloons fly in every measured frame.
+Scenario resultsScenario() {
+    return {[] {
+                PlayScreen* screen = findAll();
+                for (int f = 0; f < 600 && !screen->getChildByTag(kPopupTag); ++f) runFrames(1);
+                runFrames(180);
+            },
+            [](int) {}, 66, false};
+}
+
+Scenario scenario(int which) {
+    switch (which) {
+        case 0:
+            return titleScenario();
+        case 1:
+            return glidingScenario();
+        case 2:
+            return celebrationScenario();
+        default:
+            return resultsScenario();
+    }
+}
+const char* scenarioName(int which) {
+    static const char* names[] = {"title", "level select gliding", "play celebration",
+                                  "results with ten balloons"};
+    return names[which];
+}
+
+// Runs the scenario's measured frames for as long as the benchmark wants; `frame(f)` does
+// one measured frame (input and main loop included) and returns its timed seconds.
+template <class F>
+void scenarioLoop(benchmark::State& state, const Scenario& s, F frame) {
+    int f = 0;
+    for (auto _ : state) {
+        if (!s.loops && f == s.window) {
+            s.enter();
+            f = 0;
+        }
+        state.SetIterationTime(frame(f));
+        ++f;
+    }
+}
+
+// The engine's frame and the raw replay of the same quads, frame for frame in one loop, so
+// the ratio is not skewed by the machine's mood; and the C++ allocations of the engine's
+// frame (input dispatch included).
+void BM_Frame_EngineVsRawSdl(benchmark::State& state) {
+    const int which = int(state.range(0));
+    auto renderer = startEngine();
+    if (!renderer) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    const Scenario s = scenario(which);
+    engine::Director* director = engine::Director::getInstance();
+    s.enter();
+    std::vector<RawFrame> frames(size_t(s.window));
+    renderer->setMode(BenchRenderer::Mode::Record);
+    for (int f = 0; f < s.window; ++f) {
+        s.input(f);
+        director->mainLoop(kFrame);
+        frames[size_t(f)] = renderer->recorded();
+    }
+    renderer->setMode(BenchRenderer::Mode::Draw);
+    int f0 = s.window;  // a looping screen goes on from where the recording stopped
+    if (!s.loops)
+        s.enter();
+    // One more window, unmeasured, so every buffer has grown before allocations are counted.
+    if (s.loops)
+        for (int f = 0; f < s.window; ++f, ++f0) {
+            s.input(f0 % s.window);
+            director->mainLoop(kFrame);
+        }
+
+    SDL_Renderer* sdl = renderer->sdl()->getSdlRenderer();
+    double engineSeconds = 0, rawSeconds = 0;
+    uint64_t counted = 0, other = 0;
+    size_t calls = 0;
+    int quads = 0;
+    scenarioLoop(state, s, [&](int f) {
+        const int index = s.loops ? (f0 + f) % s.window : f;
+        const uint64_t before = allocations;
+        const uint64_t otherBefore = renderer->otherCalls();
+        const auto t0 = Clock::now();
+        s.input(s.loops ? index : f);
+        director->mainLoop(kFrame);
+        const auto t1 = Clock::now();
+        counted += allocations - before;
+        other += renderer->otherCalls() - otherBefore;
+        drawRaw(sdl, frames[size_t(index)]);
+        const auto t2 = Clock::now();
+        calls = frames[size_t(index)].calls.size();
+        quads = renderer->getQuadCount();
+        engineSeconds += seconds(t0, t1);
+        rawSeconds += seconds(t1, t2);
+        return seconds(t0, t1);
+    });
+    const double n = double(state.iterations());
+    state.counters["engine_ms"] = engineSeconds / n * 1e3;
+    state.counters["raw_ms"] = rawSeconds / n * 1e3;
+    state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    state.counters["budget_share"] = engineSeconds / n / (1.0 / 60);
+    state.counters["quads"] = quads;
+    state.counters["raw_calls"] = double(calls);
+    state.counters["heap_allocs_per_frame"] = double(counted) / n;
+    state.counters["other_renderer_calls_per_frame"] = double(other) / n;
+    state.SetLabel(scenarioName(which));
+    stopEngine();
+}
+BENCHMARK(BM_Frame_EngineVsRawSdl)
+    ->DenseRange(0, 3)
+    ->ArgName("screen")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same frames with rasterising skipped: input, scheduler, actions, visit, transforms.
+void BM_Frame_EngineWorkOnly(benchmark::State& state) {
+    const int which = int(state.range(0));
+    auto renderer = startEngine();
+    if (!renderer) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    const Scenario s = scenario(which);
+    engine::Director* director = engine::Director::getInstance();
+    s.enter();
+    renderer->setMode(BenchRenderer::Mode::Skip);
+    uint64_t counted = 0;
+    scenarioLoop(state, s, [&](int f) {
+        const uint64_t before = allocations;
+        const auto t0 = Clock::now();
+        s.input(f % s.window);
+        director->mainLoop(kFrame);
+        const auto t1 = Clock::now();
+        counted += allocations - before;
+        return seconds(t0, t1);
+    });
+    state.counters["heap_allocs_per_frame"] = double(counted) / double(state.iterations());
+    state.SetLabel(scenarioName(which));
+    stopEngine();
+}
+// A short minimum: the passing screens' untimed rebuilds dwarf these microseconds.
+BENCHMARK(BM_Frame_EngineWorkOnly)
+    ->DenseRange(0, 3)
+    ->ArgName("screen")
+    ->MinTime(0.05)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
