@@ -27,6 +27,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/sdl/Renderer.h"
@@ -484,6 +485,8 @@ BENCHMARK(BM_StartUp_After1000Starts)->Unit(benchmark::kMillisecond);
 
 // Builds one screen per iteration (and for a popup, adds it to its opener), pictures decoded
 // by an untimed first build; the removal and the pool drain that frees it are not timed.
+// A full screen never enters the stage here, so a touch registration its init made itself
+// is undone as leaving the stage would (else the dispatcher keeps every copy alive).
 void createLoop(benchmark::State& state, const std::function<engine::Node*()>& create,
                 const std::function<void(engine::Node*)>& dispose) {
     engine::Node* warm = create();  // decodes every picture once
@@ -505,12 +508,19 @@ void createLoop(benchmark::State& state, const std::function<engine::Node*()>& c
     }
     state.counters["created_share"] = double(made) / double(state.iterations());
     state.counters["children"] = children;
+    state.counters["touch_targets_after"] =
+        double(engine::Director::getInstance()->getTouchDispatcher()->getTargetedCount());
+}
+
+void unregister(engine::Node* node) {
+    if (auto* layer = dynamic_cast<engine::Layer*>(node))
+        engine::Director::getInstance()->getTouchDispatcher()->removeDelegate(layer);
 }
 
 void BM_Create_MainMenu(benchmark::State& state) {
     auto renderer = startEngine();
     createLoop(
-        state, [] { return static_cast<engine::Node*>(MainMenu::create()); }, [](engine::Node*) {});
+        state, [] { return static_cast<engine::Node*>(MainMenu::create()); }, unregister);
     stopEngine();
 }
 BENCHMARK(BM_Create_MainMenu)->Unit(benchmark::kMillisecond);
@@ -518,8 +528,7 @@ BENCHMARK(BM_Create_MainMenu)->Unit(benchmark::kMillisecond);
 void BM_Create_LevelSelect(benchmark::State& state) {
     auto renderer = startEngine();
     createLoop(
-        state, [] { return static_cast<engine::Node*>(LevelSelect::create()); },
-        [](engine::Node*) {});
+        state, [] { return static_cast<engine::Node*>(LevelSelect::create()); }, unregister);
     stopEngine();
 }
 BENCHMARK(BM_Create_LevelSelect)->Unit(benchmark::kMillisecond);
@@ -528,7 +537,7 @@ void BM_Create_Level3(benchmark::State& state) {
     auto renderer = startEngine();
     engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelNumberOfGame, 3);
     createLoop(
-        state, [] { return static_cast<engine::Node*>(Level3::create()); }, [](engine::Node*) {});
+        state, [] { return static_cast<engine::Node*>(Level3::create()); }, unregister);
     stopEngine();
 }
 BENCHMARK(BM_Create_Level3)->Unit(benchmark::kMillisecond);
