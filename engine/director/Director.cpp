@@ -12,6 +12,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -83,7 +84,24 @@ void Director::runWithScene(Scene* scene) {
 void Director::replaceScene(Scene* scene) {
     if (!scene)
         return;
+    if (next_ && next_ != scene)
+        dropPendingScene();
     next_ = scene;
+}
+
+void Director::dropPendingScene() {
+    // A scene replaced before it ever ran gets no exit handling, yet its layers may have
+    // registered for touches while they were built; a registration left behind would keep
+    // the screen alive and let it swallow touches meant for the one that does run.
+    Ptr<Scene> dropped = std::move(next_);
+    dropped->cleanup();
+    unregisterLayers(dropped.get());
+}
+
+void Director::unregisterLayers(Node* node) {
+    if (auto* layer = dynamic_cast<Layer*>(node))
+        dispatcher_->removeDelegate(layer);
+    for (Node* child : node->getChildren()) unregisterLayers(child);
 }
 
 void Director::swapScene() {

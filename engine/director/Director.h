@@ -19,6 +19,7 @@
 namespace engine {
 
 class ActionManager;
+class Node;
 class NotificationCenter;
 class Renderer;
 class Scene;
@@ -77,6 +78,8 @@ class Director {
   private:
     Director();
     void swapScene();
+    void dropPendingScene();
+    void unregisterLayers(Node* node);
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;

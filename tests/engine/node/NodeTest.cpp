@@ -3,6 +3,8 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
@@ -15,7 +17,7 @@ using engine::Vec2;
 namespace {
 
 class NodeTest : public qtest::EngineFixture {
-protected:
+  protected:
     // Outlives the scenes, which the harness drops in TearDown.
     std::vector<std::string> events;
 };
@@ -199,6 +201,52 @@ TEST_F(NodeTest, StoppedAnimationRunsNoFrames) {
     director->startAnimation();
     stepFrames(1);
     EXPECT_EQ(director->getFrameCount(), frames + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A layer that claims and swallows every touch, registered while it is built, as the
+// screens do.
+class GreedyLayer : public engine::Layer {
+  public:
+    static GreedyLayer* create(int* touches) {
+        auto* layer = new GreedyLayer();
+        layer->init();
+        layer->touches_ = touches;
+        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(layer, 0, true);
+        layer->autorelease();
+        return layer;
+    }
+    bool touchBegan(engine::Touch*, engine::Event*) override {
+        ++*touches_;
+        return true;
+    }
+
+  private:
+    int* touches_ = nullptr;
+};
+
+TEST_F(NodeTest, ASceneReplacedBeforeItRanLeavesNoTouchRegistration) {
+    int ghost = 0, shown = 0;
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(engine::Scene::create());
+    stepFrames(1);
+    const int64_t live = engine::Ref::getLiveCount();
+    // Two screens asked for within one frame: only the second ever runs.
+    engine::Scene* first = engine::Scene::create();
+    first->addChild(GreedyLayer::create(&ghost));
+    director->replaceScene(first);
+    engine::Scene* second = engine::Scene::create();
+    second->addChild(GreedyLayer::create(&shown));
+    director->replaceScene(second);
+    stepFrames(1);
+    // The first running scene went; the second and its layer came; the ghost left nothing.
+    EXPECT_EQ(engine::Ref::getLiveCount(), live + 1);
+    tap(100, 100);
+    EXPECT_EQ(ghost, 0);
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace
