@@ -1,7 +1,7 @@
 // Frame cost of the engine layer: 200 moving, turning, swelling sprites on a 1024x768
 // off-screen target, drawn by the engine and, in the same run, the same quads drawn with raw
 // SDL calls; the engine's own per-frame work with a renderer that draws nothing; and the C++
-// heap allocations of steady frames (global operator new is counted in this program).
+// heap allocations of steady frames (global operator new is counted, see bench/support).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -30,40 +29,7 @@
 #include "engine/render/sdl/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-
-// Allocation counter ------------------------------------------------------------
-
-namespace {
-uint64_t allocations = 0;
-}
-
-// The replacements below pair malloc with free; GCC sees new/free once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -202,9 +168,9 @@ std::vector<engine::Sprite*> startScene(engine::Renderer* renderer, float stretc
 
 uint64_t allocationsOver(int frames) {
     engine::Director* director = engine::Director::getInstance();
-    const uint64_t before = allocations;
+    const uint64_t before = qbench::allocationCount();
     for (int i = 0; i < frames; ++i) director->mainLoop(kFrame);
-    return allocations - before;
+    return qbench::allocationCount() - before;
 }
 
 void stopScene() {

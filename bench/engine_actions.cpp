@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/actions/ActionManager.h"
@@ -22,28 +21,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
-
-// Allocation counter ------------------------------------------------------------
-
-namespace {
-long allocations = 0;
-}
-
-// The replacements pair malloc with free; GCC sees new/free once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -91,13 +69,14 @@ void BM_Step200NodesWithActions(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) scheduler->update(kFrame);  // warm
     AutoreleasePool::shared().drain();
 
-    const long before = allocations;
+    const uint64_t before = qbench::allocationCount();
     long frames = 0;
     for (auto _ : state) {
         scheduler->update(kFrame);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = double(allocations - before) / double(frames);
+    state.counters["allocs_per_frame"] =
+        double(qbench::allocationCount() - before) / double(frames);
     state.counters["nodes"] = double(count);
     director->reset();
 }

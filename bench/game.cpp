@@ -2,7 +2,7 @@
 // (fresh directory, and after 1,000 earlier starts), creation of each screen with its pictures
 // already decoded, and the steady frame of four screens on the 1024x768 software renderer
 // against raw SDL drawing the same quads in the same loop, with the C++ heap allocations of
-// those frames (global operator new is counted in this program) and the engine's own work
+// those frames (global operator new is counted, see bench/support) and the engine's own work
 // with rasterising skipped.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -45,40 +44,7 @@
 #include "game/play/Levels.h"
 #include "game/popup/RingAlert.h"
 #include "game/store/ProgressDatabase.h"
-
-// Allocation counter ------------------------------------------------------------
-
-namespace {
-uint64_t allocations = 0;
-}
-
-// The replacements below pair malloc with free; GCC sees new/free once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -729,13 +695,13 @@ void BM_Frame_EngineVsRawSdl(benchmark::State& state) {
     int quads = 0;
     scenarioLoop(state, s, [&](int f) {
         const int index = s.loops ? (f0 + f) % s.window : f;
-        const uint64_t before = allocations;
+        const uint64_t before = qbench::allocationCount();
         const uint64_t otherBefore = renderer->otherCalls();
         const auto t0 = Clock::now();
         s.input(s.loops ? index : f);
         director->mainLoop(kFrame);
         const auto t1 = Clock::now();
-        counted += allocations - before;
+        counted += qbench::allocationCount() - before;
         other += renderer->otherCalls() - otherBefore;
         drawRaw(sdl, frames[size_t(index)]);
         const auto t2 = Clock::now();
@@ -777,12 +743,12 @@ void BM_Frame_EngineWorkOnly(benchmark::State& state) {
     renderer->setMode(BenchRenderer::Mode::Skip);
     uint64_t counted = 0;
     scenarioLoop(state, s, [&](int f) {
-        const uint64_t before = allocations;
+        const uint64_t before = qbench::allocationCount();
         const auto t0 = Clock::now();
         s.input(f % s.window);
         director->mainLoop(kFrame);
         const auto t1 = Clock::now();
-        counted += allocations - before;
+        counted += qbench::allocationCount() - before;
         return seconds(t0, t1);
     });
     state.counters["heap_allocs_per_frame"] = double(counted) / double(state.iterations());

@@ -2,7 +2,7 @@
 // steady frame while a finger drags both rows back and forth, drawn by the engine and, in the
 // same run, the same quads drawn with raw SDL calls; the engine's own work in that frame with
 // the rasterising skipped; and the C++ heap allocations of those frames (global operator new
-// is counted in this program).
+// is counted, see bench/support).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -33,40 +32,7 @@
 #include "game/menus/LevelSelect.h"
 #include "game/menus/SlidingLayer.h"
 #include "game/store/ProgressDatabase.h"
-
-// Allocation counter ------------------------------------------------------------
-
-namespace {
-uint64_t allocations = 0;
-}
-
-// The replacements below pair malloc with free; GCC sees new/free once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -404,9 +370,9 @@ void BM_GlidingFrameAllocations(benchmark::State& state) {
     for (int i = 0; i < kDragPeriod; ++i) frame = dragFrame(frame);  // let every buffer grow
     uint64_t counted = 0, frames = 0;
     for (auto _ : state) {
-        const uint64_t before = allocations;
+        const uint64_t before = qbench::allocationCount();
         frame = dragFrame(frame);
-        counted += allocations - before;
+        counted += qbench::allocationCount() - before;
         ++frames;
     }
     state.counters["heap_allocs_per_frame"] = frames ? double(counted) / double(frames) : 0;

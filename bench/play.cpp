@@ -2,7 +2,7 @@
 // the celebration (ten objects spinning and leaping, before the results open) on the 1024x768
 // software renderer, against raw SDL drawing the very same quads in the same run, against the
 // engine's own work with rasterising switched off, and its C++ heap allocations per frame
-// (global operator new is counted in this program).
+// (global operator new is counted, see bench/support).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -30,40 +29,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/SettingsKeys.h"
 #include "game/play/Levels.h"
-
-// Allocation counter ------------------------------------------------------------
-
-namespace {
-uint64_t allocations = 0;
-}
-
-// The replacements below pair malloc with free; GCC sees new/free once they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -337,11 +303,11 @@ void BM_CelebrationFrameVsRawSdl(benchmark::State& state) {
     size_t quads = 0;
     uint64_t counted = 0;
     celebrationLoop(state, [&](int f) {
-        const uint64_t before = allocations;
+        const uint64_t before = qbench::allocationCount();
         const auto t0 = Clock::now();
         director->mainLoop(kFrame);
         const auto t1 = Clock::now();
-        counted += allocations - before;
+        counted += qbench::allocationCount() - before;
         drawRaw(sdl, frames[size_t(f)]);
         const auto t2 = Clock::now();
         quads = frames[size_t(f)].size();
@@ -368,11 +334,11 @@ void BM_CelebrationEngineWork(benchmark::State& state) {
     engine::Director* director = engine::Director::getInstance();
     uint64_t counted = 0, frames = 0;
     celebrationLoop(state, [&](int) {
-        const uint64_t before = allocations;
+        const uint64_t before = qbench::allocationCount();
         const auto t0 = Clock::now();
         director->mainLoop(kFrame);
         const auto t1 = Clock::now();
-        counted += allocations - before;
+        counted += qbench::allocationCount() - before;
         ++frames;
         return std::chrono::duration<double>(t1 - t0).count();
     });
