@@ -30,6 +30,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/AllocationCounter.h"
+#include "support/QuadRecorder.h"
 
 namespace {
 
@@ -179,53 +180,10 @@ void stopScene() {
     engine::AutoreleasePool::shared().drain();
 }
 
-// Raw SDL replay of the engine's quads --------------------------------------------
-
-struct RawQuad {
-    SDL_Texture* texture;
-    SDL_Rect source;
-    engine::sdl::Renderer::Placement placement;
-    uint8_t opacity;
-};
-
-// Steps the engine scene and writes down, frame by frame, the SDL calls its sprites make.
-std::vector<std::vector<RawQuad>> recordFrames(engine::sdl::Renderer& renderer,
-                                               const std::vector<engine::Sprite*>& sprites,
-                                               int frames) {
-    std::vector<std::vector<RawQuad>> out(frames);
-    engine::Director* director = engine::Director::getInstance();
-    for (int f = 0; f < frames; ++f) {
-        director->mainLoop(kFrame);
-        // Drawing order: by z, ties in insertion order, as the scene's children are kept.
-        for (engine::Node* node : director->getRunningScene()->getChildren()) {
-            auto* sprite = static_cast<engine::Sprite*>(node);
-            RawQuad quad;
-            quad.texture = renderer.sdlTextureOf(sprite->getTexture());
-            const engine::Rect& r = sprite->getTextureRect();
-            quad.source = {int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)};
-            quad.opacity = sprite->getOpacity();
-            if (engine::sdl::Renderer::place(sprite->getContentSize(),
-                                             sprite->getNodeToWorldTransform(), kHeight, false,
-                                             false, quad.placement)) {
-                out[f].push_back(quad);
-            }
-        }
-    }
-    (void)sprites;
-    return out;
-}
-
-void drawRaw(SDL_Renderer* sdl, const std::vector<RawQuad>& quads) {
-    SDL_SetRenderTarget(sdl, nullptr);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    for (const RawQuad& q : quads) {
-        SDL_SetTextureAlphaMod(q.texture, q.opacity);
-        SDL_SetTextureColorMod(q.texture, 255, 255, 255);
-        SDL_RenderCopyExF(sdl, q.texture, &q.source, &q.placement.dst, q.placement.angle, nullptr,
-                          q.placement.flip);
-    }
-    SDL_RenderFlush(sdl);
+// The engine's next frames, written down as the SDL calls its quads became.
+std::vector<qbench::RawFrame> recordFrames(qbench::QuadRecorder& renderer) {
+    return renderer.recordFrames(kRecordedFrames,
+                                 [](int) { engine::Director::getInstance()->mainLoop(kFrame); });
 }
 
 // Benchmarks -----------------------------------------------------------------------
@@ -243,16 +201,15 @@ void BM_EngineFrame200Sprites(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame200Sprites)->Unit(benchmark::kMillisecond);
 
 void BM_RawSdlFrame200Quads(benchmark::State& state) {
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createOffscreen(kWidth, kHeight);
-    auto* sdl = static_cast<engine::sdl::Renderer*>(renderer.get());
-    const std::vector<engine::Sprite*> sprites = startScene(renderer.get());
-    const auto frames = recordFrames(*sdl, sprites, kRecordedFrames);
+    qbench::QuadRecorder renderer(engine::Renderer::createOffscreen(kWidth, kHeight));
+    startScene(&renderer);
+    const auto frames = recordFrames(renderer);
     size_t f = 0;
     for (auto _ : state) {
-        drawRaw(sdl->getSdlRenderer(), frames[f]);
+        qbench::drawRaw(renderer.sdlRenderer(), frames[f]);
         f = (f + 1) % frames.size();
     }
-    state.counters["quads"] = double(frames[0].size());
+    state.counters["quads"] = double(frames[0].calls.size());
     stopScene();
 }
 BENCHMARK(BM_RawSdlFrame200Quads)->Unit(benchmark::kMillisecond);
@@ -260,10 +217,9 @@ BENCHMARK(BM_RawSdlFrame200Quads)->Unit(benchmark::kMillisecond);
 // Both in one loop, frame for frame, so the ratio is not skewed by the machine's mood.
 void BM_EngineToRawRatio(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createOffscreen(kWidth, kHeight);
-    auto* sdl = static_cast<engine::sdl::Renderer*>(renderer.get());
-    const std::vector<engine::Sprite*> sprites = startScene(renderer.get());
-    const auto frames = recordFrames(*sdl, sprites, kRecordedFrames);
+    qbench::QuadRecorder renderer(engine::Renderer::createOffscreen(kWidth, kHeight));
+    startScene(&renderer);
+    const auto frames = recordFrames(renderer);
     engine::Director* director = engine::Director::getInstance();
     double engineSeconds = 0, rawSeconds = 0;
     size_t f = 0;
@@ -271,7 +227,7 @@ void BM_EngineToRawRatio(benchmark::State& state) {
         const auto t0 = Clock::now();
         director->mainLoop(kFrame);
         const auto t1 = Clock::now();
-        drawRaw(sdl->getSdlRenderer(), frames[f]);
+        qbench::drawRaw(renderer.sdlRenderer(), frames[f]);
         const auto t2 = Clock::now();
         f = (f + 1) % frames.size();
         const double e = std::chrono::duration<double>(t1 - t0).count();
@@ -280,10 +236,7 @@ void BM_EngineToRawRatio(benchmark::State& state) {
         rawSeconds += r;
         state.SetIterationTime(e + r);
     }
-    const double n = double(state.iterations());
-    state.counters["engine_ms"] = engineSeconds / n * 1e3;
-    state.counters["raw_ms"] = rawSeconds / n * 1e3;
-    state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    qbench::reportEngineVsRaw(state, engineSeconds, rawSeconds);
     stopScene();
 }
 BENCHMARK(BM_EngineToRawRatio)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -45,6 +45,7 @@
 #include "game/popup/RingAlert.h"
 #include "game/store/ProgressDatabase.h"
 #include "support/AllocationCounter.h"
+#include "support/QuadRecorder.h"
 
 namespace {
 
@@ -67,224 +68,6 @@ std::string makeDir(const char* stem) {
         std::abort();
     return pattern + "/";
 }
-
-// Raw SDL calls ------------------------------------------------------------------
-
-// One SDL call sequence exactly as the SDL renderer issues it for one quad, so the replay
-// rasterises the same pixels by the same paths and leaves out only the engine.
-struct RawCall {
-    enum Kind { Copy, CopyEx, Geometry, FillRect, FillGeometry } kind;
-    SDL_Texture* texture = nullptr;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    uint8_t opacity = 255;
-    engine::Color3B tint;
-    engine::Color4B fill;
-    SDL_Rect source{};
-    engine::sdl::Renderer::Placement placement{};
-    SDL_Vertex vertices[4]{};
-};
-
-struct RawFrame {
-    engine::Color4B clear;
-    std::vector<RawCall> calls;
-    // Keeps the pictures alive: a rebuilt screen makes new labels, and the recorded
-    // screen's would be freed while the replay still draws them.
-    std::vector<engine::Ptr<engine::Texture>> keep;
-};
-
-void drawRaw(SDL_Renderer* sdl, const RawFrame& frame) {
-    static const int kIndices[6] = {0, 1, 2, 2, 3, 0};
-    SDL_SetRenderTarget(sdl, nullptr);
-    SDL_SetRenderDrawColor(sdl, frame.clear.r, frame.clear.g, frame.clear.b, frame.clear.a);
-    SDL_RenderClear(sdl);
-    for (const RawCall& c : frame.calls) {
-        switch (c.kind) {
-            case RawCall::FillRect:
-                SDL_SetRenderDrawColor(sdl, c.fill.r, c.fill.g, c.fill.b, c.fill.a);
-                SDL_RenderFillRectF(sdl, &c.placement.dst);
-                continue;
-            case RawCall::FillGeometry:
-                SDL_RenderGeometry(sdl, nullptr, c.vertices, 4, kIndices, 6);
-                continue;
-            default:
-                break;
-        }
-        SDL_SetTextureBlendMode(c.texture, c.blend);
-        SDL_SetTextureAlphaMod(c.texture, c.opacity);
-        SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
-        if (c.kind == RawCall::Copy)
-            SDL_RenderCopyF(sdl, c.texture, &c.source, &c.placement.dst);
-        else if (c.kind == RawCall::CopyEx)
-            SDL_RenderCopyExF(sdl, c.texture, &c.source, &c.placement.dst, c.placement.angle,
-                              nullptr, c.placement.flip);
-        else
-            SDL_RenderGeometry(sdl, c.texture, c.vertices, 4, kIndices, 6);
-    }
-    SDL_RenderFlush(sdl);
-}
-
-// Renderer wrapper ----------------------------------------------------------------
-
-// In front of the SDL renderer: draws through it, also writes each quad down as the raw SDL
-// calls it became (Record), or skips rasterising so only the engine's own work is left (Skip).
-class BenchRenderer : public engine::Renderer {
-  public:
-    enum class Mode { Draw, Record, Skip };
-
-    explicit BenchRenderer(std::unique_ptr<engine::Renderer> inner) : inner_(std::move(inner)) {}
-    engine::sdl::Renderer* sdl() const { return static_cast<engine::sdl::Renderer*>(inner_.get()); }
-    void setMode(Mode mode) { mode_ = mode; }
-    const RawFrame& recorded() const { return frame_; }
-    // Loads, text, targets: work a replay of quads would not redo.
-    uint64_t otherCalls() const { return otherCalls_; }
-
-    engine::Size getOutputSize() const override { return inner_->getOutputSize(); }
-    bool isOffscreen() const override { return true; }
-    void beginFrame(const engine::Color4B& clear) override {
-        quads_ = 0;
-        if (mode_ == Mode::Record) {
-            frame_.calls.clear();
-            frame_.keep.clear();
-            frame_.clear = clear;
-        }
-        if (mode_ != Mode::Skip)
-            inner_->beginFrame(clear);
-    }
-    void drawTexture(engine::Texture* texture, const engine::Rect& source, const engine::Size& size,
-                     const engine::Affine& m, uint8_t opacity, const engine::Color3B& tint,
-                     bool flipX, bool flipY) override {
-        ++quads_;
-        if (mode_ == Mode::Skip) {
-            benchmark::DoNotOptimize(m);
-            return;
-        }
-        inner_->drawTexture(texture, source, size, m, opacity, tint, flipX, flipY);
-        if (mode_ == Mode::Record)
-            recordTexture(texture, source, size, m, opacity, tint, flipX, flipY);
-    }
-    void fillRect(const engine::Size& size, const engine::Affine& m,
-                  const engine::Color4B& color) override {
-        ++quads_;
-        if (mode_ == Mode::Skip)
-            return;
-        inner_->fillRect(size, m, color);
-        if (mode_ == Mode::Record)
-            recordFill(size, m, color);
-    }
-    void endFrame() override {
-        if (mode_ != Mode::Skip)
-            inner_->endFrame();
-    }
-    int getQuadCount() const override { return quads_; }
-    int getSkewedQuadCount() const override { return inner_->getSkewedQuadCount(); }
-    engine::Ptr<engine::Texture> loadTexture(const std::string& name,
-                                             const std::string& path) override {
-        ++otherCalls_;
-        return inner_->loadTexture(name, path);
-    }
-    engine::Ptr<engine::Texture> renderText(const std::string& text, const std::string& font,
-                                            float size, const engine::Size& box,
-                                            engine::TextAlignment alignment) override {
-        ++otherCalls_;
-        return inner_->renderText(text, font, size, box, alignment);
-    }
-    bool canOpenFont(const std::string& font, float size) override {
-        return inner_->canOpenFont(font, size);
-    }
-    void reloadTextures() override { inner_->reloadTextures(); }
-    engine::Ptr<engine::Texture> createTarget(int w, int h) override {
-        ++otherCalls_;
-        return inner_->createTarget(w, h);
-    }
-    bool pushTarget(engine::Texture* target) override {
-        ++otherCalls_;
-        return inner_->pushTarget(target);
-    }
-    void popTarget() override { inner_->popTarget(); }
-    bool saveTexturePng(engine::Texture* target, const std::string& path) override {
-        return inner_->saveTexturePng(target, path);
-    }
-    bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h) override {
-        return inner_->readPixels(rgba, w, h);
-    }
-    bool saveFramePng(const std::string& path) override { return inner_->saveFramePng(path); }
-
-  private:
-    // The same tests and choices the SDL renderer makes, so nothing is replayed it skipped.
-    void recordTexture(engine::Texture* texture, const engine::Rect& source,
-                       const engine::Size& size, const engine::Affine& m, uint8_t opacity,
-                       const engine::Color3B& tint, bool flipX, bool flipY) {
-        RawCall c{};
-        c.texture = sdl()->sdlTextureOf(texture);
-        if (!c.texture || opacity == 0 || size.width <= 0 || size.height <= 0 ||
-            source.size.width <= 0 || source.size.height <= 0)
-            return;
-        SDL_GetTextureBlendMode(c.texture, &c.blend);  // as the draw just set it
-        c.opacity = opacity;
-        c.tint = tint;
-        if (m.isRectilinear()) {
-            if (!engine::sdl::Renderer::place(size, m, kHeight, flipX, flipY, c.placement))
-                return;
-            c.source = {int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
-                        int(std::lround(source.size.width)), int(std::lround(source.size.height))};
-            c.kind = c.placement.angle == 0 && c.placement.flip == SDL_FLIP_NONE ? RawCall::Copy
-                                                                                 : RawCall::CopyEx;
-        } else {
-            int tw = 0, th = 0;
-            SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
-            if (tw <= 0 || th <= 0)
-                return;
-            float u0 = source.getMinX() / float(tw), u1 = source.getMaxX() / float(tw);
-            float vTop = source.getMinY() / float(th), vBottom = source.getMaxY() / float(th);
-            if (flipX)
-                std::swap(u0, u1);
-            if (flipY)
-                std::swap(vTop, vBottom);
-            const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-            corners(size, m, {255, 255, 255, 255}, c.vertices);
-            for (int i = 0; i < 4; ++i) c.vertices[i].tex_coord = uv[i];
-            c.kind = RawCall::Geometry;
-        }
-        frame_.calls.push_back(c);
-        frame_.keep.emplace_back(texture);
-    }
-
-    void recordFill(const engine::Size& size, const engine::Affine& m,
-                    const engine::Color4B& color) {
-        if (color.a == 0 || size.width <= 0 || size.height <= 0)
-            return;
-        RawCall c{};
-        c.fill = color;
-        if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f) {
-            const engine::Rect world = m.apply(engine::Rect(0, 0, size.width, size.height));
-            c.placement.dst = {world.getMinX(), float(kHeight) - world.getMaxY(), world.size.width,
-                               world.size.height};
-            c.kind = RawCall::FillRect;
-        } else {
-            corners(size, m, {color.r, color.g, color.b, color.a}, c.vertices);
-            c.kind = RawCall::FillGeometry;
-        }
-        frame_.calls.push_back(c);
-    }
-
-    static void corners(const engine::Size& size, const engine::Affine& m, SDL_Color colour,
-                        SDL_Vertex out[4]) {
-        const engine::Vec2 p[4] = {
-            m.apply(engine::Vec2(0, 0)), m.apply(engine::Vec2(size.width, 0)),
-            m.apply(engine::Vec2(size.width, size.height)), m.apply(engine::Vec2(0, size.height))};
-        for (int i = 0; i < 4; ++i) {
-            out[i].position = {p[i].x, float(kHeight) - p[i].y};
-            out[i].color = colour;
-            out[i].tex_coord = {0, 0};
-        }
-    }
-
-    std::unique_ptr<engine::Renderer> inner_;
-    Mode mode_ = Mode::Draw;
-    RawFrame frame_;
-    int quads_ = 0;
-    uint64_t otherCalls_ = 0;
-};
 
 // Stage ---------------------------------------------------------------------------
 
@@ -311,7 +94,7 @@ void prepareFiles() {
     settings.setIntegerForKey(SettingsKey::WrongObject, 3);
 }
 
-std::unique_ptr<BenchRenderer> startEngine() {
+std::unique_ptr<qbench::QuadRecorder> startEngine() {
     engine::setLogSink([](const std::string&) {});  // the screens' debug lines
     engine::FileUtils::shared().setSearchPaths({QUENNET_SOURCE_ASSETS});
     engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>());
@@ -320,7 +103,7 @@ std::unique_ptr<BenchRenderer> startEngine() {
     auto offscreen = engine::Renderer::createOffscreen(kWidth, kHeight);
     if (!offscreen)
         return nullptr;
-    auto renderer = std::make_unique<BenchRenderer>(std::move(offscreen));
+    auto renderer = std::make_unique<qbench::QuadRecorder>(std::move(offscreen));
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     engine::View::shared().setFrameSize(kWidth, kHeight);
@@ -670,14 +453,10 @@ void BM_Frame_EngineVsRawSdl(benchmark::State& state) {
     const Scenario s = scenario(which);
     engine::Director* director = engine::Director::getInstance();
     s.enter();
-    std::vector<RawFrame> frames(size_t(s.window));
-    renderer->setMode(BenchRenderer::Mode::Record);
-    for (int f = 0; f < s.window; ++f) {
+    const std::vector<qbench::RawFrame> frames = renderer->recordFrames(s.window, [&](int f) {
         s.input(f);
         director->mainLoop(kFrame);
-        frames[size_t(f)] = renderer->recorded();
-    }
-    renderer->setMode(BenchRenderer::Mode::Draw);
+    });
     int f0 = s.window;  // a looping screen goes on from where the recording stopped
     if (!s.loops)
         s.enter();
@@ -688,7 +467,7 @@ void BM_Frame_EngineVsRawSdl(benchmark::State& state) {
             director->mainLoop(kFrame);
         }
 
-    SDL_Renderer* sdl = renderer->sdl()->getSdlRenderer();
+    SDL_Renderer* sdl = renderer->sdlRenderer();
     double engineSeconds = 0, rawSeconds = 0;
     uint64_t counted = 0, other = 0;
     size_t calls = 0;
@@ -703,7 +482,7 @@ void BM_Frame_EngineVsRawSdl(benchmark::State& state) {
         const auto t1 = Clock::now();
         counted += qbench::allocationCount() - before;
         other += renderer->otherCalls() - otherBefore;
-        drawRaw(sdl, frames[size_t(index)]);
+        qbench::drawRaw(sdl, frames[size_t(index)]);
         const auto t2 = Clock::now();
         calls = frames[size_t(index)].calls.size();
         quads = renderer->getQuadCount();
@@ -712,9 +491,7 @@ void BM_Frame_EngineVsRawSdl(benchmark::State& state) {
         return seconds(t0, t1);
     });
     const double n = double(state.iterations());
-    state.counters["engine_ms"] = engineSeconds / n * 1e3;
-    state.counters["raw_ms"] = rawSeconds / n * 1e3;
-    state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    qbench::reportEngineVsRaw(state, engineSeconds, rawSeconds);
     state.counters["budget_share"] = engineSeconds / n / (1.0 / 60);
     state.counters["quads"] = quads;
     state.counters["raw_calls"] = double(calls);
@@ -740,7 +517,7 @@ void BM_Frame_EngineWorkOnly(benchmark::State& state) {
     const Scenario s = scenario(which);
     engine::Director* director = engine::Director::getInstance();
     s.enter();
-    renderer->setMode(BenchRenderer::Mode::Skip);
+    renderer->setMode(qbench::QuadRecorder::Mode::Skip);
     uint64_t counted = 0;
     scenarioLoop(state, s, [&](int f) {
         const uint64_t before = qbench::allocationCount();

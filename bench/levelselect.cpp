@@ -33,6 +33,7 @@
 #include "game/menus/SlidingLayer.h"
 #include "game/store/ProgressDatabase.h"
 #include "support/AllocationCounter.h"
+#include "support/QuadRecorder.h"
 
 namespace {
 
@@ -44,125 +45,6 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kSettleFrames = 180;  // the 1.5 s entrance and the rows' easing to rest
 constexpr int kDragPeriod = 120;    // frames of one back-and-forth of the finger
 constexpr int kRecordedFrames = kDragPeriod;
-
-// A renderer in front of the SDL one: draws through it, or writes the quads down as the raw
-// SDL calls they become, or skips rasterising (what is left is the engine's own work).
-// Resources always come from the SDL renderer, so sizes and layout are the real ones.
-class ProxyRenderer : public engine::Renderer {
-  public:
-    enum class Mode { Draw, Record, Skip };
-    struct Quad {
-        SDL_Texture* texture;  // null for a filled rectangle
-        SDL_Rect source;
-        engine::sdl::Renderer::Placement placement;
-        uint8_t opacity;
-        engine::Color3B tint;
-        engine::Color4B fill;
-    };
-
-    explicit ProxyRenderer(engine::sdl::Renderer& real) : real_(real) { quads_.reserve(512); }
-    void setMode(Mode mode) { mode_ = mode; }
-    const std::vector<Quad>& recorded() const { return quads_; }
-    engine::sdl::Renderer& real() const { return real_; }
-
-    engine::Size getOutputSize() const override { return real_.getOutputSize(); }
-    bool isOffscreen() const override { return true; }
-    void beginFrame(const engine::Color4B& clearColor) override {
-        quads_.clear();
-        count_ = 0;
-        if (mode_ == Mode::Draw)
-            real_.beginFrame(clearColor);
-    }
-    void drawTexture(engine::Texture* texture, const engine::Rect& source,
-                     const engine::Size& quadSize, const engine::Affine& nodeToWorld,
-                     uint8_t opacity, const engine::Color3B& tint, bool flipX,
-                     bool flipY) override {
-        ++count_;
-        if (mode_ == Mode::Draw) {
-            real_.drawTexture(texture, source, quadSize, nodeToWorld, opacity, tint, flipX, flipY);
-        } else if (mode_ == Mode::Record) {
-            Quad q{};
-            q.texture = real_.sdlTextureOf(texture);
-            q.source = {int(source.origin.x), int(source.origin.y), int(source.size.width),
-                        int(source.size.height)};
-            q.opacity = opacity;
-            q.tint = tint;
-            if (q.texture && engine::sdl::Renderer::place(quadSize, nodeToWorld, kHeight, flipX,
-                                                          flipY, q.placement))
-                quads_.push_back(q);
-        }
-    }
-    void fillRect(const engine::Size& quadSize, const engine::Affine& nodeToWorld,
-                  const engine::Color4B& color) override {
-        ++count_;
-        if (mode_ == Mode::Draw) {
-            real_.fillRect(quadSize, nodeToWorld, color);
-        } else if (mode_ == Mode::Record) {
-            Quad q{};
-            q.fill = color;
-            if (engine::sdl::Renderer::place(quadSize, nodeToWorld, kHeight, false, false,
-                                             q.placement))
-                quads_.push_back(q);
-        }
-    }
-    void endFrame() override {
-        if (mode_ == Mode::Draw)
-            real_.endFrame();
-    }
-    int getQuadCount() const override { return count_; }
-    int getSkewedQuadCount() const override { return real_.getSkewedQuadCount(); }
-    engine::Ptr<engine::Texture> loadTexture(const std::string& name,
-                                             const std::string& path) override {
-        return real_.loadTexture(name, path);
-    }
-    engine::Ptr<engine::Texture> renderText(const std::string& text, const std::string& fontPath,
-                                            float fontSize, const engine::Size& dimensions,
-                                            engine::TextAlignment alignment) override {
-        return real_.renderText(text, fontPath, fontSize, dimensions, alignment);
-    }
-    bool canOpenFont(const std::string& fontPath, float fontSize) override {
-        return real_.canOpenFont(fontPath, fontSize);
-    }
-    void reloadTextures() override { real_.reloadTextures(); }
-    engine::Ptr<engine::Texture> createTarget(int width, int height) override {
-        return real_.createTarget(width, height);
-    }
-    bool pushTarget(engine::Texture* target) override { return real_.pushTarget(target); }
-    void popTarget() override { real_.popTarget(); }
-    bool saveTexturePng(engine::Texture* target, const std::string& path) override {
-        return real_.saveTexturePng(target, path);
-    }
-    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
-        return real_.readPixels(rgba, width, height);
-    }
-    bool saveFramePng(const std::string& path) override { return real_.saveFramePng(path); }
-
-  private:
-    engine::sdl::Renderer& real_;
-    Mode mode_ = Mode::Draw;
-    std::vector<Quad> quads_;
-    int count_ = 0;
-};
-
-// The same calls the SDL renderer makes for those quads, and nothing else.
-void drawRaw(SDL_Renderer* sdl, const std::vector<ProxyRenderer::Quad>& quads) {
-    SDL_SetRenderTarget(sdl, nullptr);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    for (const ProxyRenderer::Quad& q : quads) {
-        if (!q.texture) {
-            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(sdl, q.fill.r, q.fill.g, q.fill.b, q.fill.a);
-            SDL_RenderFillRectF(sdl, &q.placement.dst);
-            continue;
-        }
-        SDL_SetTextureAlphaMod(q.texture, q.opacity);
-        SDL_SetTextureColorMod(q.texture, q.tint.r, q.tint.g, q.tint.b);
-        SDL_RenderCopyExF(sdl, q.texture, &q.source, &q.placement.dst, q.placement.angle, nullptr,
-                          q.placement.flip);
-    }
-    SDL_RenderFlush(sdl);
-}
 
 // Set-up --------------------------------------------------------------------------
 
@@ -189,16 +71,14 @@ void prepareFiles() {
 }
 
 struct Stage {
-    std::unique_ptr<engine::Renderer> offscreen;
-    std::unique_ptr<ProxyRenderer> proxy;
+    std::unique_ptr<qbench::QuadRecorder> proxy;
 };
 
 Stage makeStage() {
     prepareFiles();
     Stage stage;
-    stage.offscreen = engine::Renderer::createOffscreen(kWidth, kHeight);
-    stage.proxy = std::make_unique<ProxyRenderer>(
-        *static_cast<engine::sdl::Renderer*>(stage.offscreen.get()));
+    stage.proxy =
+        std::make_unique<qbench::QuadRecorder>(engine::Renderer::createOffscreen(kWidth, kHeight));
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     engine::View::shared().setFrameSize(kWidth, kHeight);
@@ -317,22 +197,17 @@ void BM_GlidingFrameEngineToRaw(benchmark::State& state) {
     Stage stage = makeStage();
     showGliding();
     // One period of the finger, written down as raw SDL calls.
-    std::vector<std::vector<ProxyRenderer::Quad>> frames(kRecordedFrames);
-    stage.proxy->setMode(ProxyRenderer::Mode::Record);
     int frame = 0;
-    for (auto& quads : frames) {
-        frame = dragFrame(frame);
-        quads = stage.proxy->recorded();
-    }
-    stage.proxy->setMode(ProxyRenderer::Mode::Draw);
-    SDL_Renderer* sdl = stage.proxy->real().getSdlRenderer();
+    const std::vector<qbench::RawFrame> frames =
+        stage.proxy->recordFrames(kRecordedFrames, [&](int) { frame = dragFrame(frame); });
+    SDL_Renderer* sdl = stage.proxy->sdlRenderer();
     double engineSeconds = 0, rawSeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const int f = frame % kRecordedFrames;
         frame = dragFrame(frame);
         const auto t1 = Clock::now();
-        drawRaw(sdl, frames[size_t(f)]);
+        qbench::drawRaw(sdl, frames[size_t(f)]);
         const auto t2 = Clock::now();
         const double e = std::chrono::duration<double>(t1 - t0).count();
         const double r = std::chrono::duration<double>(t2 - t1).count();
@@ -340,11 +215,8 @@ void BM_GlidingFrameEngineToRaw(benchmark::State& state) {
         rawSeconds += r;
         state.SetIterationTime(e + r);
     }
-    const double n = double(state.iterations());
-    state.counters["engine_ms"] = engineSeconds / n * 1e3;
-    state.counters["raw_ms"] = rawSeconds / n * 1e3;
-    state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
-    state.counters["quads"] = double(frames[0].size());
+    qbench::reportEngineVsRaw(state, engineSeconds, rawSeconds);
+    state.counters["quads"] = double(frames[0].calls.size());
     tearDown();
 }
 BENCHMARK(BM_GlidingFrameEngineToRaw)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -353,7 +225,7 @@ BENCHMARK(BM_GlidingFrameEngineToRaw)->UseManualTime()->Unit(benchmark::kMillise
 void BM_GlidingFrameEngineWork(benchmark::State& state) {
     Stage stage = makeStage();
     showGliding();
-    stage.proxy->setMode(ProxyRenderer::Mode::Skip);
+    stage.proxy->setMode(qbench::QuadRecorder::Mode::Skip);
     int frame = 0;
     measureTravel(state, frame);
     for (auto _ : state) frame = dragFrame(frame);

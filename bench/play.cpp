@@ -30,6 +30,7 @@
 #include "game/app/SettingsKeys.h"
 #include "game/play/Levels.h"
 #include "support/AllocationCounter.h"
+#include "support/QuadRecorder.h"
 
 namespace {
 
@@ -45,90 +46,9 @@ constexpr int kLastFrame = 210;
 
 using Clock = std::chrono::steady_clock;
 
-// Renderer wrapper ----------------------------------------------------------------
-
-// Forwards to the SDL renderer; can write down each drawn quad (to replay it with raw SDL)
-// or skip rasterising altogether (what is left is the engine's own work).
-class BenchRenderer : public engine::Renderer {
-  public:
-    enum class Mode { Draw, Record, Skip };
-    struct Quad {
-        engine::Texture* texture;
-        engine::Rect source;
-        engine::Size size;
-        engine::Affine transform;
-        uint8_t opacity;
-        engine::Color3B tint;
-        bool flipX, flipY;
-    };
-
-    explicit BenchRenderer(std::unique_ptr<engine::Renderer> inner) : inner_(std::move(inner)) {}
-    engine::sdl::Renderer* sdl() const { return static_cast<engine::sdl::Renderer*>(inner_.get()); }
-    void setMode(Mode mode) { mode_ = mode; }
-    std::vector<Quad>& recorded() { return recorded_; }
-
-    engine::Size getOutputSize() const override { return inner_->getOutputSize(); }
-    bool isOffscreen() const override { return true; }
-    void beginFrame(const engine::Color4B& clear) override {
-        if (mode_ != Mode::Skip)
-            inner_->beginFrame(clear);
-    }
-    void drawTexture(engine::Texture* texture, const engine::Rect& source, const engine::Size& size,
-                     const engine::Affine& m, uint8_t opacity, const engine::Color3B& tint,
-                     bool flipX, bool flipY) override {
-        if (mode_ == Mode::Record)
-            recorded_.push_back({texture, source, size, m, opacity, tint, flipX, flipY});
-        if (mode_ != Mode::Skip)
-            inner_->drawTexture(texture, source, size, m, opacity, tint, flipX, flipY);
-        else
-            benchmark::DoNotOptimize(m);
-    }
-    void fillRect(const engine::Size& size, const engine::Affine& m,
-                  const engine::Color4B& color) override {
-        if (mode_ != Mode::Skip)
-            inner_->fillRect(size, m, color);
-    }
-    void endFrame() override {
-        if (mode_ != Mode::Skip)
-            inner_->endFrame();
-    }
-    int getQuadCount() const override { return inner_->getQuadCount(); }
-    int getSkewedQuadCount() const override { return inner_->getSkewedQuadCount(); }
-    engine::Ptr<engine::Texture> loadTexture(const std::string& name,
-                                             const std::string& path) override {
-        return inner_->loadTexture(name, path);
-    }
-    engine::Ptr<engine::Texture> renderText(const std::string& text, const std::string& font,
-                                            float size, const engine::Size& box,
-                                            engine::TextAlignment alignment) override {
-        return inner_->renderText(text, font, size, box, alignment);
-    }
-    bool canOpenFont(const std::string& font, float size) override {
-        return inner_->canOpenFont(font, size);
-    }
-    void reloadTextures() override { inner_->reloadTextures(); }
-    engine::Ptr<engine::Texture> createTarget(int w, int h) override {
-        return inner_->createTarget(w, h);
-    }
-    bool pushTarget(engine::Texture* target) override { return inner_->pushTarget(target); }
-    void popTarget() override { inner_->popTarget(); }
-    bool saveTexturePng(engine::Texture* target, const std::string& path) override {
-        return inner_->saveTexturePng(target, path);
-    }
-    bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h) override {
-        return inner_->readPixels(rgba, w, h);
-    }
-    bool saveFramePng(const std::string& path) override { return inner_->saveFramePng(path); }
-
-  private:
-    std::unique_ptr<engine::Renderer> inner_;
-    Mode mode_ = Mode::Draw;
-    std::vector<Quad> recorded_;
-};
-
 // Set-up --------------------------------------------------------------------------
 
-std::unique_ptr<BenchRenderer> startEngine() {
+std::unique_ptr<qbench::QuadRecorder> startEngine() {
     static std::string dataDir = [] {
         char pattern[] = "/tmp/quennet-bench-play-XXXXXX";
         const char* dir = mkdtemp(pattern);
@@ -143,7 +63,7 @@ std::unique_ptr<BenchRenderer> startEngine() {
     engine::Random::shared().seed(1234);
 
     auto renderer =
-        std::make_unique<BenchRenderer>(engine::Renderer::createOffscreen(kWidth, kHeight));
+        std::make_unique<qbench::QuadRecorder>(engine::Renderer::createOffscreen(kWidth, kHeight));
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     engine::View::shared().setFrameSize(kWidth, kHeight);
@@ -207,52 +127,11 @@ void startCelebration() {
 
 // Raw SDL replay ----------------------------------------------------------------------
 
-struct RawQuad {
-    SDL_Texture* texture;
-    SDL_Rect source;
-    engine::sdl::Renderer::Placement placement;
-    uint8_t opacity;
-    engine::Color3B tint;
-};
-
 // The window's frames as the SDL calls the engine made for them.
-std::vector<std::vector<RawQuad>> recordWindow(BenchRenderer& renderer) {
-    engine::Director* director = engine::Director::getInstance();
-    std::vector<std::vector<RawQuad>> frames;
+std::vector<qbench::RawFrame> recordWindow(qbench::QuadRecorder& renderer) {
     startCelebration();
-    renderer.setMode(BenchRenderer::Mode::Record);
-    for (int f = kFirstFrame; f < kLastFrame; ++f) {
-        renderer.recorded().clear();
-        director->mainLoop(kFrame);
-        std::vector<RawQuad> quads;
-        for (const BenchRenderer::Quad& q : renderer.recorded()) {
-            RawQuad raw;
-            raw.texture = renderer.sdl()->sdlTextureOf(q.texture);
-            raw.source = {int(q.source.origin.x), int(q.source.origin.y), int(q.source.size.width),
-                          int(q.source.size.height)};
-            raw.opacity = q.opacity;
-            raw.tint = q.tint;
-            if (raw.texture && engine::sdl::Renderer::place(q.size, q.transform, kHeight, q.flipX,
-                                                            q.flipY, raw.placement))
-                quads.push_back(raw);
-        }
-        frames.push_back(std::move(quads));
-    }
-    renderer.setMode(BenchRenderer::Mode::Draw);
-    return frames;
-}
-
-void drawRaw(SDL_Renderer* sdl, const std::vector<RawQuad>& quads) {
-    SDL_SetRenderTarget(sdl, nullptr);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    for (const RawQuad& q : quads) {
-        SDL_SetTextureAlphaMod(q.texture, q.opacity);
-        SDL_SetTextureColorMod(q.texture, q.tint.r, q.tint.g, q.tint.b);
-        SDL_RenderCopyExF(sdl, q.texture, &q.source, &q.placement.dst, q.placement.angle, nullptr,
-                          q.placement.flip);
-    }
-    SDL_RenderFlush(sdl);
+    return renderer.recordFrames(kLastFrame - kFirstFrame,
+                                 [](int) { engine::Director::getInstance()->mainLoop(kFrame); });
 }
 
 // Runs the celebration window over and over; `frame` is called for each measured frame with
@@ -297,7 +176,7 @@ BENCHMARK(BM_PlayScreenCreate)->Unit(benchmark::kMillisecond);
 void BM_CelebrationFrameVsRawSdl(benchmark::State& state) {
     auto renderer = startEngine();
     const auto frames = recordWindow(*renderer);
-    SDL_Renderer* sdl = renderer->sdl()->getSdlRenderer();
+    SDL_Renderer* sdl = renderer->sdlRenderer();
     engine::Director* director = engine::Director::getInstance();
     double engineSeconds = 0, rawSeconds = 0;
     size_t quads = 0;
@@ -308,17 +187,15 @@ void BM_CelebrationFrameVsRawSdl(benchmark::State& state) {
         director->mainLoop(kFrame);
         const auto t1 = Clock::now();
         counted += qbench::allocationCount() - before;
-        drawRaw(sdl, frames[size_t(f)]);
+        qbench::drawRaw(sdl, frames[size_t(f)]);
         const auto t2 = Clock::now();
-        quads = frames[size_t(f)].size();
+        quads = frames[size_t(f)].calls.size();
         engineSeconds += std::chrono::duration<double>(t1 - t0).count();
         rawSeconds += std::chrono::duration<double>(t2 - t1).count();
         return std::chrono::duration<double>(t1 - t0).count();
     });
     const double n = double(state.iterations());
-    state.counters["engine_ms"] = engineSeconds / n * 1e3;
-    state.counters["raw_ms"] = rawSeconds / n * 1e3;
-    state.counters["ratio"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    qbench::reportEngineVsRaw(state, engineSeconds, rawSeconds);
     state.counters["budget_share"] = engineSeconds / n / (1.0 / 60);
     state.counters["quads"] = double(quads);
     state.counters["heap_allocs_per_frame"] = double(counted) / n;
@@ -330,7 +207,7 @@ BENCHMARK(BM_CelebrationFrameVsRawSdl)->UseManualTime()->Unit(benchmark::kMillis
 // allocations the frame makes.
 void BM_CelebrationEngineWork(benchmark::State& state) {
     auto renderer = startEngine();
-    renderer->setMode(BenchRenderer::Mode::Skip);
+    renderer->setMode(qbench::QuadRecorder::Mode::Skip);
     engine::Director* director = engine::Director::getInstance();
     uint64_t counted = 0, frames = 0;
     celebrationLoop(state, [&](int) {
