@@ -46,6 +46,7 @@
 #include "game/store/ProgressDatabase.h"
 #include "support/AllocationCounter.h"
 #include "support/QuadRecorder.h"
+#include "support/Stage.h"
 
 namespace {
 
@@ -95,21 +96,10 @@ void prepareFiles() {
 }
 
 std::unique_ptr<qbench::QuadRecorder> startEngine() {
-    engine::setLogSink([](const std::string&) {});  // the screens' debug lines
-    engine::FileUtils::shared().setSearchPaths({QUENNET_SOURCE_ASSETS});
-    engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>());
+    qbench::quietEngine();  // the screens' debug lines
     prepareFiles();
     engine::Random::shared().seed(1234);
-    auto offscreen = engine::Renderer::createOffscreen(kWidth, kHeight);
-    if (!offscreen)
-        return nullptr;
-    auto renderer = std::make_unique<qbench::QuadRecorder>(std::move(offscreen));
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::View::shared().setFrameSize(kWidth, kHeight);
-    director->setView(&engine::View::shared());
-    director->setRenderer(renderer.get());
-    return renderer;
+    return qbench::startRecorder(kWidth, kHeight);
 }
 
 void stopEngine() {

@@ -34,6 +34,7 @@
 #include "game/store/ProgressDatabase.h"
 #include "support/AllocationCounter.h"
 #include "support/QuadRecorder.h"
+#include "support/Stage.h"
 
 namespace {
 
@@ -58,11 +59,9 @@ void prepareFiles() {
     const char* dir = mkdtemp(pattern);
     if (!dir)
         std::abort();
-    engine::setLogSink([](const std::string&) {});
+    qbench::quietEngine();
     engine::FileUtils::shared().setWritablePath(std::string(dir) + "/");
-    engine::FileUtils::shared().setSearchPaths({QUENNET_SOURCE_ASSETS});
     engine::UserDefault::shared().reload();
-    engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>());
     ProgressDatabase db;
     db.open(false);
     db.createAndSeed();
@@ -77,13 +76,7 @@ struct Stage {
 Stage makeStage() {
     prepareFiles();
     Stage stage;
-    stage.proxy =
-        std::make_unique<qbench::QuadRecorder>(engine::Renderer::createOffscreen(kWidth, kHeight));
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::View::shared().setFrameSize(kWidth, kHeight);
-    director->setView(&engine::View::shared());
-    director->setRenderer(stage.proxy.get());
+    stage.proxy = qbench::startRecorder(kWidth, kHeight);
     return stage;
 }
 

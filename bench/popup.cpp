@@ -35,6 +35,7 @@
 #include "game/store/ProgressDatabase.h"
 #include "support/AllocationCounter.h"
 #include "support/QuadRecorder.h"
+#include "support/Stage.h"
 
 namespace {
 
@@ -59,22 +60,12 @@ std::unique_ptr<qbench::QuadRecorder> startEngine() {
         const char* dir = mkdtemp(pattern);
         return std::string(dir ? dir : "/tmp") + "/";
     }();
-    engine::setLogSink([](const std::string&) {});  // the screen's debug lines
+    qbench::quietEngine();  // the screen's debug lines
     engine::FileUtils::shared().setWritablePath(dataDir);
-    engine::FileUtils::shared().setSearchPaths({QUENNET_SOURCE_ASSETS});
     engine::UserDefault::shared().reload();
     engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelTypeOfimage, 1);
-    engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>());
     engine::Random::shared().seed(1234);
-
-    auto renderer =
-        std::make_unique<qbench::QuadRecorder>(engine::Renderer::createOffscreen(kWidth, kHeight));
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::View::shared().setFrameSize(kWidth, kHeight);
-    director->setView(&engine::View::shared());
-    director->setRenderer(renderer.get());
-    return renderer;
+    return qbench::startRecorder(kWidth, kHeight);
 }
 
 void stopEngine() {
