@@ -57,4 +57,11 @@ void InstantAction::step(float) {
     update(1);
 }
 
+std::vector<FiniteTimeAction*> FiniteTimeAction::collect(FiniteTimeAction* first, va_list rest) {
+    std::vector<FiniteTimeAction*> actions;
+    for (FiniteTimeAction* a = first; a != nullptr; a = va_arg(rest, FiniteTimeAction*))
+        actions.push_back(a);
+    return actions;
+}
+
 }  // namespace engine

@@ -5,6 +5,9 @@
 // 1/60 s finish a 1.1 s sequence). The first step already counts its dt.
 #pragma once
 
+#include <cstdarg>
+#include <vector>
+
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -37,6 +40,9 @@ class FiniteTimeAction : public Action {
   public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
+
+    // The actions of a nullptr-ended argument list starting at `first` (Sequence, Spawn).
+    static std::vector<FiniteTimeAction*> collect(FiniteTimeAction* first, va_list rest);
 
   protected:
     float duration_ = 0;

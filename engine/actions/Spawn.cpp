@@ -9,12 +9,9 @@
 namespace engine {
 
 Spawn* Spawn::create(FiniteTimeAction* first, ...) {
-    std::vector<FiniteTimeAction*> actions;
     va_list args;
     va_start(args, first);
-    for (FiniteTimeAction* a = first; a != nullptr; a = va_arg(args, FiniteTimeAction*)) {
-        actions.push_back(a);
-    }
+    const std::vector<FiniteTimeAction*> actions = collect(first, args);
     va_end(args);
     return create(actions);
 }
