@@ -26,7 +26,9 @@ run: deps build
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 600
 
-bench: deps build
+bench: deps configure
+	cmake -S . -B $(BUILD) -DQUENNET_BENCH=ON
+	cmake --build $(BUILD) -j$(JOBS)
 	@bash scripts/run-bench $(BUILD)
 
 asan: deps
