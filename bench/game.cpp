@@ -6,7 +6,6 @@
 // with rasterising skipped.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -143,17 +142,9 @@ std::string earlierStartsDatabase() {
 }
 
 int countRows() {
-    sqlite3* db = nullptr;
-    int rows = 0;
-    if (sqlite3_open(ProgressDatabase::path().c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "select count(*) from DataFTO", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            rows = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return rows;
+    ProgressDatabase db;
+    db.open(false);
+    return db.readInteger("select count(*) from DataFTO");
 }
 
 // Each start: a fresh directory on tmpfs (no settings file; no database or the one of 1,000

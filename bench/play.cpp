@@ -70,41 +70,12 @@ void stopEngine() {
     engine::setLogSink(nullptr);
 }
 
-PlayScreen* createLevel(int level) {
-    switch (level) {
-        case 1:
-            return Level1::create();
-        case 2:
-            return Level2::create();
-        case 3:
-            return Level3::create();
-        case 4:
-            return Level4::create();
-        case 5:
-            return Level5::create();
-        case 6:
-            return Level6::create();
-        case 7:
-            return Level7::create();
-        case 8:
-            return Level8::create();
-        case 9:
-            return Level9::create();
-        case 10:
-            return Level10::create();
-        case 11:
-            return Level11::create();
-        default:
-            return Level12::create();
-    }
-}
-
 // A new play screen of level 1 whose six wanted objects are found, run up to the first
 // frame of the measured window of its celebration.
 void startCelebration() {
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = engine::Scene::create();
-    PlayScreen* screen = createLevel(1);
+    PlayScreen* screen = createLevelScreen(1);
     scene->addChild(screen);
     if (director->getRunningScene())
         director->replaceScene(scene);
@@ -145,12 +116,12 @@ void celebrationLoop(benchmark::State& state, F frame) {
 void BM_PlayScreenCreate(benchmark::State& state) {
     auto renderer = startEngine();
     for (int level = 1; level <= 12; ++level) {  // first decoding of every picture, untimed
-        createLevel(level);
+        createLevelScreen(level);
         engine::AutoreleasePool::shared().drain();
     }
     int level = 0, created = 0, children = 0;
     for (auto _ : state) {
-        PlayScreen* screen = createLevel(level % 12 + 1);
+        PlayScreen* screen = createLevelScreen(level % 12 + 1);
         created += screen != nullptr;
         children = screen ? int(screen->getChildrenCount()) : 0;
         engine::AutoreleasePool::shared().drain();  // frees the screen: nothing holds it

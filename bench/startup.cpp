@@ -119,17 +119,9 @@ class Harness {
 };
 
 int countRows() {
-    sqlite3* db = nullptr;
-    int rows = 0;
-    if (sqlite3_open(ProgressDatabase::path().c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "select count(*) from DataFTO", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            rows = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return rows;
+    ProgressDatabase db;
+    db.open(false);
+    return db.readInteger("select count(*) from DataFTO");
 }
 
 void prepareDatabase(int disk, bool earlierStarts) {

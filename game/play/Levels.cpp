@@ -18,3 +18,20 @@ QUENNET_DEFINE_LEVEL(10)
 QUENNET_DEFINE_LEVEL(11)
 QUENNET_DEFINE_LEVEL(12)
 #undef QUENNET_DEFINE_LEVEL
+
+PlayScreen* createLevelScreen(int number) {
+    static PlayScreen* (*const factories[])() = {
+        [] { return static_cast<PlayScreen*>(Level1::create()); },
+        [] { return static_cast<PlayScreen*>(Level2::create()); },
+        [] { return static_cast<PlayScreen*>(Level3::create()); },
+        [] { return static_cast<PlayScreen*>(Level4::create()); },
+        [] { return static_cast<PlayScreen*>(Level5::create()); },
+        [] { return static_cast<PlayScreen*>(Level6::create()); },
+        [] { return static_cast<PlayScreen*>(Level7::create()); },
+        [] { return static_cast<PlayScreen*>(Level8::create()); },
+        [] { return static_cast<PlayScreen*>(Level9::create()); },
+        [] { return static_cast<PlayScreen*>(Level10::create()); },
+        [] { return static_cast<PlayScreen*>(Level11::create()); },
+        [] { return static_cast<PlayScreen*>(Level12::create()); }};
+    return number >= 1 && number <= 12 ? factories[number - 1]() : nullptr;
+}

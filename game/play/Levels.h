@@ -22,3 +22,6 @@ QUENNET_DECLARE_LEVEL(10)
 QUENNET_DECLARE_LEVEL(11)
 QUENNET_DECLARE_LEVEL(12)
 #undef QUENNET_DECLARE_LEVEL
+
+// The play screen of level `number` (1..12); null for any other number or a failed screen.
+PlayScreen* createLevelScreen(int number);

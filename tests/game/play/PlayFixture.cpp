@@ -30,34 +30,7 @@ void PlayFixture::drawFrames(bool drawing) {
 }
 
 PlayScreen* PlayFixture::createLevel(int level) {
-    switch (level) {
-        case 1:
-            return Level1::create();
-        case 2:
-            return Level2::create();
-        case 3:
-            return Level3::create();
-        case 4:
-            return Level4::create();
-        case 5:
-            return Level5::create();
-        case 6:
-            return Level6::create();
-        case 7:
-            return Level7::create();
-        case 8:
-            return Level8::create();
-        case 9:
-            return Level9::create();
-        case 10:
-            return Level10::create();
-        case 11:
-            return Level11::create();
-        case 12:
-            return Level12::create();
-        default:
-            return nullptr;
-    }
+    return createLevelScreen(level);
 }
 
 PlayScreen* PlayFixture::openLevel(int level, int mode, uint32_t seed) {
