@@ -101,17 +101,6 @@ std::unique_ptr<qbench::QuadRecorder> startEngine() {
     return qbench::startRecorder(kWidth, kHeight);
 }
 
-void stopEngine() {
-    engine::View::shared().cancelAllTouches();
-    engine::Director::getInstance()->reset();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::AutoreleasePool::shared().drain();
-    engine::AudioEngine::shared().reset();
-    TAG_IS_TOUCH_ENABLED = 1;
-    AlertIndex = 0;
-    engine::setLogSink(nullptr);
-}
-
 void runFrames(int n) {
     for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kFrame);
 }
@@ -251,7 +240,7 @@ void BM_Create_MainMenu(benchmark::State& state) {
     auto renderer = startEngine();
     createLoop(
         state, [] { return static_cast<engine::Node*>(MainMenu::create()); }, unregister);
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_Create_MainMenu)->Unit(benchmark::kMillisecond);
 
@@ -259,7 +248,7 @@ void BM_Create_LevelSelect(benchmark::State& state) {
     auto renderer = startEngine();
     createLoop(
         state, [] { return static_cast<engine::Node*>(LevelSelect::create()); }, unregister);
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_Create_LevelSelect)->Unit(benchmark::kMillisecond);
 
@@ -268,7 +257,7 @@ void BM_Create_Level3(benchmark::State& state) {
     engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelNumberOfGame, 3);
     createLoop(
         state, [] { return static_cast<engine::Node*>(Level3::create()); }, unregister);
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_Create_Level3)->Unit(benchmark::kMillisecond);
 
@@ -295,7 +284,7 @@ void BM_Create_Chooser_AlertIndex3(benchmark::State& state) {
     SceneManager::goLevelSelect();
     runFrames(2);
     popupCreate(state, runningScreen<LevelSelect>(), 3);
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_Create_Chooser_AlertIndex3)->Unit(benchmark::kMillisecond);
 
@@ -304,7 +293,7 @@ void BM_Create_Results_AlertIndex15(benchmark::State& state) {
     SceneManager::goLevel3();
     runFrames(2);
     popupCreate(state, runningScreen<PlayScreen>(), RingAlert::kResultsIndex);
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_Create_Results_AlertIndex15)->Unit(benchmark::kMillisecond);
 
@@ -479,7 +468,7 @@ void BM_Frame_EngineVsRawSdl(benchmark::State& state) {
     state.counters["heap_allocs_per_frame"] = double(counted) / n;
     state.counters["other_renderer_calls_per_frame"] = double(other) / n;
     state.SetLabel(scenarioName(which));
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_Frame_EngineVsRawSdl)
     ->DenseRange(0, 3)
@@ -511,7 +500,7 @@ void BM_Frame_EngineWorkOnly(benchmark::State& state) {
     });
     state.counters["heap_allocs_per_frame"] = double(counted) / double(state.iterations());
     state.SetLabel(scenarioName(which));
-    stopEngine();
+    qbench::stopStage();
 }
 // A short minimum: the passing screens' untimed rebuilds dwarf these microseconds.
 BENCHMARK(BM_Frame_EngineWorkOnly)

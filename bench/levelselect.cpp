@@ -80,14 +80,6 @@ Stage makeStage() {
     return stage;
 }
 
-void tearDown() {
-    engine::View::shared().cancelAllTouches();
-    engine::Director::getInstance()->reset();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::AutoreleasePool::shared().drain();
-    TAG_IS_TOUCH_ENABLED = 1;
-}
-
 // The finger, in the host's y-down coordinates, on the lower row.
 void fingerAt(void (engine::View::*phase)(int, const int[], const float[], const float[]),
               float x) {
@@ -163,7 +155,7 @@ void BM_LevelSelectCreate(benchmark::State& state) {
         engine::AutoreleasePool::shared().drain();
         state.ResumeTiming();
     }
-    tearDown();
+    qbench::stopStage();
 }
 BENCHMARK(BM_LevelSelectCreate)->Unit(benchmark::kMillisecond);
 
@@ -180,7 +172,7 @@ void BM_LevelSelectCreateWithDecoding(benchmark::State& state) {
         engine::AutoreleasePool::shared().drain();
         state.ResumeTiming();
     }
-    tearDown();
+    qbench::stopStage();
 }
 BENCHMARK(BM_LevelSelectCreateWithDecoding)->Unit(benchmark::kMillisecond);
 
@@ -210,7 +202,7 @@ void BM_GlidingFrameEngineToRaw(benchmark::State& state) {
     }
     qbench::reportEngineVsRaw(state, engineSeconds, rawSeconds);
     state.counters["quads"] = double(frames[0].calls.size());
-    tearDown();
+    qbench::stopStage();
 }
 BENCHMARK(BM_GlidingFrameEngineToRaw)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -223,7 +215,7 @@ void BM_GlidingFrameEngineWork(benchmark::State& state) {
     measureTravel(state, frame);
     for (auto _ : state) frame = dragFrame(frame);
     state.counters["quads"] = stage.proxy->getQuadCount();
-    tearDown();
+    qbench::stopStage();
 }
 BENCHMARK(BM_GlidingFrameEngineWork)->Unit(benchmark::kMicrosecond);
 
@@ -241,7 +233,7 @@ void BM_GlidingFrameAllocations(benchmark::State& state) {
         ++frames;
     }
     state.counters["heap_allocs_per_frame"] = frames ? double(counted) / double(frames) : 0;
-    tearDown();
+    qbench::stopStage();
 }
 BENCHMARK(BM_GlidingFrameAllocations)->Unit(benchmark::kMillisecond);
 

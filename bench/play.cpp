@@ -50,24 +50,7 @@ using Clock = std::chrono::steady_clock;
 // Set-up --------------------------------------------------------------------------
 
 std::unique_ptr<qbench::QuadRecorder> startEngine() {
-    static std::string dataDir = [] {
-        char pattern[] = "/tmp/quennet-bench-play-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        return std::string(dir ? dir : "/tmp") + "/";
-    }();
-    qbench::quietEngine();  // the screen's debug lines
-    engine::FileUtils::shared().setWritablePath(dataDir);
-    engine::UserDefault::shared().reload();
-    engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelTypeOfimage, 1);
-    engine::Random::shared().seed(1234);
-    return qbench::startRecorder(kWidth, kHeight);
-}
-
-void stopEngine() {
-    engine::Director::getInstance()->reset();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::AutoreleasePool::shared().drain();
-    engine::setLogSink(nullptr);
+    return qbench::startRoundStage("play", kWidth, kHeight);
 }
 
 // A new play screen of level 1 whose six wanted objects are found, run up to the first
@@ -129,7 +112,7 @@ void BM_PlayScreenCreate(benchmark::State& state) {
     }
     state.counters["created_share"] = double(created) / double(state.iterations());
     state.counters["children"] = children;
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_PlayScreenCreate)->Unit(benchmark::kMillisecond);
 
@@ -161,7 +144,7 @@ void BM_CelebrationFrameVsRawSdl(benchmark::State& state) {
     state.counters["budget_share"] = engineSeconds / n / (1.0 / 60);
     state.counters["quads"] = double(quads);
     state.counters["heap_allocs_per_frame"] = double(counted) / n;
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_CelebrationFrameVsRawSdl)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -182,7 +165,7 @@ void BM_CelebrationEngineWork(benchmark::State& state) {
         return std::chrono::duration<double>(t1 - t0).count();
     });
     state.counters["heap_allocs_per_frame"] = frames ? double(counted) / double(frames) : 0;
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_CelebrationEngineWork)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -55,24 +55,7 @@ using Clock = std::chrono::steady_clock;
 // Set-up --------------------------------------------------------------------------
 
 std::unique_ptr<qbench::QuadRecorder> startEngine() {
-    static std::string dataDir = [] {
-        char pattern[] = "/tmp/quennet-bench-popup-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        return std::string(dir ? dir : "/tmp") + "/";
-    }();
-    qbench::quietEngine();  // the screen's debug lines
-    engine::FileUtils::shared().setWritablePath(dataDir);
-    engine::UserDefault::shared().reload();
-    engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelTypeOfimage, 1);
-    engine::Random::shared().seed(1234);
-    return qbench::startRecorder(kWidth, kHeight);
-}
-
-void stopEngine() {
-    engine::Director::getInstance()->reset();
-    engine::TextureCache::shared().removeAllTextures();
-    engine::AutoreleasePool::shared().drain();
-    engine::setLogSink(nullptr);
+    return qbench::startRoundStage("popup", kWidth, kHeight);
 }
 
 // The finished round: a new level-1 play screen whose six wanted objects are found, run
@@ -162,7 +145,7 @@ void BM_PopupCreate(benchmark::State& state) {
         engine::AutoreleasePool::shared().drain();
     }
     AlertIndex = 0;
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_PopupCreate)->Arg(1)->Arg(15)->ArgName("AlertIndex")->Unit(benchmark::kMillisecond);
 
@@ -194,7 +177,7 @@ void BM_ResultsFrameVsRawSdl(benchmark::State& state) {
     state.counters["budget_share"] = engineSeconds / n / (1.0 / 60);
     state.counters["quads"] = double(quads);
     state.counters["heap_allocs_per_frame"] = double(counted) / n;
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_ResultsFrameVsRawSdl)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -216,7 +199,7 @@ void BM_ResultsEngineWork(benchmark::State& state) {
         return std::chrono::duration<double>(t1 - t0).count();
     });
     state.counters["heap_allocs_per_frame"] = frames ? double(counted) / double(frames) : 0;
-    stopEngine();
+    qbench::stopStage();
 }
 BENCHMARK(BM_ResultsEngineWork)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
