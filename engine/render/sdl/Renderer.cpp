@@ -350,13 +350,7 @@ SDL_Texture* Renderer::makePicture(const std::string& path, int& width, int& hei
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface)
         return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    width = surface->w;
-    height = surface->h;
-    SDL_FreeSurface(surface);
-    if (texture)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return texture;
+    return upload(surface, width, height);
 }
 
 SDL_Texture* Renderer::makeText(const TextureHandle& params, int& width, int& height) {
@@ -399,10 +393,14 @@ SDL_Texture* Renderer::makeText(const TextureHandle& params, int& width, int& he
         if (!picture)
             return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture);
-    width = picture->w;
-    height = picture->h;
-    SDL_FreeSurface(picture);
+    return upload(picture, width, height);
+}
+
+SDL_Texture* Renderer::upload(SDL_Surface* surface, int& width, int& height) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    width = surface->w;
+    height = surface->h;
+    SDL_FreeSurface(surface);
     if (texture)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;

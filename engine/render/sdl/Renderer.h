@@ -70,6 +70,8 @@ class Renderer : public engine::Renderer {
     void forget(TextureHandle* handle);
     SDL_Texture* makePicture(const std::string& path, int& width, int& height);
     SDL_Texture* makeText(const TextureHandle& params, int& width, int& height);
+    // Turns a surface into a blending texture, taking the surface (freed here).
+    SDL_Texture* upload(SDL_Surface* surface, int& width, int& height);
     SDL_Texture* makeTarget(int width, int height);
     void setTarget(SDL_Texture* target, int outputHeight);
     SDL_Texture* currentTarget() const;  // the innermost pushed target, else the frame's
