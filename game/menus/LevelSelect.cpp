@@ -222,17 +222,14 @@ void LevelSelect::modifyMenu(engine::Menu* menu, bool enabled) {
 }
 
 void LevelSelect::Mix_Pannel_Action(engine::Ref* sender) {
-    engine::AudioEngine::shared().playEffect(kClick);
-    if (TAG_IS_TOUCH_ENABLED != 1)
-        return;
-    auto* item = static_cast<engine::Node*>(sender);
-    const int tag = item ? item->getTag() : -1;
-    if (tag < 0 || tag > 5)
-        return;
-    openChooser(tag + 1, kThemeNames[tag]);
+    levelTapped(sender, 1);
 }
 
 void LevelSelect::Mix2_Pannel_Action(engine::Ref* sender) {
+    levelTapped(sender, 7);
+}
+
+void LevelSelect::levelTapped(engine::Ref* sender, int firstLevel) {
     engine::AudioEngine::shared().playEffect(kClick);
     if (TAG_IS_TOUCH_ENABLED != 1)
         return;
@@ -240,7 +237,8 @@ void LevelSelect::Mix2_Pannel_Action(engine::Ref* sender) {
     const int tag = item ? item->getTag() : -1;
     if (tag < 0 || tag > 5)
         return;
-    openChooser(tag + 7, kThemeNames[tag + 6]);
+    const int level = firstLevel + tag;
+    openChooser(level, kThemeNames[level - 1]);
 }
 
 void LevelSelect::openChooser(int level, const char* name) {

@@ -50,6 +50,8 @@ class LevelSelect : public XTLayer {
                                             class ProgressDatabase& db);
     SlidingLayer* makeRow(MenuPanel* panel, engine::MenuItemSprite* second, float startY,
                           float endX, float endY);
+    // A level button of the row whose first level is `firstLevel` (1 or 7) was tapped.
+    void levelTapped(engine::Ref* sender, int firstLevel);
     void openChooser(int level, const char* name);
     void onChooserClosed();
 
