@@ -1,0 +1,26 @@
+// The desktop program's command line.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct Options {
+    int width = 1024;
+    int height = 768;
+    bool fullscreen = false;
+    bool headless = false;
+    int frames = 60;
+    std::string screenshot;
+    std::string dataDir;
+    std::string assets;
+    bool seeded = false;
+    uint32_t seed = 0;
+    bool autoplay = false;
+    int rounds = 0;  // with autoplay: stop after this many finished rounds (0: no limit)
+    bool help = false;
+};
+
+void printUsage(FILE* out);
+// false (with a message on stderr) on anything it does not understand.
+bool parseOptions(int argc, char** argv, Options& options);

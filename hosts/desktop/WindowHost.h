@@ -1,0 +1,33 @@
+// The desktop window's own input on top of what every host shares: Escape quits, F12 saves a
+// screenshot; touches, mouse and the window's lifecycle go through EventInput.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "hosts/common/CanvasFit.h"
+#include "hosts/common/EventInput.h"
+
+class GameApp;
+namespace engine {
+class Renderer;
+}
+
+class WindowHost {
+  public:
+    explicit WindowHost(engine::Renderer* renderer);
+
+    // false once the player asked to quit.
+    bool handle(const SDL_Event& event, GameApp& app);
+    bool isInBackground() const { return input_.isInBackground(); }
+    CanvasFit& getFit() { return fit_; }
+
+  private:
+    void syncWindowSize(Uint32 windowId);
+    void saveScreenshot();
+
+    engine::Renderer* renderer_;
+    CanvasFit fit_;
+    EventInput input_{fit_};
+};
