@@ -3,12 +3,15 @@
 #include "engine/storage/FileUtils.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "engine/base/Log.h"
 
@@ -108,6 +111,61 @@ std::string defaultWritablePath() {
     }
     // No home directory at all: fall back to the working directory.
     return "./";
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;  // a write that makes no progress is a full disk
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Beside `path`, never the name of an earlier one: a fixed name could be planted as a
+// symlink, and two processes on one folder would write the same temporary.
+std::string temporaryNameFor(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp-" + std::to_string(long(::getpid())) + "-" +
+           std::to_string(counter.fetch_add(1)) + "-" + std::to_string(long(std::time(nullptr)));
+}
+
+// Writes data to a file created here (O_EXCL: never an existing file, never a symlink's
+// target), synced; removed again on any failure. The open descriptor is closed.
+bool writeExclusive(const std::string& path, const std::string& data, bool sync) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = writeAll(fd, data) && (!sync || ::fsync(fd) == 0);
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        ::unlink(path.c_str());
+        errno = savedErrno;
+    }
+    return ok;
 }
 
 }  // namespace
@@ -232,6 +290,125 @@ bool FileUtils::isFileExist(const std::string& path) const {
 
 void FileUtils::reset() {
     applyDefaults();
+}
+
+// Files the game writes ------------------------------------------------------
+
+FileUtils::ReadStatus FileUtils::readRegularFile(const std::string& path, size_t maxBytes,
+                                                 std::string& content) {
+    content.clear();
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return ReadStatus::Missing;
+        }
+        return errno == ELOOP ? ReadStatus::NotRegular : ReadStatus::Unreadable;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        int savedErrno = errno;
+        ::close(fd);
+        errno = savedErrno;
+        return ReadStatus::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(info.st_mode)) {
+            errno = EISDIR;  // a folder is not set aside: it may hold someone's files
+            return ReadStatus::Unreadable;
+        }
+        return ReadStatus::NotRegular;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return ReadStatus::TooLarge;
+    }
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            int savedErrno = errno;
+            ::close(fd);
+            errno = savedErrno;
+            return ReadStatus::Unreadable;
+        }
+        if (n == 0) {
+            break;
+        }
+        content.append(buffer, static_cast<size_t>(n));
+        if (content.size() > maxBytes) {  // grew while being read
+            ::close(fd);
+            content.clear();
+            return ReadStatus::TooLarge;
+        }
+    }
+    ::close(fd);
+    return ReadStatus::Read;
+}
+
+bool FileUtils::replaceFileDurably(const std::string& path, const std::string& data) {
+    std::string temporary;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        temporary = temporaryNameFor(path);
+        if (writeExclusive(temporary, data, true)) {
+            break;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+        temporary.clear();
+    }
+    if (temporary.empty()) {
+        return false;
+    }
+    // rename replaces a symlink at path itself, never the file it points to.
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int savedErrno = errno;
+        ::unlink(temporary.c_str());
+        errno = savedErrno;
+        return false;
+    }
+    // The rename itself is durable only once the directory is synced.
+    int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+bool FileUtils::writeNewFile(const std::string& path, const std::string& data) {
+    return writeExclusive(path, data, false);
+}
+
+bool FileUtils::isSpecialFile(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        return false;
+    }
+    return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+std::string FileUtils::setAside(const std::string& path) {
+    const std::string stem = path + ".damaged-" + std::to_string(long(std::time(nullptr)));
+    std::string aside = stem;
+    for (int n = 2; n < 1000; ++n) {
+        struct stat info;
+        if (::lstat(aside.c_str(), &info) != 0 && errno == ENOENT) {
+            if (::rename(path.c_str(), aside.c_str()) != 0) {
+                return "";
+            }
+            size_t slash = aside.rfind('/');
+            return slash == std::string::npos ? aside : aside.substr(slash + 1);
+        }
+        aside = stem + "-" + std::to_string(n);
+    }
+    errno = EEXIST;
+    return "";
 }
 
 }  // namespace engine

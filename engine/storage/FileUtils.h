@@ -29,6 +29,27 @@ class FileUtils {
     std::string fullPathForFont(const std::string& fontName) const;
     bool isFileExist(const std::string& path) const;
 
+    // Files the game writes (settings, progress, screenshots) ----------------
+    // None of these follows a symlink in place of the file, and none blocks on a FIFO or
+    // a device: the data folder's files are ours, and anything else there is set aside.
+    enum class ReadStatus { Missing, Read, NotRegular, TooLarge, Unreadable };
+    // Reads a regular file of at most maxBytes whole (checked after opening).
+    static ReadStatus readRegularFile(const std::string& path, size_t maxBytes,
+                                      std::string& content);
+    // Replaces path so that a crash leaves the old file or the new one: a temporary file with
+    // a name of its own, created exclusively beside it, fsync, rename, fsync of the folder.
+    // False with errno set on failure (a short write counts as one); no temporary is left.
+    static bool replaceFileDurably(const std::string& path, const std::string& data);
+    // Writes a new file at path, never through a symlink; a failed or short write removes
+    // what was written. False with errno set on failure.
+    static bool writeNewFile(const std::string& path, const std::string& data);
+    // True when something other than a regular file or a folder is at path (a symlink,
+    // even to a regular file, a FIFO, a socket, a device).
+    static bool isSpecialFile(const std::string& path);
+    // Renames path to "<path>.damaged-<unix time>", adding "-2", "-3"... when a copy of that
+    // name exists, never over one. The new file name (without folder), or "" on failure.
+    static std::string setAside(const std::string& path);
+
     // Back to the defaults above (tests).
     void reset();
 

@@ -10,10 +10,6 @@
 // the old one, fsync the directory. A crash leaves either the old or the new file, never half.
 #include "engine/storage/UserDefault.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -28,6 +24,9 @@ namespace engine {
 namespace {
 
 const char kHeader[] = "quennet-settings 1";
+// Seven small keys take well under a kilobyte; a file far larger is not ours, and reading
+// or rewriting it at every change would stall the game.
+const size_t kMaxFileBytes = 4 * 1024 * 1024;
 const char kTrailer[] = "end";
 
 std::string escape(const std::string& text) {
@@ -114,88 +113,6 @@ bool validValue(char type, const std::string& text) {
         default:
             return false;
     }
-}
-
-enum class ReadResult { Missing, Read, Unreadable };
-
-ReadResult readWholeFile(const std::string& path, std::string& content) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
-    }
-    content.clear();
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            ::close(fd);
-            return ReadResult::Unreadable;
-        }
-        if (n == 0) {
-            break;
-        }
-        content.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Read;
-}
-
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string directoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Writes `data` to `path` so that a crash leaves the old file or the new one. On failure
-// returns false with errno describing it.
-bool replaceFileDurably(const std::string& path, const std::string& data) {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        errno = savedErrno;
-        return false;
-    }
-    // The rename itself is durable only once the directory is synced.
-    int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 }  // namespace
@@ -288,26 +205,35 @@ void UserDefault::load() const {
     writeFailureLogged_ = false;
 
     std::string content;
-    switch (readWholeFile(loadedFrom_, content)) {
-        case ReadResult::Missing:
+    const char* why = nullptr;
+    switch (FileUtils::readRegularFile(loadedFrom_, kMaxFileBytes, content)) {
+        case FileUtils::ReadStatus::Missing:
             return;
-        case ReadResult::Unreadable:
+        case FileUtils::ReadStatus::Unreadable:
             log("UserDefault: cannot read %s (%s); starting empty", loadedFrom_.c_str(),
                 std::strerror(errno));
             return;
-        case ReadResult::Read:
+        case FileUtils::ReadStatus::NotRegular:
+            why = "is not a regular file";
+            break;
+        case FileUtils::ReadStatus::TooLarge:
+            why = "is too large";
+            break;
+        case FileUtils::ReadStatus::Read:
+            if (parse(content)) {
+                return;
+            }
+            why = "is damaged";
             break;
     }
-    if (!parse(content)) {
-        values_.clear();
-        std::string aside = loadedFrom_ + ".damaged";
-        if (::rename(loadedFrom_.c_str(), aside.c_str()) == 0) {
-            log("UserDefault: %s is damaged; set aside as %s, starting empty", loadedFrom_.c_str(),
-                aside.c_str());
-        } else {
-            log("UserDefault: %s is damaged and cannot be set aside (%s); starting empty",
-                loadedFrom_.c_str(), std::strerror(errno));
-        }
+    values_.clear();
+    const std::string aside = FileUtils::setAside(loadedFrom_);
+    if (!aside.empty()) {
+        log("UserDefault: %s %s; set aside as %s, starting empty", loadedFrom_.c_str(), why,
+            aside.c_str());
+    } else {
+        log("UserDefault: %s %s and cannot be set aside (%s); starting empty", loadedFrom_.c_str(),
+            why, std::strerror(errno));
     }
 }
 
@@ -380,7 +306,10 @@ bool UserDefault::save() {
     data += std::to_string(values_.size());
     data += '\n';
 
-    if (!replaceFileDurably(loadedFrom_, data)) {
+    if (data.size() > kMaxFileBytes) {
+        errno = EFBIG;  // would be refused at the next start
+    }
+    if (data.size() > kMaxFileBytes || !FileUtils::replaceFileDurably(loadedFrom_, data)) {
         if (!writeFailureLogged_) {
             log("UserDefault: cannot write %s (%s); keeping values in memory", loadedFrom_.c_str(),
                 std::strerror(errno));

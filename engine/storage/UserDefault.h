@@ -2,8 +2,9 @@
 // directory ("UserDefault.txt").
 //
 // Every write persists by itself (there is no orderly shutdown): the whole file is rewritten
-// crash-safe (temporary file, fsync, rename). A file that cannot be parsed is set aside
-// ("UserDefault.txt.damaged") with one log line and the store starts empty. A store that
+// crash-safe (temporary file, fsync, rename). A file that cannot be parsed, is larger than a
+// few MB or is not a regular file (a symlink, a FIFO) is set aside as
+// "UserDefault.txt.damaged-<unix time>" with one log line and the store starts empty. A store that
 // cannot write logs once and keeps its values in memory; the game goes on.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -57,6 +58,17 @@ class UserDefaultTest : public ::testing::Test {
 
     static UserDefault& store() { return UserDefault::shared(); }
     std::string settingsFile() const { return dir_ + "/" + UserDefault::kFileName; }
+    // Names of the set-aside copies ("UserDefault.txt.damaged-<time>[-n]").
+    std::vector<std::string> damagedCopies() const {
+        std::vector<std::string> names;
+        const std::string prefix = std::string(UserDefault::kFileName) + ".damaged-";
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0)
+                names.push_back(name);
+        }
+        return names;
+    }
     int logCount(const std::string& text) const {
         int n = 0;
         for (const std::string& line : log_) {
@@ -191,7 +203,7 @@ TEST_F(UserDefaultTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(settingsFile(), c.content);
-        fs::remove(settingsFile() + ".damaged");
+        for (const std::string& name : damagedCopies()) fs::remove(dir_ + "/" + name);
         log_.clear();
 
         store().reload();
@@ -200,7 +212,9 @@ TEST_F(UserDefaultTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(log_.size(), 1u);
         EXPECT_EQ(logCount("damaged"), 1);
         EXPECT_FALSE(fs::exists(settingsFile()));
-        EXPECT_EQ(readFile(settingsFile() + ".damaged"), c.content);
+        const std::vector<std::string> kept = damagedCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(readFile(dir_ + "/" + kept[0]), c.content);
 
         // The store works again at once.
         store().setBoolForKey("LabelCheck", true);
@@ -310,6 +324,114 @@ TEST_F(UserDefaultTest, ASettingsFileThatIsAFolderIsSurvived) {
     EXPECT_TRUE(store().getBoolForKey("SoundOn"));
     EXPECT_EQ(logCount("cannot write"), 1);
     EXPECT_LE(log_.size(), 2u);
+}
+
+// Something other than our own regular file where the settings file or its temporary should
+// be: nothing outside the folder is read without bound, written or created, the start does
+// not hang, and the thing is set aside under a name of its own.
+struct SpecialFileCase {
+    const char* what;
+    // Plants the thing; `outside` is a folder beside the data folder.
+    void (*plant)(const std::string& settings, const std::string& outside);
+    bool setAside;  // the settings file's place is cleared with a log line
+};
+
+void PrintTo(const SpecialFileCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class SpecialSettingsFileTest : public UserDefaultTest,
+                                public ::testing::WithParamInterface<SpecialFileCase> {};
+
+TEST_P(SpecialSettingsFileTest, NothingOutsideIsTouchedAndTheStoreWorks) {
+    const SpecialFileCase& c = GetParam();
+    const std::string outside = dir_ + "-outside";
+    fs::create_directories(outside);
+    const std::string victim = outside + "/victim.txt";
+    writeFile(victim, "not the game's\n");
+    c.plant(settingsFile(), outside);
+    log_.clear();
+
+    store().reload();  // must return: a FIFO or /dev/zero would block or never end
+    EXPECT_FALSE(store().getBoolForKey("SoundOn"));
+    store().setBoolForKey("SoundOn", true);
+    store().reload();
+    EXPECT_TRUE(store().getBoolForKey("SoundOn")) << "the store works at once";
+
+    EXPECT_EQ(readFile(victim), "not the game's\n");
+    EXPECT_FALSE(fs::exists(outside + "/created.txt")) << "a dangling link was written through";
+    struct stat info;
+    ASSERT_EQ(lstat(settingsFile().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the new settings file is a file of our own";
+    EXPECT_EQ(damagedCopies().size(), c.setAside ? 1u : 0u);
+    EXPECT_EQ(logCount("set aside"), c.setAside ? 1 : 0);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << "temporary left behind";
+    fs::remove_all(outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpecialSettingsFileTest,
+    ::testing::Values(SpecialFileCase{"SymlinkToAFileOutside",
+                                      [](const std::string& settings, const std::string& outside) {
+                                          fs::create_symlink(outside + "/victim.txt", settings);
+                                      },
+                                      true},
+                      SpecialFileCase{"DanglingSymlink",
+                                      [](const std::string& settings, const std::string& outside) {
+                                          fs::create_symlink(outside + "/created.txt", settings);
+                                      },
+                                      true},
+                      SpecialFileCase{"SymlinkToDevZero",
+                                      [](const std::string& settings, const std::string&) {
+                                          fs::create_symlink("/dev/zero", settings);
+                                      },
+                                      true},
+                      SpecialFileCase{"Fifo",
+                                      [](const std::string& settings, const std::string&) {
+                                          ASSERT_EQ(mkfifo(settings.c_str(), 0644), 0);
+                                      },
+                                      true},
+                      SpecialFileCase{"TemporaryIsASymlinkToAFileOutside",
+                                      [](const std::string& settings, const std::string& outside) {
+                                          fs::create_symlink(outside + "/victim.txt",
+                                                             settings + ".tmp");
+                                      },
+                                      false},
+                      SpecialFileCase{"TemporaryIsADanglingSymlink",
+                                      [](const std::string& settings, const std::string& outside) {
+                                          fs::create_symlink(outside + "/created.txt",
+                                                             settings + ".tmp");
+                                      },
+                                      false}),
+    [](const ::testing::TestParamInfo<SpecialFileCase>& info) {
+        return std::string(info.param.what);
+    });
+
+TEST_F(UserDefaultTest, ALargerFileThanSettingsEverNeedIsSetAsideUnread) {
+    // Valid in form, so only its size tells it apart.
+    std::string content = "quennet-settings 1\ns\tLevelNAme\t";
+    content += std::string(6 * 1024 * 1024, 'x');
+    content += "\nend\t1\n";
+    writeFile(settingsFile(), content);
+    log_.clear();
+    store().reload();
+    EXPECT_EQ(store().getStringForKey("LevelNAme"), "");
+    EXPECT_EQ(logCount("is too large; set aside"), 1);
+    ASSERT_EQ(damagedCopies().size(), 1u);
+    EXPECT_EQ(fs::file_size(dir_ + "/" + damagedCopies()[0]), content.size());
+}
+
+TEST_F(UserDefaultTest, EachDamagedStartKeepsItsOwnCopy) {
+    for (const char* content : {"first damaged\n", "second damaged\n"}) {
+        writeFile(settingsFile(), content);
+        store().reload();
+    }
+    std::vector<std::string> kept;
+    for (const std::string& name : damagedCopies()) kept.push_back(readFile(dir_ + "/" + name));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first damaged\n", "second damaged\n"}));
 }
 
 }  // namespace
