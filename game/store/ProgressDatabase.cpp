@@ -24,6 +24,12 @@ constexpr const char* kStarTotalQuery =
 constexpr const char* kUpdateStar3 = "UPDATE DataFTO SET Star=3 where LevelNo=%d AND SubLevel=%d";
 constexpr const char* kUpdateStar2 = "UPDATE DataFTO SET Star=2 where LevelNo=%d AND SubLevel=%d";
 constexpr const char* kUpdateStar1 = "UPDATE DataFTO SET Star=1 where LevelNo=%d AND SubLevel=%d";
+// Every start appends 36 rows, so without it each star read and update scans the whole table
+// (tens of milliseconds after thousands of starts). Exactly the two columns: SQLite keeps an
+// index's equal keys in rowid order, so a pair's first row found through it is still the
+// first start's row (MainPK is the rowid).
+constexpr const char* kPairIndex =
+    "CREATE INDEX IF NOT EXISTS DataFTO_LevelNo_SubLevel ON DataFTO(LevelNo,SubLevel)";
 
 constexpr int kLevels = 12;
 constexpr int kWays = 3;
@@ -106,6 +112,9 @@ void ProgressDatabase::createAndSeed() {
     const int created = execute(kCreateStatement);
     if (created != SQLITE_OK)
         engine::log("create table failed,number%d", created);
+    // Before the seeding, so this start's rows go in through it. Without it every read is
+    // still right, only slower: a failure (no table on a failed open) needs no line of its own.
+    execute(kPairIndex);
     char sql[kStatementSize];
     for (int level = 1; level <= kLevels; ++level) {
         for (int way = 1; way <= kWays; ++way) {

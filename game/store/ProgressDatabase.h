@@ -31,7 +31,8 @@ class ProgressDatabase {
     // starts a fresh one. Anything else (missing, locked, unreadable) is left alone. True
     // when a file was set aside.
     static bool setAsideIfDamaged();
-    // The create statement then the 36 seed statements (the start-up seeding).
+    // The create statement, the (LevelNo, SubLevel) index when missing, then the 36 seed
+    // statements (the start-up seeding).
     void createAndSeed();
     // Star query: column 0 of the pair's first row; 0 when there is no row or the read fails.
     // gotRow (optional) tells whether a row was actually read.

@@ -15,10 +15,12 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/app/GameApp.h"
 #include "game/app/SettingsKeys.h"
 #include "game/menus/LevelSelect.h"
 #include "game/store/ProgressDatabase.h"
 #include "tests/game/popup/PopupFixture.h"
+#include "tests/support/EarlierStarts.h"
 
 using engine::Vec2;
 
@@ -124,6 +126,24 @@ TEST_F(ResultsTest, GradesEveryCountAndOnlyEverRaisesTheStoredStars) {
             EXPECT_FALSE(logContains("failed"));
         }
     }
+}
+
+TEST_F(ResultsTest, AfterTenThousandStartsALaterGradeNeverOverwritesABetterOne) {
+    createDatabase();
+    execSql(appendEarlierStartsSql(9999));
+    GameApp::createEditableCopyOfDatabaseIfNeeded();  // this start: the index and 36 more rows
+    const int copies = 10001;
+    const struct {
+        int stored, wrongObjects, after;
+    } cases[] = {{3, 6, 3}, {3, 4, 3}, {2, 6, 2}, {2, 3, 2}, {1, 3, 2}, {0, 7, 1}, {2, 0, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored) + " m " + std::to_string(c.wrongObjects));
+        setStar(9, 1, c.stored);
+        ASSERT_NE(openResults(c.wrongObjects, 9, 1), nullptr);
+        EXPECT_EQ(allCopies(9, 1), std::vector<int>(copies, c.after));
+        EXPECT_EQ(storedStar(9, 2), 0) << "other ways untouched";
+    }
+    EXPECT_FALSE(logContains("failed,  number")) << "no update failed";
 }
 
 struct FaultCase {

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "game/store/ProgressDatabase.h"
+#include "tests/support/EarlierStarts.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
+
+using qtest::appendEarlierStartsSql;
 
 struct Row {
     int mainPK;
@@ -36,6 +39,45 @@ std::vector<Row> readRows() {
     }
     sqlite3_close(db);
     return rows;
+}
+
+// Runs statements on the file behind the game's back; the first column of each result row.
+std::vector<std::string> query(const std::string& sql) {
+    std::vector<std::string> column;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(ProgressDatabase::path().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    const char* rest = sql.c_str();
+    while (*rest) {
+        EXPECT_EQ(sqlite3_prepare_v2(db, rest, -1, &st, &rest), SQLITE_OK) << sqlite3_errmsg(db);
+        if (!st)
+            break;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            column.push_back(text ? reinterpret_cast<const char*>(text) : "NULL");
+        }
+        EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return column;
+}
+
+// How SQLite would run a statement: the details of its query plan, joined.
+std::string planOf(const std::string& sql) {
+    std::string plan;
+    sqlite3* db = nullptr;
+    sqlite3_open(ProgressDatabase::path().c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW)
+            plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))) + ";";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return plan;
 }
 
 class ProgressDatabaseTest : public qtest::EngineFixture {
@@ -109,6 +151,61 @@ TEST_F(ProgressDatabaseTest, ReadsAnswerFromTheFirstStartsRowAndUpdatesWriteEver
         }
     }
     EXPECT_EQ(copies, 2);
+}
+
+TEST_F(ProgressDatabaseTest, SeedingAddsThePairIndexToAnOlderFileOnceAndReadsGoThroughIt) {
+    // A file an older build left after one start: the table and its 36 rows, no index.
+    std::string older =
+        "create table DataFTO(MainPK integer primary key autoincrement,LevelNo integer,SubLevel "
+        "number,Star number);";
+    for (int level = 1; level <= 12; ++level)
+        for (int way = 1; way <= 3; ++way)
+            older += "INSERT INTO DataFTO(LevelNo,SubLevel,Star) VALUES(" + std::to_string(level) +
+                     "," + std::to_string(way) + ",0);";
+    query(older);
+    EXPECT_TRUE(query("select name from sqlite_master where type='index'").empty());
+    seed();
+    seed();
+    const std::vector<std::string> indexes =
+        query("select name from sqlite_master where type='index' and tbl_name='DataFTO'");
+    ASSERT_EQ(indexes.size(), 1u) << "made when missing, not again";
+    EXPECT_EQ(query("select name from pragma_index_info('" + indexes[0] + "')"),
+              (std::vector<std::string>{"LevelNo", "SubLevel"}));
+    EXPECT_EQ(query("select count(*) from DataFTO"), std::vector<std::string>{"108"});
+
+    const std::string uses = "USING INDEX " + indexes[0] + " (LevelNo=? AND SubLevel=?)";
+    for (const char* sql : {"select Star from DataFTO where LevelNo=7 AND SubLevel=3",
+                            "UPDATE DataFTO SET Star=2 where LevelNo=7 AND SubLevel=3"})
+        EXPECT_NE(planOf(sql).find(uses), std::string::npos) << sql << ": " << planOf(sql);
+    EXPECT_EQ(logCount("create table failed,number1"), 2);
+    EXPECT_EQ(logLines().size(), 2u) << "the index adds no line";
+}
+
+TEST_F(ProgressDatabaseTest, AfterTenThousandStartsReadsAnswerFromRowsOneToThirtySix) {
+    seed();
+    // The first start's rows hold distinct stars; every later copy holds another value, so a
+    // read that came from anywhere but rows 1 to 36 shows.
+    query("UPDATE DataFTO SET Star=(LevelNo+SubLevel)%4;" +
+          appendEarlierStartsSql(10000, "3-Star") + ";");
+    seed();  // this start: makes the index over 360,036 rows, then appends 36 rows of 0
+    ASSERT_EQ(query("select count(*) from DataFTO"), std::vector<std::string>{"360072"});
+    ProgressDatabase db;
+    ASSERT_EQ(db.open(true), SQLITE_OK);
+    int total = 0;
+    for (int level = 1; level <= 12; ++level) {
+        for (int way = 1; way <= 3; ++way) {
+            bool gotRow = false;
+            EXPECT_EQ(db.readStar(level, way, &gotRow), (level + way) % 4) << level << "," << way;
+            EXPECT_TRUE(gotRow);
+            total += (level + way) % 4;
+        }
+    }
+    EXPECT_EQ(db.readStarTotal(), total);
+    EXPECT_EQ(db.updateStar(3, 12, 3), SQLITE_OK);
+    db.close();
+    EXPECT_EQ(query("select count(*) from DataFTO where LevelNo=12 AND SubLevel=3 AND Star=3"),
+              std::vector<std::string>{"10002"})
+        << "the update writes every copy";
 }
 
 TEST_F(ProgressDatabaseTest, TotalCoversOnlyTheFirstThirtySixRows) {
