@@ -95,7 +95,8 @@ for i in $(seq 1 "$iterations"); do
     fi
 
     # Check ----------------------------------------------------------
-    "$program" --headless --frames 5 --size 320x240 --data-dir "$data" >"$data/start.log" 2>&1 \
+    "$program" --headless --frames 5 --size 320x240 --data-dir "$data" --verbose \
+        >"$data/start.log" 2>&1 \
         || fail "the program did not start again (exit $?): $(tail -n 3 "$data/start.log")"
     ls "$data" | grep -q '^Data\.db\.damaged' && fail "Data.db was set aside as damaged"
     ls "$data" | grep -q '^UserDefault\.txt\.damaged' && fail "the settings file was damaged"

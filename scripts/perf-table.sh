@@ -33,7 +33,7 @@ for seed in $seeds; do
     for rounds in 1 100; do
         dir=$(mktemp -d /dev/shm/quennet-perf-rounds-XXXXXX)
         line=$("$build/quennet" --headless --autoplay --rounds "$rounds" --seed "$seed" \
-            --frames 10000000 --data-dir "$dir" 2>&1 | grep 'autoplay finished' || true)
+            --frames 10000000 --data-dir "$dir" --verbose 2>&1 | grep 'autoplay finished' || true)
         rm -rf "$dir"
         kb=$(sed -n 's/.*finished \([0-9]*\) rounds, resident \([0-9]*\) KB.*/\1 \2/p' <<<"$line")
         echo "$seed $rounds $kb" >>"$out/rounds.txt"

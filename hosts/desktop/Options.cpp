@@ -17,9 +17,10 @@ void printUsage(FILE* out) {
     std::fprintf(out,
                  "usage: quennet [--size WxH] [--fullscreen] [--data-dir DIR] [--assets DIR]\n"
                  "               [--seed N] [--headless [--frames N] [--screenshot FILE]]\n"
-                 "               [--autoplay [--rounds N]]\n"
+                 "               [--autoplay [--rounds N]] [--verbose]\n"
                  "  --autoplay plays rounds by itself, at a child's pace (demos, soak runs).\n"
-                 "  Escape or closing the window quits; F12 saves a screenshot to the data dir.\n");
+                 "  Escape or closing the window quits; F12 saves a screenshot to the data dir.\n"
+                 "  The log is quennet.log in the data dir; --verbose also prints it here.\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -29,6 +30,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
         unsigned long number = 0;
         if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--autoplay") {

@@ -19,6 +19,7 @@ struct Options {
     bool autoplay = false;
     int rounds = 0;  // with autoplay: stop after this many finished rounds (0: no limit)
     bool help = false;
+    bool verbose = false;  // every log line on the terminal too, not only in the log file
 };
 
 void printUsage(FILE* out);

@@ -25,6 +25,7 @@
 #include "hosts/common/FrameStep.h"
 #include "hosts/common/GameLaunch.h"
 #include "hosts/desktop/Autoplay.h"
+#include "hosts/desktop/DesktopLog.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/WindowHost.h"
 
@@ -58,17 +59,19 @@ long residentKilobytes() {
 }
 
 void reportAutoplay(const Autoplay& autoplay) {
-    std::fprintf(stderr, "quennet: autoplay finished %d rounds, resident %ld KB\n",
-                 autoplay.getFinishedRounds(), residentKilobytes());
+    engine::log("quennet: autoplay finished %d rounds, resident %ld KB",
+                autoplay.getFinishedRounds(), residentKilobytes());
 }
 
-int runHeadless(const Options& options) {
+int runHeadless(const Options& options, DesktopLog& log) {
     // Init ------------------------------------------------
     engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>());
     std::unique_ptr<engine::Renderer> renderer =
         engine::Renderer::createOffscreen(options.width, options.height);
-    if (!renderer)
+    if (!renderer) {
+        log.fatal("no off-screen surface of %dx%d could be made", options.width, options.height);
         return 1;
+    }
     std::unique_ptr<GameApp> app = launchGame(renderer.get(), renderer->getOutputSize());
     FrameStep frame;
 
@@ -91,17 +94,17 @@ int runHeadless(const Options& options) {
     // Shutdown -------------------------------------------
     int status = 0;
     if (!options.screenshot.empty() && !renderer->saveFramePng(options.screenshot)) {
-        std::fprintf(stderr, "quennet: cannot write %s\n", options.screenshot.c_str());
+        log.fatal("cannot write %s", options.screenshot.c_str());
         status = 1;
     }
     engine::Director::getInstance()->reset();
     return status;
 }
 
-int runWindow(const Options& options) {
+int runWindow(const Options& options, DesktopLog& log) {
     // Init ------------------------------------------------
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "quennet: %s\n", SDL_GetError());
+        log.fatal("%s", SDL_GetError());
         return 1;
     }
     engine::WindowOptions window;
@@ -110,7 +113,7 @@ int runWindow(const Options& options) {
     window.fullscreen = options.fullscreen;
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createWindow(window);
     if (!renderer) {
-        std::fprintf(stderr, "quennet: no window could be opened; try --headless\n");
+        log.fatal("no window could be opened (see %s); try --headless", log.getPath().c_str());
         return 1;
     }
     engine::AudioEngine::shared().openDefaultBackend();
@@ -177,7 +180,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     applyPaths(options);
-    const int status = options.headless ? runHeadless(options) : runWindow(options);
+    DesktopLog log;
+    log.start(engine::FileUtils::shared().getWritablePath(),
+              options.verbose ? DesktopLog::Echo::Verbose : DesktopLog::Echo::Quiet);
+    const int status = options.headless ? runHeadless(options, log) : runWindow(options, log);
     SDL_Quit();
     return status;
 }

@@ -91,8 +91,8 @@ class DesktopProgram {
             const char* script =
                 "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$1\"; shift; exec \"$@\"";
             execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script,
-                   "sh", infoFile_.c_str(), quennet.c_str(), "--data-dir", dataDir.c_str(),
-                   "--seed", seedText.c_str(), static_cast<char*>(nullptr));
+                   "sh", infoFile_.c_str(), quennet.c_str(), "--verbose", "--data-dir",
+                   dataDir.c_str(), "--seed", seedText.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         setpgid(pid_, pid_);
