@@ -2,7 +2,11 @@
 // selected while pressed (likewise), normal otherwise.
 #include "engine/scene/MenuItemSprite.h"
 
+#include "engine/scene/Sprite.h"
+
 namespace engine {
+
+const Color3B MenuItemSprite::kPressedTint(200, 200, 200);
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Ref* target,
                                        MenuHandler handler) {
@@ -58,17 +62,20 @@ void swapImage(Node* item, Node*& slot, Node* image, Node* otherA, Node* otherB)
 }  // namespace
 
 void MenuItemSprite::setNormalImage(Node* image) {
+    setPressedTint(nullptr);
     swapImage(this, normal_, image, selected_, disabled_);
     setContentSize(normal_ ? normal_->getContentSize() : Size());
     updateImagesVisibility();
 }
 
 void MenuItemSprite::setSelectedImage(Node* image) {
+    setPressedTint(nullptr);
     swapImage(this, selected_, image, normal_, disabled_);
     updateImagesVisibility();
 }
 
 void MenuItemSprite::setDisabledImage(Node* image) {
+    setPressedTint(nullptr);
     swapImage(this, disabled_, image, normal_, selected_);
     updateImagesVisibility();
 }
@@ -114,6 +121,35 @@ void MenuItemSprite::updateImagesVisibility() {
     }
     if (shown)
         shown->setVisible(true);
+    const bool pressed = shown && shown == selected_ && isEnabled() && isSelected();
+    setPressedTint(pressed && selectedRepeatsNormal() ? shown : nullptr);
+}
+
+bool MenuItemSprite::selectedRepeatsNormal() const {
+    if (!selected_ || !normal_)
+        return false;
+    if (selected_ == normal_)
+        return true;
+    const auto* a = dynamic_cast<const Sprite*>(normal_);
+    const auto* b = dynamic_cast<const Sprite*>(selected_);
+    return a && b && a->getTexture() && a->getTexture() == b->getTexture() &&
+           a->getTextureRect() == b->getTextureRect();
+}
+
+// Darkens `image` (null: none), giving the image darkened before its own colour back.
+void MenuItemSprite::setPressedTint(Node* image) {
+    if (image == tinted_)
+        return;
+    if (tinted_)
+        tinted_->setColor(tintedColour_);
+    tinted_ = image;
+    if (!image)
+        return;
+    tintedColour_ = image->getColor();
+    const Color3B c = tintedColour_;
+    image->setColor(Color3B(uint8_t(c.r * kPressedTint.r / 255),
+                            uint8_t(c.g * kPressedTint.g / 255),
+                            uint8_t(c.b * kPressedTint.b / 255)));
 }
 
 }  // namespace engine

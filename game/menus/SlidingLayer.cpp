@@ -1,11 +1,20 @@
 // Sliding rows: drag, glide and ease back.
 #include "game/menus/SlidingLayer.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "game/app/Globals.h"
+
+namespace {
+
+// How far a finger meant to tap wanders before it lifts, on a 1024 x 768 window.
+constexpr float kTouchSlopDesign = 10;
+
+}  // namespace
 
 SlidingLayer* SlidingLayer::create(SlideDirection direction, const engine::Size& size,
                                    const engine::Rect& rect, const engine::Color4B& colour) {
@@ -32,6 +41,7 @@ bool SlidingLayer::initSlidingLayer(SlideDirection dir, const engine::Size& size
     easeState = EaseIdle;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     boundsRect = engine::Rect(0, 0, win.width, win.height);
+    touchSlop = kTouchSlopDesign * std::min(win.width / 1024, win.height / 768);
     childCount = 0;
     topMargin = static_cast<float>(double(rect.size.height) * 0.025);
     sideMargin = static_cast<float>(double(rect.size.width) * 0.04);
@@ -136,8 +146,10 @@ bool SlidingLayer::touchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void SlidingLayer::touchMoved(engine::Touch* touch, engine::Event*) {
-    isDragging = true;
     const engine::Vec2 location = touch->getLocation();
+    if (!isDragging && location.distance(touchStart) <= touchSlop)
+        return;  // still a tap; lastTouch stays where the finger went down
+    isDragging = true;
     const engine::Vec2 p = getPosition();
     if (direction == SlideHorizontal) {
         setPosition(p.x + location.x - lastTouch.x, p.y);

@@ -10,6 +10,9 @@
 //   Easing   EaseLeft/EaseRight/EaseUp/EaseDown: a quarter of the remaining gap per frame.
 // Motion is counted per frame, not per second. TAG_IS_TOUCH_ENABLED is 2 while a finger moves
 // the layer and 1 after every frame without a drag.
+// Touch slop: a finger that stays within getTouchSlop() of where it went down is still a tap (a
+// real finger always wobbles a little); once it passes, the drag starts and the layer catches up
+// with the whole distance, so it still moves exactly as far as the finger.
 #pragma once
 
 #include "engine/scene/LayerColor.h"
@@ -46,6 +49,7 @@ class SlidingLayer : public engine::LayerColor {
     float getVelocity() const { return velocity; }
     int getEaseState() const { return easeState; }
     const engine::Rect& getBoundsRect() const { return boundsRect; }
+    float getTouchSlop() const { return touchSlop; }
 
   private:
     engine::Vec2 touchStart;
@@ -59,4 +63,5 @@ class SlidingLayer : public engine::LayerColor {
     int childCount = 0;
     float topMargin = 0;
     float sideMargin = 0;
+    float touchSlop = 0;  // window units, scaled with the window like the rows
 };

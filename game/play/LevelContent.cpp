@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -168,6 +169,11 @@ const BarNameException kShadowExceptions[] = {
     {10, "Ecllipse", "I_Ellipse"},
 };
 
+// Names the files keep but a child learning to read must not see.
+const std::pair<const char*, const char*> kDisplayNames[] = {
+    {"Ecllipse", "Ellipse"},
+};
+
 template <size_t N>
 const char* findException(const BarNameException (&table)[N], int level, const std::string& name) {
     for (const BarNameException& entry : table) {
@@ -218,13 +224,21 @@ std::string LevelContent::barName(int level, const std::string& objectName, int 
     return objectName;
 }
 
+std::string LevelContent::displayName(const std::string& objectName) {
+    for (const auto& entry : kDisplayNames) {
+        if (objectName == entry.first)
+            return entry.second;
+    }
+    return objectName;
+}
+
 PlayAssetNames LevelContent::assetNames() {
     PlayAssetNames names;
     for (const char* picture :
          {"FWP.jpg", "Animal_SFS_BG.jpg", "Reading recognition.jpg", "Bottom button.png",
           "Text_Bk.png", "LabelBk.png", "magnifying glass.png", "bomb.png", "Voice on.png",
           "Voice off.png", "abc.png", "abc off.png", "Back.png", "Black-ipadhd.png",
-          "Font-ipad.png"})
+          "Font-ipad.png", "Tap ring.png"})
         addOnce(names.pictures, picture);
     for (const LevelRow& level : kLevels) {
         for (const LevelObject& object : level.objects) {

@@ -41,5 +41,9 @@ class LevelContent {
     // The bar name for a way of playing: 1 pictures, 2 shadows, anything else the name itself.
     static std::string barName(int level, const std::string& objectName, int imageType);
 
+    // The word shown to (and spoken for) the child: the object name, except where the content
+    // table's name, kept as a file name and lookup key, is misspelt.
+    static std::string displayName(const std::string& objectName);
+
     static PlayAssetNames assetNames();
 };

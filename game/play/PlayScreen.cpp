@@ -3,14 +3,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/actions/JumpTo.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
+#include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -40,6 +45,10 @@ constexpr float kCheckInterval = 0.4f;
 constexpr float kLockSeconds = 5.0f;
 constexpr float kResultsDelay = 3.9f;
 constexpr int kLiftedZ = 100;
+// Answers to a wrong tap, drawn only: a ring where the finger landed, a wobble of a decoy.
+constexpr const char* kTapRingPicture = "Tap ring.png";
+constexpr float kTapRingSeconds = 0.3f;
+constexpr int kWobbleTag = 0x776f62;
 
 const Vec2 kReadingBoxes[PlayScreen::kWantedCount] = {{252, 80}, {512, 80}, {772, 80},
                                                       {252, 27}, {512, 27}, {772, 27}};
@@ -60,11 +69,22 @@ void stopRunningActions(engine::Node* node) {
         node->stopAllActions();
 }
 
+// The object's box as laid out, without its rotation: a decoy's wobble must not widen what
+// a tap can hit.
+engine::Rect layoutBox(const engine::Sprite* object) {
+    const engine::Size size = object->getContentSize();
+    const float w = size.width * std::fabs(object->getScaleX());
+    const float h = size.height * std::fabs(object->getScaleY());
+    const Vec2 anchor = object->getAnchorPoint();
+    const Vec2 at = object->getPosition();
+    return engine::Rect(at.x - anchor.x * w, at.y - anchor.y * h, w, h);
+}
+
 // A found object has shrunk to a point: the spot it left is empty, not a hit.
 bool hits(const engine::Sprite* object, const Vec2& point) {
     if (!object || !object->isVisible())
         return false;
-    engine::Rect box = object->getBoundingBox();
+    const engine::Rect box = layoutBox(object);
     return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
 }
 
@@ -217,8 +237,8 @@ void PlayScreen::loadallsprites() {
         const Vec2 at(boxes[k - 1].x * scaleX_, boxes[k - 1].y * scaleY_);
         engine::Sprite* item = nullptr;
         if (reading) {
-            engine::LabelTTF* label =
-                engine::LabelTTF::create(barNames_[k - 1], "SWEETASCANDY.TTF", 21);
+            engine::LabelTTF* label = engine::LabelTTF::create(
+                LevelContent::displayName(barNames_[k - 1]), "SWEETASCANDY.TTF", 21);
             slots_[k - 1].barLabel = label;
             if (label)
                 label->setColor(engine::Color3B(0, 0, 0));
@@ -282,12 +302,14 @@ bool PlayScreen::touchBegan(engine::Touch* touch, engine::Event*) {
         ++wrongObjectCount_;
         PlayAudio(objectNames_[hit - 1], slots_[hit - 1].object->getPosition());
         engine::log("%d", hit);
+        wobble(slots_[hit - 1].object.get());
         return true;
     }
     if (engine::Rect(0, 0, 1024 * scaleX_, 768 * scaleY_).containsPoint(point)) {
         ++wrongStreak_;
         ++wrongObjectCount_;
         playEffect(kWrongSound);
+        showTapRing(point);
     }
     if (wrongStreak_ == kLockStreak) {
         wrongStreak_ = 0;
@@ -320,11 +342,38 @@ void PlayScreen::acceptFind(int k) {
     setToolBarItemVisible(k, false);
 }
 
+// A gentle ring that grows a little and fades where the finger landed, then goes.
+void PlayScreen::showTapRing(const Vec2& point) {
+    engine::Sprite* ring = engine::Sprite::create(kTapRingPicture);
+    if (!ring)
+        return;
+    ring->setPosition(point);
+    ring->setScale(0.7f * scaleMin_);
+    addChild(ring);
+    ring->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::ScaleTo::create(kTapRingSeconds, 1.15f * scaleMin_),
+                                engine::FadeOut::create(kTapRingSeconds)}),
+         engine::RemoveSelf::create()}));
+}
+
+// A decoy shakes its head: a short turn to and fro that ends upright. Tagged, so a second tap
+// restarts it without touching the bomb's moves on the same object.
+void PlayScreen::wobble(engine::Sprite* object) {
+    object->stopActionByTag(kWobbleTag);
+    engine::Action* shake = engine::Sequence::create(
+        {engine::RotateTo::create(0.06f, 9), engine::RotateTo::create(0.08f, -9),
+         engine::RotateTo::create(0.08f, 5), engine::RotateTo::create(0.06f, 0)});
+    if (!shake)
+        return;
+    shake->setTag(kWobbleTag);
+    object->runAction(shake);
+}
+
 void PlayScreen::PlayAudio(const std::string& name, const Vec2& position) {
     if (!settings().getBoolForKey(SettingsKey::LabelCheck))
         return;
     if (nameLabel_)
-        nameLabel_->setString(name);
+        nameLabel_->setString(LevelContent::displayName(name));
     if (nameBubble_) {
         nameBubble_->setPosition(position.x, position.y - 100 * scaleY_);
         nameBubble_->runAction(engine::ScaleTo::create(0.5f, 1));

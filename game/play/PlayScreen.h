@@ -109,6 +109,8 @@ class PlayScreen : public engine::Layer {
     bool anyWantedLeft() const;
     void acceptFind(int k);
     void swapButtonPicture(engine::MenuItemImage* item, const char* file);
+    void showTapRing(const engine::Vec2& point);
+    void wobble(engine::Sprite* object);
 
     int levelNumber_ = 0;
     float scaleX_ = 0;

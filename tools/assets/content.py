@@ -94,6 +94,8 @@ SCREEN_PICTURES = [
     "Bottom button.png", "Text_Bk.png", "LabelBk.png",
     "magnifying glass.png", "bomb.png", "Voice on.png", "Voice off.png", "abc.png", "abc off.png",
     "Back.png", "Black-ipadhd.png", "Font-ipad.png",
+    # drawn where a wrong tap landed
+    "Tap ring.png",
 ]
 
 SOUNDS = [

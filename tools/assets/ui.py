@@ -394,6 +394,20 @@ def lock_notice():
     return im
 
 
+def tap_ring():
+    """The soft mark left where a wrong tap landed: a white ring with a warm rim."""
+    n = 72
+    im = canvas(n * K, n * K)
+    W = n * K
+    outer = mask(lambda d: d.ellipse((2 * K, 2 * K, W - 2 * K, W - 2 * K), fill=255), W, W)
+    hole = mask(lambda d: d.ellipse((13 * K, 13 * K, W - 13 * K, W - 13 * K), fill=255), W, W)
+    flat(im, ImageChops.subtract(outer, hole), (255, 170, 90))
+    outer = mask(lambda d: d.ellipse((5 * K, 5 * K, W - 5 * K, W - 5 * K), fill=255), W, W)
+    hole = mask(lambda d: d.ellipse((10 * K, 10 * K, W - 10 * K, W - 10 * K), fill=255), W, W)
+    flat(im, ImageChops.subtract(outer, hole), (255, 255, 255))
+    return down(im, (n, n))
+
+
 def balloon(colour):
     w, h = 200, 300
     im = canvas(w * K, h * K)
@@ -601,3 +615,4 @@ def generate(out):
     art.save_png(bar_box(236, 48, (70, 140, 220)), P("Text_Bk.png"))
     art.save_png(name_bubble(), P("LabelBk.png"))
     art.save_png(lock_notice(), P("Font-ipad.png"))
+    art.save_png(tap_ring(), P("Tap ring.png"))

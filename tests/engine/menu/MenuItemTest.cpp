@@ -146,4 +146,60 @@ TEST_F(MenuItemTest, MissingSelectedPictureLeavesThatStatePlain) {
     EXPECT_EQ(shown(item), "n");
 }
 
+// Buttons whose pressed picture is their normal one show the press as a darker tint (never a
+// scale); a real pressed picture is drawn as it is. Release gives the image its colour back.
+TEST_F(MenuItemTest, PressDarkensAPictureThatIsAlsoThePressedOne) {
+    struct Case {
+        const char* normal;
+        const char* selected;  // "" for none
+        bool darkens;
+    };
+    const Case cases[] = {
+        {"Back12.png", "Back12.png", true},
+        {"bomb.png", "bomb.png", true},
+        {"Back12.png", "bomb.png", false},
+        {"Back12.png", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.normal) + " / " + c.selected);
+        MenuItemImage* item =
+            MenuItemImage::create(c.normal, c.selected, target, engine::menuHandler(&Target::hit));
+        ASSERT_NE(item, nullptr);
+        item->setScale(0.75f);
+        item->getNormalImage()->setColor(engine::Color3B(255, 128, 40));
+        item->selected();
+        engine::Node* pressed = c.selected[0] ? item->getSelectedImage() : item->getNormalImage();
+        const engine::Color3B seen = pressed->getColor();
+        if (c.darkens) {
+            EXPECT_LT(seen.r, 255);
+            EXPECT_GT(seen.r, 128);  // slightly darker, still the same picture
+        } else {
+            EXPECT_EQ(seen, pressed == item->getNormalImage() ? engine::Color3B(255, 128, 40)
+                                                              : engine::Color3B::white());
+        }
+        EXPECT_EQ(item->getScale(), 0.75f);
+        EXPECT_EQ(pressed->getScale(), 1.0f);
+        item->unselected();
+        EXPECT_EQ(item->getNormalImage()->getColor(), engine::Color3B(255, 128, 40));
+        if (item->getSelectedImage() && item->getSelectedImage() != item->getNormalImage()) {
+            EXPECT_EQ(item->getSelectedImage()->getColor(), engine::Color3B::white());
+        }
+    }
+}
+
+TEST_F(MenuItemTest, OneImageInBothSlotsDarkensWhilePressedAndComesBack) {
+    Node* both = image(40, 20);
+    MenuItemSprite* item =
+        MenuItemSprite::create(both, both, target, engine::menuHandler(&Target::hit));
+    item->selected();
+    EXPECT_EQ(both->getColor(), MenuItemSprite::kPressedTint);
+    // A picture swapped in while pressed takes nothing of the tint with it.
+    Node* fresh = image(40, 20);
+    item->setSelectedImage(fresh);
+    EXPECT_EQ(both->getColor(), engine::Color3B::white());
+    EXPECT_EQ(fresh->getColor(), engine::Color3B::white());
+    item->unselected();
+    EXPECT_EQ(both->getColor(), engine::Color3B::white());
+}
+
 }  // namespace

@@ -148,6 +148,25 @@ TEST_F(LevelSelectTest, TapOpensChooserAndDragDoesNot) {
     EXPECT_FALSE(screen->getLevelButton(1)->isEnabled());
 }
 
+// A real fingertip moves a few pixels between press and release: still a tap, and the rows
+// stay where they were.
+TEST_F(LevelSelectTest, TapThatWobblesAFewPixelsStillOpensTheLevel) {
+    seed();
+    LevelSelect* screen = showReady();
+    const engine::Vec2 at = centreOf(screen->getLevelButton(4));
+    const float row1 = screen->getRow(1)->getPositionX();
+    touchDown(at.x, at.y);
+    touchMove(at.x + 3, at.y - 2);
+    stepFrames(1);
+    touchMove(at.x + 6, at.y + 4);
+    stepFrames(1);
+    touchUp(at.x + 6, at.y + 4);
+    EXPECT_NEAR(screen->getRow(1)->getPositionX(), row1, 1e-3);
+    ASSERT_NE(findByTag(LevelSelect::kPopupTag), nullptr);
+    EXPECT_EQ(AlertIndex, 4);
+    EXPECT_EQ(engine::UserDefault::shared().getStringForKey("LevelNAme"), "Electronics");
+}
+
 TEST_F(LevelSelectTest, ClosingTheChooserLetsAnotherLevelOpen) {
     seed();
     LevelSelect* screen = showReady();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
@@ -57,6 +58,45 @@ TEST_F(SlidingLayerTest, TouchWithoutMoveIsNoDrag) {
     stepFrames(1);
     EXPECT_FALSE(row->getIsDragging());
     EXPECT_EQ(TAG_IS_TOUCH_ENABLED, 1);
+}
+
+// A finger that wobbles within the slop is still a tap; past it, the row catches up with the
+// whole distance. The slop grows with the window.
+TEST_F(SlidingLayerTest, SmallWobbleIsATapAndAPassedSlopDragsTheWholeWay) {
+    struct Case {
+        int width, height;
+        std::vector<engine::Vec2> moves;  // finger positions after going down at (300, 250)
+        bool drags;
+        float moved;  // the row's displacement after the last move
+    };
+    const Case cases[] = {
+        {1024, 768, {{303, 251}, {306, 254}, {301, 249}}, false, 0},
+        {1024, 768, {{300, 259}}, false, 0},              // 9 units, across the axis
+        {1024, 768, {{306, 254}, {315, 250}}, true, 15},  // passes the slop: all 15 units
+        {1024, 768, {{294, 250}, {288, 250}}, true, -12},
+        {1024, 768, {{306, 250}, {308, 250}, {304, 250}}, false, 0},
+        {2048, 1536, {{315, 250}}, false, 0},  // 15 units on a window twice as big
+        {2048, 1536, {{325, 250}}, true, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " to "
+                                          << c.moves.back().x << "," << c.moves.back().y);
+        useWindowSize(c.width, c.height);
+        SlidingLayer* row = makeRow(3000, -500);
+        stepFrames(1);
+        const float x0 = row->getPositionX();
+        touchDown(300, 250);
+        for (const engine::Vec2& p : c.moves) {
+            touchMove(p.x, p.y);
+            stepFrames(1);
+        }
+        EXPECT_EQ(row->getIsDragging(), c.drags);
+        EXPECT_EQ(TAG_IS_TOUCH_ENABLED, c.drags ? 2 : 1);
+        EXPECT_NEAR(row->getPositionX() - x0, c.moved, 1e-3);
+        touchUp(c.moves.back().x, c.moves.back().y);
+        stepFrames(1);
+        EXPECT_EQ(TAG_IS_TOUCH_ENABLED, 1);
+    }
 }
 
 TEST_F(SlidingLayerTest, EasesBackByQuartersOfTheGap) {
@@ -138,14 +178,14 @@ TEST_F(SlidingLayerTest, OneFrameDragMeasuresFromWhereTheTouchBegan) {
     drag(engine::Vec2(800, 250), engine::Vec2(200, 250), 6);
     stepSeconds(5);
     const float before = row->getPositionX();
-    // A new drag of 10 units within one frame: its release speed is half of that, not a
+    // A new drag of 20 units within one frame: its release speed is half of that, not a
     // jump from where the last drag left off.
     touchDown(500, 250);
-    touchMove(510, 250);
+    touchMove(520, 250);
     stepFrames(1);
-    touchUp(510, 250);
-    EXPECT_NEAR(row->getVelocity(), 5.0f, 1e-3);
-    EXPECT_NEAR(row->getPositionX(), before + 10, 1e-3);
+    touchUp(520, 250);
+    EXPECT_NEAR(row->getVelocity(), 10.0f, 1e-3);
+    EXPECT_NEAR(row->getPositionX(), before + 20, 1e-3);
 }
 
 TEST_F(SlidingLayerTest, CancelledDragEndsLikeARelease) {

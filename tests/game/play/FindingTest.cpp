@@ -1,9 +1,12 @@
 // Taps on the scene: finds, wrong taps, decoys, overlapping objects, the name bubble and the lock.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/director/Director.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
@@ -251,6 +254,95 @@ TEST_F(PlayFinding, TouchDuringTheVanishAcceptsTheFindAgain) {
     stepSeconds(1.1);
     EXPECT_EQ(object(5)->getScale(), 0.0f);
     EXPECT_EQ(screen->getWrongObjectCount(), 0);
+}
+
+// Rings of wrong taps on the running screen, found by their picture.
+std::vector<engine::Sprite*> tapRings(engine::Node* screen) {
+    std::vector<engine::Sprite*> rings;
+    for (engine::Node* child : screen->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getFileName() == "Tap ring.png")
+            rings.push_back(sprite);
+    }
+    return rings;
+}
+
+TEST_F(PlayFinding, WrongTapLeavesARingThatFadesAndGoesWithoutChangingTheCount) {
+    PlayScreen* screen = openLevel(4, 1);
+    const Vec2 empty = emptySpot();
+    tap(empty);
+    std::vector<engine::Sprite*> rings = tapRings(screen);
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0]->getPosition(), empty);
+    EXPECT_LT(rings[0]->getZOrder(), screen->getHudMenu()->getZOrder());
+    stepSeconds(0.15);
+    rings = tapRings(screen);
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_GT(rings[0]->getOpacity(), 40);
+    EXPECT_LT(rings[0]->getOpacity(), 215);
+    stepSeconds(0.2);
+    EXPECT_TRUE(tapRings(screen).empty());
+    EXPECT_EQ(screen->getWrongObjectCount(), 1);
+    EXPECT_EQ(screen->getWrongStreak(), 1);
+    // Decoys and wanted objects answer otherwise: no ring.
+    tap(spotOnlyIn(9));
+    tap(slotCentre(2));
+    EXPECT_TRUE(tapRings(screen).empty());
+}
+
+TEST_F(PlayFinding, DecoyWobblesBrieflyAndTheWobbleWidensNoHit) {
+    PlayScreen* screen = openLevel(8, 1);
+    engine::Sprite* decoy = object(10);
+    const Vec2 at = decoy->getPosition();
+    const engine::Rect box = decoy->getBoundingBox();
+    // Just right of the decoy at half its height: empty while it stands upright.
+    const Vec2 beside(box.getMaxX() + 2, box.getMidY());
+    bool empty = !onButton(beside);
+    for (int k = 1; k <= 10; ++k) empty = empty && !inSlot(k, beside);
+    ASSERT_TRUE(empty);
+
+    tap(spotOnlyIn(10));
+    stepFrames(4);
+    EXPECT_NE(decoy->getRotation(), 0.0f);
+    ASSERT_TRUE(decoy->getBoundingBox().containsPoint(beside));  // the drawn box did grow
+    tap(beside);
+    EXPECT_EQ(screen->getWrongStreak(), 1);  // an empty place, as without the wobble
+    EXPECT_EQ(screen->getWrongObjectCount(), 2);
+    stepSeconds(0.4);
+    EXPECT_EQ(decoy->getRotation(), 0.0f);
+    EXPECT_EQ(decoy->getPosition(), at);
+    EXPECT_FLOAT_EQ(decoy->getScale(), screen->getScaleMin());
+}
+
+TEST_F(PlayFinding, WobbleLeavesTheBombsFallRunning) {
+    PlayScreen* screen = openLevel(8, 1);
+    const float y = object(9)->getPositionY();
+    screen->Bombselected(nullptr);
+    tap(spotOnlyIn(9));
+    stepSeconds(1.5);
+    EXPECT_NEAR(object(9)->getPositionY(), y - 1000 * screen->getScaleYFactor(), 1e-2);
+    EXPECT_EQ(object(9)->getRotation(), 0.0f);
+}
+
+// The table's "Ecllipse" stays a file name and key; the child reads "Ellipse".
+TEST_F(PlayFinding, TheEllipseIsSpelledRightWhereAChildReadsIt) {
+    engine::UserDefault::shared().setBoolForKey(SettingsKey::LabelCheck, true);
+    int slot = 0;
+    PlayScreen* screen = nullptr;
+    for (uint32_t seed = 1; seed < 200 && !slot; ++seed) {
+        screen = openLevel(10, 3, seed);
+        const std::vector<std::string>& names = screen->getObjectNames();
+        for (int k = 1; k <= 6; ++k) {
+            if (names[k - 1] == "Ecllipse")
+                slot = k;
+        }
+    }
+    ASSERT_GT(slot, 0) << "no seed made the ellipse a wanted object";
+    EXPECT_EQ(screen->getSlot(slot).barLabel->getString(), "Ellipse");
+    EXPECT_EQ(screen->getBarNames()[slot - 1], "Ecllipse");
+    EXPECT_EQ(object(slot)->getFileName(), "Ecllipse.png");
+    tap(slotCentre(slot));
+    EXPECT_EQ(screen->getNameLabel()->getString(), "Ellipse");
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ TEST_F(PlaySetUp, StoredModeDecidesBackgroundAndToolBar) {
             if (c.labels) {
                 ASSERT_TRUE(slot.barLabel) << k;
                 EXPECT_FALSE(slot.barPicture);
-                EXPECT_EQ(slot.barLabel->getString(), name);
+                // The one misspelt table name is shown spelled right.
+                EXPECT_EQ(slot.barLabel->getString(), name == "Ecllipse" ? "Ellipse" : name);
                 EXPECT_EQ(slot.barLabel->getFontName(), "SWEETASCANDY.TTF");
                 EXPECT_EQ(slot.barLabel->getFontSize(), 21);
                 EXPECT_EQ(slot.barLabel->getColor(), engine::Color3B(0, 0, 0));
