@@ -81,6 +81,17 @@ void Director::runWithScene(Scene* scene) {
     animating_ = true;
 }
 
+void Director::setOverlay(Node* overlay) {
+    if (overlay_ == overlay)
+        return;
+    Ptr<Node> old = std::move(overlay_);
+    if (old)
+        old->onExit();
+    overlay_ = overlay;
+    if (overlay_)
+        overlay_->onEnter();
+}
+
 void Director::replaceScene(Scene* scene) {
     if (!scene)
         return;
@@ -152,6 +163,8 @@ void Director::drawScene() {
     renderer_->beginFrame(Color4B(clear_[0], clear_[1], clear_[2], clear_[3]));
     if (running_)
         running_->visit(*renderer_, Affine::identity());
+    if (overlay_)
+        overlay_->visit(*renderer_, Affine::identity());
     renderer_->endFrame();
 }
 
@@ -162,6 +175,7 @@ void Director::reset() {
     }
     running_.reset();
     next_.reset();
+    setOverlay(nullptr);
     dispatcher_->removeAllDelegates();
     scheduler_->unscheduleAll();
     scheduler_->getActionManager().removeAllActions();

@@ -49,6 +49,10 @@ class Director {
     void replaceScene(Scene* scene);  // takes effect at the start of the next frame
     Scene* getRunningScene() const { return running_.get(); }
     Scene* getNextScene() const { return next_.get(); }
+    // A node drawn above the running scene, whatever the scene (the focus ring). It is
+    // running, so its schedules advance; null removes it.
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return overlay_.get(); }
 
     // Time ----------------------------------------------------------------
     void mainLoop(float dt);
@@ -85,6 +89,7 @@ class Director {
     Renderer* renderer_ = nullptr;
     Ptr<Scene> running_;
     Ptr<Scene> next_;
+    Ptr<Node> overlay_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TouchDispatcher> dispatcher_;
     double animationInterval_ = 1.0 / 60;

@@ -17,6 +17,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/NotificationCenter.h"
 #include "engine/director/View.h"
+#include "engine/input/FocusManager.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -66,6 +67,7 @@ void EngineFixture::TearDown() {
 void EngineFixture::resetEngine() {
     engine::View::shared().cancelAllTouches();
     engine::Director::getInstance()->reset();
+    engine::FocusManager::shared().reset();
     engine::TextureCache::shared().removeAllTextures();
     engine::AutoreleasePool::shared().drain();
 }

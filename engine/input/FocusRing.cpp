@@ -1,0 +1,115 @@
+// Drawing the focus ring; its state comes from the focus manager.
+#include "engine/input/FocusRing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/director/Director.h"
+#include "engine/input/FocusList.h"
+#include "engine/input/FocusManager.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const Color4B kDark(0, 0, 0, 255);
+const Color4B kBright(255, 221, 0, 255);
+
+// A frame `band` wide just inside `outer`, as four bars.
+void drawFrame(Renderer& renderer, const Rect& outer, float band, const Color4B& color) {
+    const float x = outer.getMinX(), y = outer.getMinY();
+    const float w = outer.size.width, h = outer.size.height;
+    if (w <= 2 * band || h <= 2 * band) {
+        renderer.fillRect(Size(w, h), Affine::make(1, 0, 0, 1, x, y), color);
+        return;
+    }
+    renderer.fillRect(Size(w, band), Affine::make(1, 0, 0, 1, x, y), color);
+    renderer.fillRect(Size(w, band), Affine::make(1, 0, 0, 1, x, y + h - band), color);
+    renderer.fillRect(Size(band, h - 2 * band), Affine::make(1, 0, 0, 1, x, y + band), color);
+    renderer.fillRect(Size(band, h - 2 * band), Affine::make(1, 0, 0, 1, x + w - band, y + band),
+                      color);
+}
+
+Rect inset(const Rect& r, float by) {
+    return Rect(r.getMinX() + by, r.getMinY() + by, r.size.width - 2 * by, r.size.height - 2 * by);
+}
+
+}  // namespace
+
+FocusRing* FocusRing::create() {
+    auto* ring = new FocusRing();
+    if (ring->init()) {
+        ring->autorelease();
+        return ring;
+    }
+    ring->release();
+    return nullptr;
+}
+
+bool FocusRing::init() {
+    return Node::init();
+}
+
+void FocusRing::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+void FocusRing::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
+}
+
+bool FocusRing::computeOuter(Rect& outer) const {
+    const FocusManager& focus = FocusManager::shared();
+    const Node* node = focus.getFocusedNode();
+    if (!focus.isRingShown() || !node)
+        return false;
+    float grow = 0;
+    if (isPulsing()) {
+        const float s = std::sin(kPi * kPulses * pulseElapsed_ / kPulseSeconds);
+        grow = kPulseGrowth * s * s;
+    }
+    const float margin = kGap + 3 * kBand + grow;
+    Rect box = FocusList::worldBounds(node);
+    box = Rect(box.getMinX() - margin, box.getMinY() - margin, box.size.width + 2 * margin,
+               box.size.height + 2 * margin);
+    // Kept inside the window, so a target at the edge still shows its whole ring.
+    const Size window = Director::getInstance()->getWinSize();
+    const float minX = std::max(box.getMinX(), 0.0f);
+    const float minY = std::max(box.getMinY(), 0.0f);
+    const float maxX = std::min(box.getMaxX(), window.width);
+    const float maxY = std::min(box.getMaxY(), window.height);
+    if (maxX - minX < 1 || maxY - minY < 1)
+        return false;
+    outer =
+        Rect(std::round(minX), std::round(minY), std::round(maxX - minX), std::round(maxY - minY));
+    return true;
+}
+
+void FocusRing::update(float dt) {
+    FocusManager::shared().update(dt);
+    if (isPulsing())
+        pulseElapsed_ = std::min(pulseElapsed_ + dt, kPulseSeconds);
+    Rect outer;
+    const bool shown = computeOuter(outer);
+    if (shown != shown_ || (shown && !(outer == outer_))) {
+        shown_ = shown;
+        outer_ = outer;
+        ++changes_;
+    }
+}
+
+void FocusRing::draw(Renderer& renderer, const Affine&) {
+    // Measured again: the target may have moved since this frame's update (a sliding row).
+    Rect outer;
+    if (!computeOuter(outer))
+        return;
+    drawFrame(renderer, outer, kBand, kDark);
+    drawFrame(renderer, inset(outer, kBand), kBand, kBright);
+    drawFrame(renderer, inset(outer, 2 * kBand), kBand, kDark);
+}
+
+}  // namespace engine

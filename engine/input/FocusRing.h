@@ -1,0 +1,44 @@
+// The focus ring: a thick black-yellow-black frame around the focused target, drawn by the
+// director above the whole scene. It swells and shrinks for about a second after it appears
+// or moves, then stands still, so a still screen needs no new frame.
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class FocusRing : public Node {
+  public:
+    static constexpr float kPulseSeconds = 1.0f;
+    static constexpr float kPulses = 2;       // swells in the pulse time
+    static constexpr float kPulseGrowth = 6;  // pixels outward at the widest
+    static constexpr float kGap = 4;          // between the target's box and the ring
+    static constexpr float kBand = 4;         // each of the three bands' width
+
+    static FocusRing* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // Follows the focus manager once a frame.
+    void update(float dt) override;
+    void draw(Renderer& renderer, const Affine& nodeToWorld) override;
+
+    void restartPulse() { pulseElapsed_ = 0; }
+    bool isPulsing() const { return pulseElapsed_ < kPulseSeconds; }
+    // Whether the ring is drawn, and its outer edge in window coordinates.
+    bool isShown() const { return shown_; }
+    const Rect& getOuterRect() const { return outer_; }
+    // Frames in which the ring looked different from the frame before.
+    unsigned long getChangeCount() const { return changes_; }
+
+  private:
+    bool computeOuter(Rect& outer) const;
+
+    float pulseElapsed_ = kPulseSeconds;
+    bool shown_ = false;
+    Rect outer_;
+    unsigned long changes_ = 0;
+};
+
+}  // namespace engine
