@@ -1,11 +1,12 @@
-# Front door: deps, build, run, test, bench, asan, soak, install.
+# Front door: deps, build, run, test, bench, asan, soak, install, deb.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+DEB_BUILD ?= build-deb
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR ?= OFF
 
-.PHONY: all deps configure build run test bench asan soak install format clean
+.PHONY: all deps configure build run test bench asan soak install deb deb-test format clean
 
 all: build
 
@@ -42,8 +43,15 @@ soak: deps build
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)
 
+# The Debian package (lintian-checked) in $(DEB_BUILD)/; deb-test installs, runs and purges it.
+deb:
+	@bash scripts/build-deb $(DEB_BUILD)
+
+deb-test: deb build
+	bash tests/packaging/deb-install-test.sh $(DEB_BUILD)/quennet_*.deb $(BUILD)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)

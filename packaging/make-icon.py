@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Makes the desktop icon from the game's own pictures: a magnifying glass on a sunny disc."""
+"""Makes the desktop icon from the game's own pictures: a magnifying glass on a sunny disc.
+Drawn once at 256 px, then scaled down for the smaller sizes the icon theme wants."""
 import os
 from PIL import Image, ImageDraw
 
@@ -14,4 +15,8 @@ glass = Image.open(os.path.join(assets, "magnifying glass.png")).convert("RGBA")
 scale = 190 / max(glass.size)
 glass = glass.resize((round(glass.width * scale), round(glass.height * scale)), Image.LANCZOS)
 icon.alpha_composite(glass, ((size - glass.width) // 2, (size - glass.height) // 2))
-icon.save(os.path.join(here, "quennet.png"), optimize=True)
+for px in (256, 128, 48):
+    folder = os.path.join(here, "icons", str(px))
+    os.makedirs(folder, exist_ok=True)
+    sized = icon if px == size else icon.resize((px, px), Image.LANCZOS)
+    sized.save(os.path.join(folder, "quennet.png"), optimize=True)
