@@ -49,5 +49,6 @@ void GameApp::createEditableCopyOfDatabaseIfNeeded() {
     ProgressDatabase database;
     database.open(true);  // a failure is logged; the statements below then fail and are logged
     database.createAndSeed();
+    database.writePendingStars();  // stars a lock, a full disk or a damaged file held back
     database.close();
 }

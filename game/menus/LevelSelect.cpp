@@ -166,7 +166,7 @@ engine::MenuItemSprite* LevelSelect::makeLevelButton(int level, engine::MenuHand
     engine::MenuItemSprite* button = engine::MenuItemSprite::create(
         engine::Sprite::create(picture), engine::Sprite::create(picture), nullptr, this, handler);
     for (int way = 1; way <= 3; ++way) {
-        int stars = db.readStar(level, way);
+        int stars = db.readShownStar(level, way);
         stars = stars >= 0 && stars <= 3 ? stars : 0;
         starValues[level - 1][way - 1] = stars;
         if (!button)

@@ -290,7 +290,7 @@ void RingAlert::addChooserContent() {
     ProgressDatabase database;
     database.open(true);
     for (int row = 0; row < 3; ++row) {
-        const int value = database.readStar(AlertIndex, row + 1);
+        const int value = database.readShownStar(AlertIndex, row + 1);
         const int lit = (value >= 1 && value <= 3) ? value : 0;
         for (int k = 0; k < 3; ++k) {
             engine::Sprite* star = engine::Sprite::create(k < lit ? kLitStars[row] : kEmptyStar);
@@ -426,11 +426,17 @@ void RingAlert::addResultsContent() {
     // Stars are only ever raised. A+ may always write 3; the lower grades write only over a
     // value actually read, so a failed read can never overwrite a better stored result.
     const bool write = grade.stars == 3 || (gotRow && stored <= grade.stars);
+    // A star that cannot be written now (locked, full disk), or whose stored value could not
+    // be read, is kept pending and written at the next database use if still higher.
+    bool pending = !write && !gotRow;
     if (write) {
         const int rc = database.updateStar(grade.stars, level, subLevel);
+        pending = rc != 0;
         if (rc != 0)
             engine::log("failed,  number%d", rc);
     }
+    if (pending)
+        ProgressDatabase::keepPendingStar(grade.stars, level, subLevel);
     database.close();
 
     auto placeLabel = [&](engine::LabelTTF* label, const LabelPlacement& at) {

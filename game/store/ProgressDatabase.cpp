@@ -3,12 +3,21 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <ctime>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "game/store/PendingStars.h"
 
 namespace {
 
@@ -39,6 +48,107 @@ constexpr int kLastSeededRow = kLevels * kWays;
 // Two ints of at most 11 characters each fit easily.
 constexpr size_t kStatementSize = 160;
 
+// Files SQLite opens beside "Data.db" by name; SQLITE_OPEN_NOFOLLOW covers only the main one.
+constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// Steps a statement to its end (or its first error), handing each row to `row`.
+void forEachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) row(statement);
+    }
+    sqlite3_finalize(statement);
+}
+
+using StarMap = std::map<std::pair<int, int>, int>;
+
+// The best star (1..3) of each pair a damaged file still answers. A damaged page stops a
+// whole-table scan where it lies; a pair's own query (through an index, when there is one)
+// and its first start's row key may still reach rows behind it, so all three are asked.
+StarMap salvageStars(sqlite3* db) {
+    StarMap best;
+    auto note = [&best](int level, int way, sqlite3_stmt* statement, int column) {
+        if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+            return;
+        const int stars = sqlite3_column_int(statement, column);
+        if (level < 1 || level > kLevels || way < 1 || way > kWays || stars < 1 || stars > 3)
+            return;
+        int& slot = best[{level, way}];
+        slot = std::max(slot, stars);
+    };
+    forEachRow(db, "select LevelNo,SubLevel,Star from DataFTO", [&](sqlite3_stmt* row) {
+        note(sqlite3_column_int(row, 0), sqlite3_column_int(row, 1), row, 2);
+    });
+    char sql[kStatementSize];
+    for (int level = 1; level <= kLevels; ++level) {
+        for (int way = 1; way <= kWays; ++way) {
+            auto pairRow = [&](sqlite3_stmt* row) { note(level, way, row, 0); };
+            std::snprintf(sql, sizeof sql, kStarQuery, level, way);
+            forEachRow(db, sql, pairRow);
+            std::snprintf(sql, sizeof sql,
+                          "select Star from DataFTO where MainPK=%d AND LevelNo=%d AND "
+                          "SubLevel=%d",
+                          kWays * (level - 1) + way, level, way);
+            forEachRow(db, sql, pairRow);
+        }
+    }
+    return best;
+}
+
+// A DataFTO that is a view, or a table without the four columns, can never take a star. No
+// DataFTO at all is a database the create statement will finish.
+bool starTableIsWrong(sqlite3* db) {
+    std::string type;
+    forEachRow(db, "select type from sqlite_master where lower(name)='datafto'",
+               [&type](sqlite3_stmt* row) {
+                   const unsigned char* text = sqlite3_column_text(row, 0);
+                   type = text ? reinterpret_cast<const char*>(text) : "";
+               });
+    if (type.empty())
+        return false;
+    if (type != "table")
+        return true;
+    std::set<std::string> columns;
+    forEachRow(db, "pragma table_info(DataFTO)", [&columns](sqlite3_stmt* row) {
+        const unsigned char* text = sqlite3_column_text(row, 1);
+        std::string name = text ? reinterpret_cast<const char*>(text) : "";
+        for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+        columns.insert(name);
+    });
+    for (const char* needed : {"mainpk", "levelno", "sublevel", "star"}) {
+        if (!columns.count(needed))
+            return true;
+    }
+    return false;
+}
+
+std::string fileNameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// A symlink, FIFO, socket or device where one of our files belongs: SQLite would write
+// through the link or wait on the FIFO for ever. Set aside like a damaged file. True when
+// "Data.db" itself was one.
+bool setAsideSpecialFiles() {
+    const std::string file = ProgressDatabase::path();
+    bool main = false;
+    std::vector<std::string> names = {file};
+    for (const char* suffix : kCompanionSuffixes) names.push_back(file + suffix);
+    for (const std::string& name : names) {
+        if (!engine::FileUtils::isSpecialFile(name))
+            continue;
+        const std::string aside = engine::FileUtils::setAside(name);
+        if (aside.empty())
+            engine::log("%s is not a regular file and could not be set aside",
+                        fileNameOf(name).c_str());
+        else
+            engine::log("%s is not a regular file; set aside as %s", fileNameOf(name).c_str(),
+                        aside.c_str());
+        main = main || name == file;
+    }
+    return main;
+}
+
 }  // namespace
 
 ProgressDatabase::~ProgressDatabase() {
@@ -51,21 +161,32 @@ std::string ProgressDatabase::path() {
 
 int ProgressDatabase::open(bool logFailure) {
     close();
-    openResult_ = sqlite3_open(path().c_str(), &db_);
-    if (openResult_ != SQLITE_OK && logFailure)
-        engine::log("open database failed,  number%d", openResult_);
+    setAsideSpecialFiles();
+    openResult_ =
+        sqlite3_open_v2(path().c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (db_)
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (openResult_ != SQLITE_OK) {
+        if (logFailure)
+            engine::log("open database failed,  number%d", openResult_);
+        return openResult_;
+    }
+    writePendingStars();
     return openResult_;
 }
 
 bool ProgressDatabase::setAsideIfDamaged() {
+    if (setAsideSpecialFiles())
+        return true;  // nothing is read through a link: what it points to is not ours
     const std::string file = path();
-    std::FILE* probe = std::fopen(file.c_str(), "rb");
-    if (!probe)
-        return false;  // missing (a first start) or unreadable: nothing to judge
-    std::fclose(probe);
+    struct stat info;
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;  // missing (a first start) or a folder: nothing to judge
 
     sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int code =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code == SQLITE_OK) {
         // Reads every page: a file cut short shows up here as well as a bad header.
         sqlite3_stmt* check = nullptr;
@@ -80,31 +201,33 @@ bool ProgressDatabase::setAsideIfDamaged() {
             }
         }
         sqlite3_finalize(check);
+        if (code == SQLITE_OK && starTableIsWrong(db))
+            code = SQLITE_CORRUPT;
     }
-    sqlite3_close(db);
     const int primary = code & 0xff;
-    if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT)
+    if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT) {
+        sqlite3_close(db);
         return false;
-
-    // Never over an earlier damaged copy (two damaged starts within a second).
-    const std::string stem = file + ".damaged-" + std::to_string(long(std::time(nullptr)));
-    std::string aside = stem;
-    for (int n = 2; n < 1000; ++n) {
-        std::FILE* taken = std::fopen(aside.c_str(), "rb");
-        if (!taken)
-            break;
-        std::fclose(taken);
-        aside = stem + "-" + std::to_string(n);
     }
-    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+
+    // Kept pending (and in the side file) before the file goes, so a crash in between
+    // loses nothing: the next start writes them into whatever database it finds.
+    const StarMap salvaged = salvageStars(db);
+    sqlite3_close(db);
+    for (const auto& entry : salvaged)
+        keepPendingStar(entry.second, entry.first.first, entry.first.second);
+
+    const std::string aside = engine::FileUtils::setAside(file);
+    if (aside.empty()) {
         engine::log("Data.db is damaged (code %d) and could not be set aside", code);
         return false;
     }
     // A journal left beside the damaged file belongs to it, not to the fresh one.
     const std::string journal = file + "-journal";
-    std::rename(journal.c_str(), (aside + "-journal").c_str());
-    engine::log("Data.db is damaged (code %d); set aside as %s", code,
-                aside.substr(aside.rfind('/') + 1).c_str());
+    const std::string asideJournal = file.substr(0, file.rfind('/') + 1) + aside + "-journal";
+    std::rename(journal.c_str(), asideJournal.c_str());
+    engine::log("Data.db is damaged (code %d); set aside as %s, %d stars salvaged", code,
+                aside.c_str(), int(salvaged.size()));
     return true;
 }
 
@@ -156,6 +279,29 @@ int ProgressDatabase::updateStar(int stars, int level, int way) {
     return execute(sql);
 }
 
+void ProgressDatabase::keepPendingStar(int stars, int level, int way) {
+    PendingStars::shared().keep(level, way, stars);
+}
+
+int ProgressDatabase::readShownStar(int level, int way) {
+    return std::max(readStar(level, way), PendingStars::shared().starFor(level, way));
+}
+
+int ProgressDatabase::writePendingStars() {
+    PendingStars& pending = PendingStars::shared();
+    if (!isOpen() || pending.isEmpty())
+        return int(pending.all().size());
+    for (const PendingStars::Star& claim : pending.all()) {
+        bool gotRow = false;
+        const int stored = readStar(claim.level, claim.way, &gotRow);
+        if (!gotRow)
+            continue;  // locked, damaged or not seeded yet: try at the next use
+        if (stored >= claim.stars || updateStar(claim.stars, claim.level, claim.way) == SQLITE_OK)
+            pending.settle(claim.level, claim.way, claim.stars);
+    }
+    return int(pending.all().size());
+}
+
 int ProgressDatabase::close() {
     if (!db_)
         return SQLITE_OK;
@@ -169,7 +315,16 @@ int ProgressDatabase::close() {
 int ProgressDatabase::execute(const char* sql) {
     if (!db_)
         return SQLITE_MISUSE;
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    noteResult(rc);
+    return rc;
+}
+
+void ProgressDatabase::noteResult(int rc) {
+    // The lock is held by someone else for longer than one wait: the rest of this
+    // connection's statements fail at once instead of each waiting in turn.
+    if ((rc & 0xff) == SQLITE_BUSY && db_)
+        sqlite3_busy_timeout(db_, 0);
 }
 
 int ProgressDatabase::readInteger(const char* sql, bool* gotRow) {
@@ -178,12 +333,16 @@ int ProgressDatabase::readInteger(const char* sql, bool* gotRow) {
     if (!db_)
         return 0;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    const int prepared = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    if (prepared != SQLITE_OK) {
+        noteResult(prepared);
         sqlite3_finalize(statement);
         return 0;
     }
     int value = 0;
-    if (sqlite3_step(statement) == SQLITE_ROW) {
+    const int stepped = sqlite3_step(statement);
+    noteResult(stepped);
+    if (stepped == SQLITE_ROW) {
         value = sqlite3_column_int(statement, 0);  // NULL reads as 0
         if (gotRow)
             *gotRow = true;

@@ -6,6 +6,12 @@
 // it fails inside SQLite with its own result code, exactly as on a healthy handle that hit an
 // error; reads then give 0. Only when SQLite returned no handle at all (out of memory) do the
 // statements fail here, with SQLITE_MISUSE, without calling into SQLite.
+//
+// A star is the one thing that must never be lost. Every connection waits a short while for
+// a lock held by another program (no thread of ours ever holds one); a star that still
+// cannot be written is kept pending (PendingStars) and written at the next database use,
+// never over a higher star. A damaged file gives up the stars it can still answer before it
+// is set aside, and those are carried into the fresh one the same way.
 #pragma once
 
 #include <string>
@@ -20,16 +26,23 @@ class ProgressDatabase {
     ProgressDatabase& operator=(const ProgressDatabase&) = delete;
 
     static constexpr const char* kFileName = "Data.db";
+    // How long a statement waits for another connection's lock, once per connection: after
+    // one wait in vain the rest of that connection's statements fail at once.
+    static constexpr int kBusyTimeoutMs = 100;
     static std::string path();  // writable directory + "Data.db"
 
     // sqlite3_open's result code (0 on success). With logFailure, a failure writes
     // "open database failed,  number%d". A connection still open is closed first.
+    // Never through a symlink: a symlink, FIFO or device in place of "Data.db" or of its
+    // journal is set aside first (one log line each). A successful open then writes the
+    // pending stars it can.
     int open(bool logFailure);
     // At start-up, before the seeding: a "Data.db" that SQLite says is no database or is
-    // corrupt would leave every later star unsaveable for ever. Such a file is renamed to
-    // "Data.db.damaged-<unix time>" (kept for a look), with one log line, so the seeding then
-    // starts a fresh one. Anything else (missing, locked, unreadable) is left alone. True
-    // when a file was set aside.
+    // corrupt, or whose DataFTO is not the table of the four columns, would leave every
+    // later star unsaveable for ever. The stars it still answers are kept pending, then it is
+    // renamed to "Data.db.damaged-<unix time>" (kept for a look), with one log line, so the
+    // seeding starts a fresh one that the pending stars go into. Anything else (missing,
+    // locked, unreadable) is left alone. True when a file was set aside.
     static bool setAsideIfDamaged();
     // The create statement, the (LevelNo, SubLevel) index when missing, then the 36 seed
     // statements (the start-up seeding).
@@ -42,6 +55,15 @@ class ProgressDatabase {
     // "UPDATE DataFTO SET Star=<stars> where LevelNo=<level> AND SubLevel=<way>"; result code.
     // Only 1, 2 and 3 have a statement: anything else changes nothing and returns SQLITE_MISUSE.
     int updateStar(int stars, int level, int way);
+    // Pending stars ---------------------------------------------------------
+    // Keeps a star that could not be written (or whose stored value could not be read).
+    static void keepPendingStar(int stars, int level, int way);
+    // What the player is shown: the higher of the star query and a pending star.
+    int readShownStar(int level, int way);
+    // Writes each pending star the table holds less of (re-read first); one the table already
+    // matches is dropped; one that cannot be read or written stays pending. Number left.
+    int writePendingStars();
+
     // Closes after finalizing every statement; sqlite3_close's result (0 when closed or never
     // open).
     int close();
@@ -54,6 +76,8 @@ class ProgressDatabase {
     int readInteger(const char* sql, bool* gotRow = nullptr);
 
   private:
+    void noteResult(int rc);
+
     sqlite3* db_ = nullptr;
     int openResult_ = 0;
 };

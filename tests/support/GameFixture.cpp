@@ -7,6 +7,7 @@
 #include "engine/director/View.h"
 #include "game/app/GameApp.h"
 #include "game/app/HostBridge.h"
+#include "game/store/PendingStars.h"
 
 namespace qtest {
 
@@ -21,6 +22,7 @@ void GameFixture::TearDown() {
     EngineFixture::TearDown();
     app_.reset();
     HostBridge::setRecorder(nullptr);
+    PendingStars::shared().reset();
 }
 
 bool GameFixture::startGame() {
@@ -35,6 +37,7 @@ bool GameFixture::startGame() {
 bool GameFixture::restartGame() {
     simulateRestart();
     app_.reset();
+    PendingStars::shared().reset();  // a new process knows only the side file
     return startGame();
 }
 

@@ -208,7 +208,9 @@ TEST_F(ResultsTest, FailingWriteIsLoggedAndThePopupRunsAsUsual) {
     stepSeconds(5);
     auto* select = dynamic_cast<LevelSelect*>(runningScene()->getChildren()[0]);
     ASSERT_NE(select, nullptr);
-    EXPECT_EQ(select->getStar(2, 1), 1);
+    // The table still refuses it, so the earned star stays pending and is what is shown.
+    EXPECT_EQ(storedStar(2, 1), 1);
+    EXPECT_EQ(select->getStar(2, 1), 3);
 }
 
 TEST_F(ResultsTest, UnopenableDatabaseReadsZeroAndOnlyAPlusTriesToWrite) {

@@ -1,0 +1,139 @@
+// The pending stars and their side file: one line "<level> <way> <stars>" per pair.
+// A line that does not read as a valid pair is skipped: the file only ever adds to what the
+// database holds, so the worst a damaged line can do is lose that one claim.
+#include "game/store/PendingStars.h"
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace {
+
+constexpr size_t kMaxFileBytes = 64 * 1024;  // 36 short lines; more is not ours
+
+bool validPair(int level, int way) {
+    return level >= 1 && level <= 12 && way >= 1 && way <= 3;
+}
+
+std::string sideFilePath() {
+    return engine::FileUtils::shared().getWritablePath() + PendingStars::kFileName;
+}
+
+}  // namespace
+
+PendingStars& PendingStars::shared() {
+    static PendingStars instance;
+    return instance;
+}
+
+void PendingStars::keep(int level, int way, int stars) {
+    if (!validPair(level, way) || stars < 1 || stars > 3)
+        return;
+    load();
+    int& slot = stars_[{level, way}];
+    if (slot >= stars)
+        return;
+    slot = stars;
+    save();
+}
+
+int PendingStars::starFor(int level, int way) const {
+    load();
+    auto it = stars_.find({level, way});
+    return it == stars_.end() ? 0 : it->second;
+}
+
+void PendingStars::settle(int level, int way, int stars) {
+    load();
+    auto it = stars_.find({level, way});
+    if (it == stars_.end() || it->second > stars)
+        return;
+    stars_.erase(it);
+    save();
+}
+
+std::vector<PendingStars::Star> PendingStars::all() const {
+    load();
+    std::vector<Star> out;
+    for (const auto& entry : stars_)
+        out.push_back({entry.first.first, entry.first.second, entry.second});
+    return out;
+}
+
+bool PendingStars::isEmpty() const {
+    load();
+    return stars_.empty();
+}
+
+void PendingStars::reset() {
+    stars_.clear();
+    loadedFrom_.clear();
+    writeFailureLogged_ = false;
+}
+
+void PendingStars::load() const {
+    const std::string path = sideFilePath();
+    if (path == loadedFrom_)
+        return;
+    loadedFrom_ = path;
+    stars_.clear();
+    writeFailureLogged_ = false;
+    std::string content;
+    using Status = engine::FileUtils::ReadStatus;
+    const Status status = engine::FileUtils::readRegularFile(path, kMaxFileBytes, content);
+    if (status == Status::Missing)
+        return;
+    if (status == Status::Unreadable) {
+        engine::log("%s cannot be read (%s)", kFileName, std::strerror(errno));
+        return;
+    }
+    if (status != Status::Read) {
+        // Not ours (a symlink, a FIFO, something huge): read nothing from it.
+        const std::string aside = engine::FileUtils::setAside(path);
+        const char* what = status == Status::TooLarge ? "is too large" : "is not a regular file";
+        if (aside.empty())
+            engine::log("%s %s and could not be set aside", kFileName, what);
+        else
+            engine::log("%s %s; set aside as %s", kFileName, what, aside.c_str());
+        return;
+    }
+    std::istringstream lines(content);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int level = 0, way = 0, stars = 0;
+        char extra = 0;
+        if (std::sscanf(line.c_str(), "%d %d %d %c", &level, &way, &stars, &extra) != 3 ||
+            !validPair(level, way) || stars < 1 || stars > 3)
+            continue;
+        int& slot = stars_[{level, way}];
+        if (slot < stars)
+            slot = stars;
+    }
+}
+
+void PendingStars::save() const {
+    const std::string& path = loadedFrom_;
+    bool ok = true;
+    if (stars_.empty()) {
+        ok = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    } else {
+        std::string data;
+        for (const auto& entry : stars_)
+            data += std::to_string(entry.first.first) + " " + std::to_string(entry.first.second) +
+                    " " + std::to_string(entry.second) + "\n";
+        ok = engine::FileUtils::replaceFileDurably(path, data);
+    }
+    if (ok) {
+        writeFailureLogged_ = false;
+    } else if (!writeFailureLogged_) {
+        // Still kept in memory, and written to the database at its next use.
+        engine::log("%s cannot be written (%s); pending stars kept in memory", kFileName,
+                    std::strerror(errno));
+        writeFailureLogged_ = true;
+    }
+}

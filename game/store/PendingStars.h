@@ -1,0 +1,46 @@
+// Stars earned that the database could not take yet (locked by another program, a full
+// disk, a damaged file being replaced): kept in memory and in a small side file in the
+// writable directory, "PendingStars.txt", until a database user writes them.
+//
+// A pending star is only a claim: the writer re-reads the table first and writes it only when
+// it is higher than what is stored then, so it can never lower a star earned meanwhile.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class PendingStars {
+  public:
+    static PendingStars& shared();
+    static constexpr const char* kFileName = "PendingStars.txt";
+
+    struct Star {
+        int level = 0;
+        int way = 0;
+        int stars = 0;
+    };
+
+    // Keeps stars (1..3) for a pair of level 1..12 and way 1..3, or the higher one already
+    // pending; anything else is ignored. The side file is rewritten at once.
+    void keep(int level, int way, int stars);
+    // The pending stars of a pair, 0 when none.
+    int starFor(int level, int way) const;
+    // Drops the pair's claim once the table holds at least `stars`.
+    void settle(int level, int way, int stars);
+    std::vector<Star> all() const;
+    bool isEmpty() const;
+
+    // Drops the memory; the side file is read again at next use (tests: a restart).
+    void reset();
+
+  private:
+    PendingStars() = default;
+    void load() const;
+    void save() const;
+
+    mutable std::map<std::pair<int, int>, int> stars_;
+    mutable std::string loadedFrom_;
+    mutable bool writeFailureLogged_ = false;
+};
