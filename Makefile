@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR ?= OFF
 
-.PHONY: all deps configure build run test bench asan soak install deb deb-test format clean
+.PHONY: all deps configure build run test bench asan soak install deb deb-test format clean web serve-web test-web
 
 all: build
 
@@ -53,5 +53,18 @@ deb-test: deb build
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# The browser build (emscripten): build-web/site/ is the whole site.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+
+web:
+	@JOBS=$(JOBS) WERROR=$(WERROR) bash scripts/web/build-site $(abspath $(WEB_BUILD))
+
+serve-web: web
+	node scripts/web/server.js $(WEB_BUILD)/site $(WEB_PORT)
+
+test-web: web
+	@bash scripts/web/run-tests $(abspath $(WEB_BUILD))
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(WEB_BUILD)

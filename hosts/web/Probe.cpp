@@ -1,0 +1,126 @@
+// Reads the running scene; never changes it.
+#include "hosts/web/Probe.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/menus/LevelSelect.h"
+#include "game/menus/MainMenu.h"
+#include "game/play/PlayScreen.h"
+#include "game/popup/RingAlert.h"
+
+namespace {
+
+constexpr int kPopupTag = 50;
+
+engine::Node* runningScreen() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+}
+
+// A node's centre on the page (origin top-left), or nothing when it is hidden or off-screen.
+void addTarget(std::ostringstream& out, const char* name, const engine::Node* node, bool& first) {
+    if (!node || !node->isVisible())
+        return;
+    const engine::Size s = node->getContentSize();
+    const engine::Vec2 c = node->convertToWorldSpace(engine::Vec2(s.width * 0.5f, s.height * 0.5f));
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    if (c.x < 0 || c.y < 0 || c.x > win.width || c.y > win.height)
+        return;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s\"%s\":[%.1f,%.1f]", first ? "" : ",", name, c.x,
+                  win.height - c.y);
+    out << text;
+    first = false;
+}
+
+std::string screenName(engine::Node* screen) {
+    if (dynamic_cast<MainMenu*>(screen))
+        return "MainMenu";
+    if (dynamic_cast<LevelSelect*>(screen))
+        return "LevelSelect";
+    if (auto* play = dynamic_cast<PlayScreen*>(screen))
+        return "Level" + std::to_string(play->getLevelNumber());
+    return screen ? "other" : "none";
+}
+
+void addTargets(std::ostringstream& out, engine::Node* screen, RingAlert* popup) {
+    bool first = true;
+    out << ",\"targets\":{";
+    if (popup && popup->getRole() == RingAlert::Role::Chooser) {
+        addTarget(out, "pictures", popup->getPicturesBox(2), first);
+        addTarget(out, "shadows", popup->getShadowsBox(1), first);
+        addTarget(out, "reading", popup->getReadingBox(2), first);
+    } else if (popup) {
+        for (int k = 1; k <= RingAlert::kBalloonCount; ++k)
+            addTarget(out, ("balloon" + std::to_string(k)).c_str(), popup->getBalloon(k), first);
+    } else if (auto* levels = dynamic_cast<LevelSelect*>(screen)) {
+        for (int level = 1; level <= 12; ++level)
+            addTarget(out, ("level" + std::to_string(level)).c_str(), levels->getLevelButton(level),
+                      first);
+    } else if (auto* play = dynamic_cast<PlayScreen*>(screen)) {
+        for (int k = 1; k <= 6; ++k)
+            if (!play->isAccepted(k))
+                addTarget(out, ("wanted" + std::to_string(k)).c_str(),
+                          play->getSlot(k).object.get(), first);
+    }
+    out << "}";
+}
+
+std::string describeScreen() {
+    engine::Node* screen = runningScreen();
+    auto* popup = dynamic_cast<RingAlert*>(screen ? screen->getChildByTag(kPopupTag) : nullptr);
+    std::ostringstream out;
+    out << "{\"screen\":\"" << screenName(screen) << "\",\"popup\":";
+    if (!popup)
+        out << "null";
+    else
+        out << (popup->getRole() == RingAlert::Role::Chooser ? "\"chooser\"" : "\"results\"");
+    out << ",\"frames\":" << engine::Director::getInstance()->getFrameCount();
+    out << ",\"music\":"
+        << (engine::AudioEngine::shared().isBackgroundMusicPlaying() ? "true" : "false");
+    if (auto* title = dynamic_cast<MainMenu*>(screen)) {
+        auto* item = title->getSoundItem();
+        auto* picture = item ? dynamic_cast<engine::Sprite*>(item->getNormalImage()) : nullptr;
+        out << ",\"soundPicture\":\"" << (picture ? picture->getFileName() : "") << "\"";
+    }
+    if (auto* play = dynamic_cast<PlayScreen*>(screen))
+        out << ",\"wrongObjects\":" << play->getWrongObjectCount();
+    addTargets(out, screen, popup);
+    out << "}";
+    return out.str();
+}
+
+std::string describeStars() {
+    auto* levels = dynamic_cast<LevelSelect*>(runningScreen());
+    if (!levels)
+        return "null";
+    std::ostringstream out;
+    out << "[";
+    for (int level = 1; level <= 12; ++level)
+        for (int way = 1; way <= 3; ++way)
+            out << (level == 1 && way == 1 ? "" : ",") << levels->getStar(level, way);
+    out << "]";
+    return out.str();
+}
+
+}  // namespace
+
+std::string Probe::answer(const std::string& question) {
+    if (question == "screen")
+        return describeScreen();
+    if (question == "stars")
+        return describeStars();
+    const std::string setting = "setting:";
+    if (question.compare(0, setting.size(), setting) == 0)
+        return engine::UserDefault::shared().getBoolForKey(question.substr(setting.size()))
+                   ? "true"
+                   : "false";
+    return "null";
+}

@@ -1,0 +1,115 @@
+// The browser host: the same game on a canvas, one frame per tick of emscripten's main loop
+// (the browser's animation frames). Input, the canvas fit, the launch and the frame step are
+// the shared ones (hosts/common); this file keeps only the loop's shape and the page's calls.
+// The page (pre.js) has mounted the writable directory from IndexedDB before main runs.
+#include <emscripten.h>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/GameApp.h"
+#include "game/app/HostBridge.h"
+#include "hosts/common/CanvasFit.h"
+#include "hosts/common/EventInput.h"
+#include "hosts/common/FrameStep.h"
+#include "hosts/common/GameLaunch.h"
+#include "hosts/web/Probe.h"
+
+// The page's side of the bridge (pre.js): the share gate and the first-frame signal.
+EM_JS(void, quennet_page_share, (const char* method), {
+    if (Module["onShareRequest"])
+        Module["onShareRequest"](UTF8ToString(method));
+});
+EM_JS(void, quennet_page_first_frame, (), {
+    if (Module["onFirstFrame"])
+        Module["onFirstFrame"]();
+});
+
+// For the page's tests and figures (Module.probe in pre.js).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quennet_probe(const char* question) {
+    static std::string answer;
+    answer = Probe::answer(question ? question : "");
+    return answer.c_str();
+}
+
+namespace {
+
+// The screens are built once for the desktop's default size; the page scales the canvas.
+const engine::Size kLogicalSize(1024, 768);
+
+struct WebGame {
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<GameApp> app;
+    CanvasFit fit;
+    std::unique_ptr<EventInput> input;
+    FrameStep frame;
+    double lastSeconds = 0;
+    bool firstFrameShown = false;
+};
+
+WebGame* theGame = nullptr;  // lives as long as the page
+
+void tick() {
+    WebGame& game = *theGame;
+    // Input ---------------------------------------------
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) game.input->handle(event, *game.app);
+
+    // Update (and Draw, inside the director's frame) ------
+    const double now = emscripten_get_now() / 1000.0;
+    const double dt = now - game.lastSeconds;
+    game.lastSeconds = now;
+    if (game.input->isInBackground())
+        return;
+    game.frame.run(dt);
+    if (!game.firstFrameShown) {
+        game.firstFrameShown = true;
+        quennet_page_first_frame();
+    }
+}
+
+void answerHost(const std::string& method) {
+    // No ads in the browser; the page asks a grown-up before it shares.
+    if (method != "showInterStitial")
+        quennet_page_share(method.c_str());
+}
+
+}  // namespace
+
+int main() {
+    // Init ------------------------------------------------
+    engine::FileUtils::shared().setSearchPaths({"/assets/"});
+    engine::FileUtils::shared().setWritablePath("/data/");
+    engine::UserDefault::shared().reload();
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+        return 1;
+    engine::WindowOptions window;
+    window.width = int(kLogicalSize.width);
+    window.height = int(kLogicalSize.height);
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createWindow(window);
+    if (!renderer)
+        return 1;
+    engine::AudioEngine::shared().openDefaultBackend();
+    HostBridge::setRecorder(answerHost);
+
+    theGame = new WebGame();
+    theGame->renderer = std::move(renderer);
+    // The canvas keeps the logical size in pixels and the page scales it with CSS; SDL maps
+    // input through that scale, so the fit here is one to one.
+    theGame->fit.setLogicalSize(kLogicalSize);
+    theGame->fit.setWindowSize(kLogicalSize, kLogicalSize);
+    theGame->input = std::make_unique<EventInput>(theGame->fit);
+    theGame->app = launchGame(theGame->renderer.get(), kLogicalSize);
+    theGame->lastSeconds = emscripten_get_now() / 1000.0;
+
+    // Main loop: the browser calls tick once per animation frame; main returns at once.
+    emscripten_set_main_loop(tick, 0, 0);
+    return 0;
+}

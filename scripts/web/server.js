@@ -1,0 +1,82 @@
+// A small static file server for the site, on 127.0.0.1 only, that can be stopped and started
+// again on the same port (the offline test stops it to prove the service worker serves alone).
+"use strict";
+const http = require("node:http");
+const fs = require("node:fs");
+const path = require("node:path");
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".png": "image/png",
+};
+
+class SiteServer {
+  constructor(root) {
+    this.root = path.resolve(root);
+    this.server = null;
+    this.port = 0;
+    this.requests = [];
+  }
+
+  handle(req, res) {
+    const url = new URL(req.url, "http://127.0.0.1");
+    this.requests.push(url.pathname);
+    let file = path.normalize(path.join(this.root, decodeURIComponent(url.pathname)));
+    if (!file.startsWith(this.root)) {
+      res.writeHead(403).end();
+      return;
+    }
+    if (file.endsWith(path.sep)) file = path.join(file, "index.html");
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
+        return;
+      }
+      res.writeHead(200, {
+        "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+        "Cache-Control": "no-cache",
+      });
+      res.end(body);
+    });
+  }
+
+  // Resolves with the base URL. A second start takes the same port again.
+  start() {
+    return new Promise((resolve, reject) => {
+      this.server = http.createServer((req, res) => this.handle(req, res));
+      this.server.on("error", reject);
+      this.server.listen(this.port, "127.0.0.1", () => {
+        this.port = this.server.address().port;
+        resolve(this.url());
+      });
+    });
+  }
+
+  url() {
+    return `http://127.0.0.1:${this.port}/`;
+  }
+
+  stop() {
+    return new Promise((resolve) => {
+      if (!this.server) return resolve();
+      this.server.closeAllConnections();
+      this.server.close(() => resolve());
+      this.server = null;
+    });
+  }
+}
+
+module.exports = { SiteServer };
+
+// make serve-web: node scripts/web/server.js SITE [PORT]
+if (require.main === module) {
+  const site = new SiteServer(process.argv[2] || "build-web/site");
+  site.port = Number(process.argv[3] || 8080);
+  site.start().then((url) => console.log(`quennet: serving ${site.root} at ${url} (Ctrl-C stops)`));
+}
