@@ -3,7 +3,13 @@
 // A finger is known from its begin to its end or cancel; each known finger has one slot
 // holding its Touch. A slot is freed before the end is dispatched, so a callback already sees
 // the finger lifted, and a held reference keeps the Touch alive through the call.
+//
+// Every host comes through here, so a coordinate that is not a finite number (NaN, an
+// infinity) is dropped here once: such a begin is ignored, such a move skipped, and an end or
+// cancel still ends the finger, at its last good position.
 #include "engine/director/View.h"
+
+#include <cmath>
 
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
@@ -19,6 +25,10 @@ TouchDispatcher* dispatcher() {
 
 bool validEvent(int count, const int ids[], const float xs[], const float ys[]) {
     return count > 0 && ids && xs && ys;
+}
+
+bool finite(float x, float y) {
+    return std::isfinite(x) && std::isfinite(y);
 }
 
 }  // namespace
@@ -64,6 +74,8 @@ void View::handleTouchesBegin(int count, const int ids[], const float xs[], cons
     for (int i = 0; i < count; ++i) {
         if (slotOf(ids[i]) >= 0)
             continue;  // already down: a repeated begin adds nothing
+        if (!finite(xs[i], ys[i]))
+            continue;
         int slot = 0;
         while (slot < kMaxTouches && touches_[slot]) ++slot;
         if (slot == kMaxTouches)
@@ -91,7 +103,7 @@ void View::handleTouchesMove(int count, const int ids[], const float xs[], const
         if (slot < 0)
             continue;
         Touch* touch = touches_[slot].get();
-        if (inBatch(touch))
+        if (inBatch(touch) || !finite(xs[i], ys[i]))
             continue;
         const Vec2 inView(xs[i], ys[i]);
         touch->setTouchInfo(ids[i], inView, convertToWindow(inView));
@@ -121,9 +133,11 @@ void View::finish(int count, const int ids[], const float xs[], const float ys[]
         const int slot = slotOf(ids[i]);
         if (slot < 0)
             continue;  // never began, or already ended
-        const Vec2 inView(xs[i], ys[i]);
         held[heldCount] = std::move(touches_[slot]);
-        held[heldCount]->setTouchInfo(ids[i], inView, convertToWindow(inView));
+        if (finite(xs[i], ys[i])) {
+            const Vec2 inView(xs[i], ys[i]);
+            held[heldCount]->setTouchInfo(ids[i], inView, convertToWindow(inView));
+        }
         batch_.push_back(held[heldCount].get());
         ++heldCount;
     }

@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
@@ -127,6 +131,40 @@ TEST_F(ViewTest, MalformedEventsAreIgnored) {
     View::shared().handleTouchesBegin(-3, ids, xs, xs);
     EXPECT_THAT(*journal, IsEmpty());
     EXPECT_EQ(View::shared().getActiveTouchCount(), 0);
+}
+
+// A coordinate that is no finite number, in either axis, at each stage of a finger's life.
+// Whatever arrives, no touch ever carries a non-finite location, and the finger still ends.
+TEST_F(ViewTest, NonFiniteCoordinatesNeverReachTheGame) {
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    std::vector<Vec2> locations;
+    auto record = [&](Touch* t) { locations.push_back(t->getLocation()); };
+    recorder->onBegan = record;
+    recorder->onMoved = record;
+    recorder->onEnded = record;
+    for (float b : bad) {
+        for (bool inX : {true, false}) {
+            SCOPED_TRACE(std::to_string(b) + (inX ? " in x" : " in y"));
+            const float x = inX ? b : 40, y = inX ? 30 : b;
+            journal->clear();
+            locations.clear();
+
+            send(&View::handleTouchesBegin, 1, x, y);  // dropped
+            EXPECT_EQ(View::shared().getActiveTouchCount(), 0);
+            send(&View::handleTouchesBegin, 1, 40, 30);
+            send(&View::handleTouchesMove, 1, x, y);  // skipped
+            send(&View::handleTouchesMove, 1, 50, 35);
+            send(&View::handleTouchesEnd, 1, x, y);  // ends, where the finger last was
+            EXPECT_THAT(*journal, ElementsAre("R began 1", "R moved 1", "R ended 1"));
+            EXPECT_THAT(locations, ElementsAre(Vec2(40, 570), Vec2(50, 565), Vec2(50, 565)));
+
+            send(&View::handleTouchesBegin, 2, 10, 10);
+            journal->clear();
+            send(&View::handleTouchesCancel, 2, x, y);
+            EXPECT_THAT(*journal, ElementsAre("R cancelled 2"));
+            EXPECT_EQ(View::shared().getActiveTouchCount(), 0);
+        }
+    }
 }
 
 }  // namespace
