@@ -3,6 +3,7 @@
 #include "engine/jni/JniSupport.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 
@@ -11,6 +12,31 @@ namespace engine {
 namespace {
 
 std::atomic<JavaVM*> javaVM{nullptr};
+std::atomic<bool> lookupFailureLogged{false};
+
+// One line per process: a host without the class or method lacks it for good, and the game
+// asks at every call.
+bool firstLookupFailure() {
+    return !lookupFailureLogged.exchange(true);
+}
+
+void appendUtf8(uint32_t codePoint, std::string& out) {
+    if (codePoint < 0x80) {
+        out += char(codePoint);
+    } else if (codePoint < 0x800) {
+        out += char(0xc0 | (codePoint >> 6));
+        out += char(0x80 | (codePoint & 0x3f));
+    } else if (codePoint < 0x10000) {
+        out += char(0xe0 | (codePoint >> 12));
+        out += char(0x80 | ((codePoint >> 6) & 0x3f));
+        out += char(0x80 | (codePoint & 0x3f));
+    } else {
+        out += char(0xf0 | (codePoint >> 18));
+        out += char(0x80 | ((codePoint >> 12) & 0x3f));
+        out += char(0x80 | ((codePoint >> 6) & 0x3f));
+        out += char(0x80 | (codePoint & 0x3f));
+    }
+}
 
 // A thread we attached is detached when it ends; the VM cannot shut down while a dead
 // thread still counts as attached.
@@ -76,7 +102,9 @@ bool JniSupport::getStaticMethodInfo(JniMethodInfo& info, const char* className,
         env->ExceptionClear();  // NoClassDefFoundError: an answer, not a fault
     }
     if (!cls) {
-        log("JNI: class %s not found", className);
+        if (firstLookupFailure()) {
+            log("JNI: class %s not found", className);
+        }
         return false;
     }
     jmethodID method = env->GetStaticMethodID(cls, methodName, signature);
@@ -84,7 +112,9 @@ bool JniSupport::getStaticMethodInfo(JniMethodInfo& info, const char* className,
         env->ExceptionClear();  // NoSuchMethodError
     }
     if (!method) {
-        log("JNI: static method %s.%s%s not found", className, methodName, signature);
+        if (firstLookupFailure()) {
+            log("JNI: static method %s.%s%s not found", className, methodName, signature);
+        }
         env->DeleteLocalRef(cls);
         return false;
     }
@@ -101,6 +131,51 @@ bool JniSupport::clearException(JNIEnv* env, const char* context) {
     env->ExceptionClear();
     log("JNI: Java exception in %s", context ? context : "a native call");
     return true;
+}
+
+bool JniSupport::toUtf8(JNIEnv* env, jstring text, std::string& out) {
+    out.clear();
+    if (!env || !text) {
+        return false;
+    }
+    const jsize length = env->GetStringLength(text);
+    if (clearException(env, "GetStringLength") || length < 0) {
+        return false;
+    }
+    std::basic_string<jchar> units(size_t(length), jchar(0));
+    if (length > 0) {
+        env->GetStringRegion(text, 0, length, &units[0]);
+        if (clearException(env, "GetStringRegion")) {
+            return false;
+        }
+    }
+    return utf16ToUtf8(units.data(), units.size(), out);
+}
+
+bool JniSupport::utf16ToUtf8(const jchar* units, size_t count, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t unit = units[i];
+        if (unit >= 0xd800 && unit <= 0xdbff) {
+            const uint32_t low = i + 1 < count ? units[i + 1] : 0;
+            if (low < 0xdc00 || low > 0xdfff) {
+                out.clear();
+                return false;
+            }
+            appendUtf8(0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00), out);
+            ++i;
+        } else if (unit >= 0xdc00 && unit <= 0xdfff) {
+            out.clear();
+            return false;
+        } else {
+            appendUtf8(unit, out);
+        }
+    }
+    return true;
+}
+
+void JniSupport::resetLogOnce() {
+    lookupFailureLogged.store(false);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/NotificationCenter.h"
 #include "engine/director/View.h"
@@ -33,18 +34,20 @@ engine::Renderer* surface = nullptr;
 GameApp* theApp = nullptr;
 
 int64_t lastFrameMicros = 0;
+// Nothing was drawn before the first nativeRender: there is no frame to save yet.
+bool drewFrame = false;
 
-std::string toString(JNIEnv* env, jstring text) {
+// A path from Java as UTF-8; "" for a null one, or one no file name can hold (a lone
+// surrogate, U+0000), which is logged.
+std::string toPath(JNIEnv* env, jstring text, const char* what) {
+    std::string path;
     if (!text)
-        return std::string();
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars) {
-        engine::JniSupport::clearException(env, "GetStringUTFChars");
-        return std::string();
+        return path;
+    if (!engine::JniSupport::toUtf8(env, text, path) || path.find('\0') != std::string::npos) {
+        engine::log("%s: the path is no valid file name; ignored", what);
+        path.clear();
     }
-    std::string result(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return result;
+    return path;
 }
 
 using TouchHandler = void (engine::View::*)(int, const int[], const float[], const float[]);
@@ -109,8 +112,8 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeSetPaths(JNIEnv* env, jobject,
                                                                            jstring assetsDir,
                                                                            jstring writableDir) {
-    const std::string assets = toString(env, assetsDir);
-    const std::string writable = toString(env, writableDir);
+    const std::string assets = toPath(env, assetsDir, "nativeSetPaths");
+    const std::string writable = toPath(env, writableDir, "nativeSetPaths");
     if (!assets.empty())
         engine::FileUtils::shared().setSearchPaths({assets});
     if (!writable.empty()) {
@@ -136,6 +139,7 @@ JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeRender(JNIEnv*
         dt = std::min(std::max(float(now - lastFrameMicros) / 1e6f, 0.0f), kLongestFrame);
     lastFrameMicros = now;
     engine::Director::getInstance()->mainLoop(dt);
+    drewFrame = true;
 }
 
 JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeOnPause(JNIEnv*, jobject) {
@@ -179,8 +183,8 @@ JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeTouchesCancel(
 JNIEXPORT jboolean JNICALL Java_com_tavrel_quennet_GameRenderer_nativeSaveFrame(JNIEnv* env,
                                                                                 jobject,
                                                                                 jstring pngPath) {
-    const std::string path = toString(env, pngPath);
-    if (path.empty() || !surface)
+    const std::string path = toPath(env, pngPath, "nativeSaveFrame");
+    if (path.empty() || !surface || !drewFrame)
         return JNI_FALSE;
     return surface->saveFramePng(path) ? JNI_TRUE : JNI_FALSE;
 }

@@ -67,12 +67,18 @@ public final class HostTest {
             throws Exception {
         System.loadLibrary("quennet");
         GameRenderer renderer = new GameRenderer();
-        renderer.nativeSetPaths(assets, data.toString() + "/");
+        // Outside the Basic Multilingual Plane, which JNI's modified UTF-8 spells differently.
+        Path writable = Files.createDirectory(data.resolve("sp\u00e4ter-\ud83d\ude00"));
+        renderer.nativeSetPaths(assets, writable.toString() + "/");
 
         // First surface: the game starts and builds the title screen once.
         renderer.nativeInit(WIDTH, HEIGHT);
+        Path early = data.resolve("early.png");
+        check(!renderer.nativeSaveFrame(early.toString()) && !Files.exists(early),
+                "no frame is saved before the first one is drawn");
         frames(renderer, 10);
-        check(Files.isRegularFile(data.resolve("Data.db")), "Data.db created in the writable directory");
+        check(Files.isRegularFile(writable.resolve("Data.db")),
+                "Data.db created in the writable directory, whose name is not ASCII");
         int titleScreens = 1;
         check(Quennet.showInterStitialCalls == (hasAdMethod ? titleScreens : 0),
                 "one interstitial request per title screen (" + Quennet.showInterStitialCalls + ")");
@@ -105,6 +111,9 @@ public final class HostTest {
         check(renderer.nativeSaveFrame(frame.toString()) && Files.size(frame) > 0,
                 "the game still draws: frame saved");
         check(!renderer.nativeSaveFrame(null), "a null path saves nothing");
+        check(!renderer.nativeSaveFrame(data.toString() + "/a\u0000b.png")
+                        && !Files.exists(data.resolve("a")),
+                "a path holding U+0000 saves nothing, not even under the part before it");
         System.out.println("variant " + variant + ": game running");
     }
 }

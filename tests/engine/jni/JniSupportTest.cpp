@@ -32,6 +32,7 @@ struct ScriptedVm {
     std::set<std::thread::id> attached;
     int attaches = 0;
     int detaches = 0;
+    std::u16string text;  // what every jstring holds
 };
 
 ScriptedVm* scripted = nullptr;
@@ -73,6 +74,14 @@ void JNICALL deleteLocalRef(JNIEnv*, jobject object) {
     scripted->deleted.push_back(object);
 }
 
+jsize JNICALL getStringLength(JNIEnv*, jstring) {
+    return jsize(scripted->text.size());
+}
+
+void JNICALL getStringRegion(JNIEnv*, jstring, jsize start, jsize length, jchar* out) {
+    for (jsize i = 0; i < length; ++i) out[i] = jchar(scripted->text[size_t(start + i)]);
+}
+
 jint JNICALL getEnv(JavaVM*, void** env, jint) {
     std::lock_guard<std::mutex> lock(scripted->mutex);
     if (scripted->attached.count(std::this_thread::get_id())) {
@@ -106,6 +115,8 @@ class JniSupportTest : public ::testing::Test {
         envTable.ExceptionCheck = exceptionCheck;
         envTable.ExceptionClear = exceptionClear;
         envTable.DeleteLocalRef = deleteLocalRef;
+        envTable.GetStringLength = getStringLength;
+        envTable.GetStringRegion = getStringRegion;
         fakeEnv.functions = &envTable;
         vmTable.GetEnv = getEnv;
         vmTable.AttachCurrentThread = attachCurrentThread;
@@ -119,6 +130,7 @@ class JniSupportTest : public ::testing::Test {
         vm_.attached = {std::this_thread::get_id()};  // the thread that made the VM
         previousSink_ =
             engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
+        JniSupport::resetLogOnce();  // each test is a process of its own
     }
     void TearDown() override {
         JniSupport::setJavaVM(nullptr);
@@ -165,7 +177,6 @@ TEST_F(JniSupportTest, LookupsReportFailureAndLeaveNoExceptionOrReference) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.className) + "." + c.method + c.signature);
         vm_.deleted.clear();
-        log_.clear();
         JniMethodInfo info;
         EXPECT_EQ(JniSupport::getStaticMethodInfo(info, c.className, c.method, c.signature),
                   c.found);
@@ -176,13 +187,61 @@ TEST_F(JniSupportTest, LookupsReportFailureAndLeaveNoExceptionOrReference) {
             EXPECT_EQ(info.env, &fakeEnv);
             EXPECT_EQ(info.classID, reinterpret_cast<jclass>(&classToken));
             EXPECT_EQ(info.methodID, reinterpret_cast<jmethodID>(&methodToken));
-            EXPECT_TRUE(log_.empty());
         } else {
             EXPECT_EQ(info.classID, nullptr);
             EXPECT_EQ(info.methodID, nullptr);
-            EXPECT_EQ(log_.size(), 1u);
         }
     }
+    // Three lookups failed, for two reasons: the first failure alone is logged.
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].find("Sharetwitter"), std::string::npos);
+}
+
+TEST_F(JniSupportTest, AHostWithoutTheMethodIsLoggedOnceHoweverOftenItIsAsked) {
+    JniSupport::setJavaVM(&fakeVm);
+    for (int call = 0; call < 20; ++call) {
+        JniMethodInfo info;
+        EXPECT_FALSE(JniSupport::getStaticMethodInfo(info, "com/tavrel/quennet/Quennet",
+                                                     "Sharetwitter", "()V"));
+        EXPECT_FALSE(JniSupport::getStaticMethodInfo(info, "com/tavrel/quennet/Gone",
+                                                     "showInterStitial", "()V"));
+    }
+    EXPECT_EQ(log_.size(), 1u);
+}
+
+// Java strings are UTF-16; the file system wants UTF-8, not the JVM's modified UTF-8.
+TEST_F(JniSupportTest, StringsAreReadAsUtf16) {
+    JniSupport::setJavaVM(&fakeVm);
+    jstring any = reinterpret_cast<jstring>(&classToken);
+    struct Case {
+        const char* what;
+        std::u16string text;
+        bool ok;
+        std::string utf8;
+    };
+    const std::vector<Case> cases = {
+        {"ascii", u"/data/quennet/", true, "/data/quennet/"},
+        {"empty", u"", true, ""},
+        {"two and three bytes", u"/daten/\u00fcber/\u6570\u636e", true,
+         "/daten/\xc3\xbc"
+         "ber/\xe6\x95\xb0\xe6\x8d\xae"},
+        // Modified UTF-8 writes this as two three-byte halves.
+        {"emoji (a surrogate pair)", u"/home/\U0001F600/", true, "/home/\xf0\x9f\x98\x80/"},
+        // Modified UTF-8 writes U+0000 as C0 80.
+        {"U+0000", std::u16string(u"a\0b", 3), true, std::string("a\0b", 3)},
+        {"lone high surrogate", std::u16string(1, char16_t(0xd83d)), false, ""},
+        {"high surrogate then text", std::u16string({char16_t(0xd83d), u'x'}), false, ""},
+        {"lone low surrogate", std::u16string({u'x', char16_t(0xde00)}), false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vm_.text = c.text;
+        std::string out = "left over";
+        EXPECT_EQ(JniSupport::toUtf8(&fakeEnv, any, out), c.ok);
+        EXPECT_EQ(out, c.utf8);
+    }
+    std::string out;
+    EXPECT_FALSE(JniSupport::toUtf8(&fakeEnv, nullptr, out));
 }
 
 TEST_F(JniSupportTest, AnExceptionLeftPendingIsClearedBeforeTheNextLookup) {
