@@ -1,12 +1,13 @@
-# Front door: deps, build, run, test, bench, asan, soak, install, deb.
+# Front door: deps, build, run, test, bench, asan, soak, install, deb, arm64.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 DEB_BUILD ?= build-deb
+ARM64_BUILD ?= build-arm64
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR ?= OFF
 
-.PHONY: all deps configure build run test bench asan soak install deb deb-test format clean web serve-web test-web
+.PHONY: all deps configure build run test bench asan soak install deb deb-test arm64 arm64-test format clean web serve-web test-web
 
 all: build
 
@@ -50,6 +51,13 @@ deb:
 deb-test: deb build
 	bash tests/packaging/deb-install-test.sh $(DEB_BUILD)/quennet_*.deb $(BUILD)
 
+# The library and program cross-built for arm64; arm64-test runs them under qemu-user.
+arm64:
+	@JOBS=$(JOBS) WERROR=$(WERROR) bash scripts/build-arm64 $(ARM64_BUILD)
+
+arm64-test: arm64 build
+	bash tests/arm64/qemu-test.sh $(ARM64_BUILD) $(BUILD)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
@@ -67,4 +75,4 @@ test-web: web
 	@bash scripts/web/run-tests $(abspath $(WEB_BUILD))
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(ARM64_BUILD) $(WEB_BUILD)
