@@ -18,11 +18,13 @@
 
 namespace engine {
 
+// The window can be resized and is drawn at the display's full density; the frame itself
+// stays width x height and is shown scaled into the present area (setPresentArea).
 struct WindowOptions {
     std::string title = "quennet";
     int width = 1024;
     int height = 768;
-    bool fullscreen = false;  // at the display's size; width/height are then ignored
+    bool fullscreen = false;  // the window covers the display; the frame keeps its size
 };
 
 class Renderer {
@@ -36,6 +38,11 @@ class Renderer {
 
     virtual Size getOutputSize() const = 0;
     virtual bool isOffscreen() const = 0;
+    // Windows only: the window's id (0 off-screen), and the rectangle of its pixels (origin
+    // top-left) that the finished frame is scaled into; the rest is black. Until set, the
+    // whole window.
+    virtual uint32_t getWindowId() const { return 0; }
+    virtual void setPresentArea(const Rect& pixels) { (void)pixels; }
 
     // Frame ---------------------------------------------------------------
     virtual void beginFrame(const Color4B& clearColor) = 0;

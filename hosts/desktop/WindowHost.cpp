@@ -19,10 +19,11 @@ std::string screenshotPath() {
 }  // namespace
 
 WindowHost::WindowHost(engine::Renderer* renderer) : renderer_(renderer) {
-    // Until an event names the window, take the picture to fill it one to one.
+    // The screens are laid out for the frame's size; the window shows it fitted.
     const engine::Size out = renderer_->getOutputSize();
     fit_.setLogicalSize(out);
     fit_.setWindowSize(out, out);
+    syncWindowSize(renderer_->getWindowId());
 }
 
 bool WindowHost::handle(const SDL_Event& event, GameApp& app) {
@@ -31,6 +32,8 @@ bool WindowHost::handle(const SDL_Event& event, GameApp& app) {
             return false;
         if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat)
             saveScreenshot();
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+            toggleFullscreen();
         return true;
     }
     switch (event.type) {
@@ -55,14 +58,35 @@ bool WindowHost::handle(const SDL_Event& event, GameApp& app) {
     return input_.handle(event, app) != InputResult::Quit;
 }
 
-// Window points to drawing pixels: they differ on high-density displays.
+// Window points (input) and pixels (drawing) differ on high-density displays; a new size
+// moves the picture, so the frame is shown again through the new fit.
 void WindowHost::syncWindowSize(Uint32 windowId) {
     SDL_Window* window = SDL_GetWindowFromID(windowId);
-    int w = 0, h = 0;
-    if (window)
-        SDL_GetWindowSize(window, &w, &h);
-    if (w > 0 && h > 0)
-        fit_.setWindowSize(engine::Size(float(w), float(h)), renderer_->getOutputSize());
+    if (!window)
+        return;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0)
+        return;
+    const engine::Size points{float(w), float(h)}, pixels{float(pw), float(ph)};
+    if (points == fit_.getWindowPoints() && pixels == fit_.getWindowPixels() && presented_)
+        return;
+    fit_.setWindowSize(points, pixels);
+    renderer_->setPresentArea(fit_.getViewport());
+    presented_ = true;
+}
+
+// The window's own fullscreen (the display's size, no mode change); the picture is fitted
+// into it as into any other size.
+void WindowHost::toggleFullscreen() {
+    SDL_Window* window = SDL_GetWindowFromID(renderer_->getWindowId());
+    if (!window)
+        return;
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::log("Fullscreen could not be switched: %s", SDL_GetError());
+    syncWindowSize(renderer_->getWindowId());
 }
 
 void WindowHost::saveScreenshot() {

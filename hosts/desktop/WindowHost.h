@@ -1,5 +1,6 @@
-// The desktop window's own input on top of what every host shares: Escape quits, F12 saves a
-// screenshot; touches, mouse and the window's lifecycle go through EventInput.
+// The desktop window's own input on top of what every host shares: Escape quits, F11 switches
+// fullscreen, F12 saves a screenshot; touches, mouse and the window's lifecycle go through
+// EventInput. Whatever the window's size, the picture is shown fitted (CanvasFit).
 #pragma once
 
 #include <SDL.h>
@@ -26,8 +27,10 @@ class WindowHost {
   private:
     void syncWindowSize(Uint32 windowId);
     void saveScreenshot();
+    void toggleFullscreen();
 
     engine::Renderer* renderer_;
     CanvasFit fit_;
+    bool presented_ = false;  // the renderer has been given the fit's area
     EventInput input_{fit_};
 };

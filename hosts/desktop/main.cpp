@@ -1,5 +1,6 @@
-// The desktop host: an SDL window of a fixed size (the screens compute their layout once, when
-// they are built), mouse and touch as touches, minimise/restore as background/foreground.
+// The desktop host: an SDL window that shows the game's picture (laid out once, for --size)
+// fitted into whatever size the window has, mouse and touch as touches, minimise/restore as
+// background/foreground.
 // --headless runs the same game on an off-screen surface for a number of frames, no display.
 // The game starts as on the phone: view size -> GameApp -> launch (hosts/common).
 #include <SDL.h>

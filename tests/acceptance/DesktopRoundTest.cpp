@@ -3,175 +3,24 @@
 // objects stand at the same places. The program runs in real time, so the waits are generous.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/director/Director.h"
 #include "game/play/PlayScreen.h"
+#include "tests/acceptance/DesktopProgram.h"
 #include "tests/acceptance/RoundFixture.h"
 
 namespace {
 
+using qtest::DesktopProgram;
+using qtest::onPath;
+using qtest::ownDirectory;
 using qtest::RoundFixture;
-
-std::string ownDirectory() {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return "";
-    path[n] = '\0';
-    std::string p(path);
-    return p.substr(0, p.rfind('/'));
-}
-
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0)
-            return true;
-    }
-    return false;
-}
-
-void sleepSeconds(double s) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(int(s * 1000)));
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The desktop program under xvfb-run, in its own process group so it can always be stopped.
-class DesktopProgram {
-  public:
-    ~DesktopProgram() { stop(); }
-
-    bool start(const std::string& quennet, const std::string& dataDir, uint32_t seed,
-               const std::string& workDir) {
-        infoFile_ = workDir + "display.txt";
-        logFile_ = workDir + "quennet.log";
-        const std::string seedText = std::to_string(seed);
-        // In a sanitizer build the program's exit status would carry LeakSanitizer's
-        // findings inside the X11 and D-Bus libraries SDL loads and unloads again (no
-        // frame of ours); leaks are checked by the in-process tests instead.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string options =
-            (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
-        pid_ = fork();
-        if (pid_ < 0)
-            return false;
-        if (pid_ == 0) {
-            setpgid(0, 0);
-            const int fd = open(logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-            }
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("ASAN_OPTIONS", options.c_str(), 1);
-            unsetenv("SDL_VIDEODRIVER");
-            // The display and its cookie, for the clicks from outside.
-            const char* script =
-                "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$1\"; shift; exec \"$@\"";
-            execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script,
-                   "sh", infoFile_.c_str(), quennet.c_str(), "--verbose", "--data-dir",
-                   dataDir.c_str(), "--seed", seedText.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        setpgid(pid_, pid_);
-        for (int i = 0; i < 100; ++i) {
-            std::istringstream info(readText(infoFile_));
-            if (std::getline(info, display_) && std::getline(info, xauthority_) &&
-                !display_.empty())
-                return true;
-            if (hasExited())
-                return false;
-            sleepSeconds(0.1);
-        }
-        return false;
-    }
-
-    // An xdotool command on the program's display; its first line of output.
-    std::string xdotool(const std::string& args, int* status = nullptr) const {
-        const std::string command = "DISPLAY='" + display_ + "' XAUTHORITY='" + xauthority_ +
-                                    "' timeout 20 xdotool " + args + " 2>/dev/null";
-        FILE* out = popen(command.c_str(), "r");
-        if (!out)
-            return "";
-        char line[256] = {};
-        std::string first;
-        if (std::fgets(line, sizeof line, out))
-            first = line;
-        while (std::fgets(line, sizeof line, out)) {
-        }
-        const int rc = pclose(out);
-        if (status)
-            *status = rc;
-        while (!first.empty() && (first.back() == '\n' || first.back() == '\r')) first.pop_back();
-        return first;
-    }
-
-    bool hasExited() {
-        if (pid_ <= 0)
-            return true;
-        int status = 0;
-        const pid_t r = waitpid(pid_, &status, WNOHANG);
-        if (r == pid_) {
-            exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            pid_ = 0;
-            return true;
-        }
-        return false;
-    }
-
-    // Waits up to `seconds` for the program to end by itself.
-    bool waitForExit(double seconds) {
-        for (int i = 0; i < int(seconds * 10); ++i) {
-            if (hasExited())
-                return true;
-            sleepSeconds(0.1);
-        }
-        return hasExited();
-    }
-
-    void stop() {
-        if (pid_ <= 0)
-            return;
-        kill(-pid_, SIGTERM);
-        if (!waitForExit(5)) {
-            kill(-pid_, SIGKILL);
-            waitForExit(5);
-        }
-    }
-
-    int exitStatus() const { return exitStatus_; }
-    std::string log() const { return readText(logFile_); }
-
-  private:
-    pid_t pid_ = 0;
-    int exitStatus_ = -1;
-    std::string infoFile_;
-    std::string logFile_;
-    std::string display_;
-    std::string xauthority_;
-};
+using qtest::sleepSeconds;
 
 class DesktopRoundTest : public RoundFixture {
   protected:
@@ -229,8 +78,10 @@ TEST_F(DesktopRoundTest, RoundClickedInTheDesktopProgramStoresTheStar) {
     ASSERT_EQ(mkdir(work.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
     DesktopProgram program;
-    ASSERT_TRUE(program.start(quennet, data, kRoundSeed, work)) << "xvfb-run did not start:\n"
-                                                                << program.log();
+    DesktopProgram::Setup setup;
+    setup.args = {"--verbose", "--data-dir", data, "--seed", std::to_string(kRoundSeed)};
+    ASSERT_TRUE(program.start(quennet, setup, work)) << "xvfb-run did not start:\n"
+                                                     << program.log();
 
     const std::string window = program.xdotool("search --sync --name quennet");
     ASSERT_FALSE(window.empty()) << "no quennet window:\n" << program.log();
@@ -241,11 +92,7 @@ TEST_F(DesktopRoundTest, RoundClickedInTheDesktopProgramStoresTheStar) {
                                           << program.log();
         // xdotool counts y downwards from the window's top.
         const int x = int(c.at.x + 0.5f), y = int(height - c.at.y + 0.5f);
-        int status = 0;
-        program.xdotool("mousemove --window " + window + " " + std::to_string(x) + " " +
-                            std::to_string(y) + " sleep 0.1 click 1",
-                        &status);
-        EXPECT_EQ(status, 0) << "xdotool failed on " << c.what;
+        EXPECT_TRUE(program.clickAt(window, x, y)) << "xdotool failed on " << c.what;
         sleepSeconds(c.waitAfter);
     }
 

@@ -36,6 +36,19 @@ float snapAngle(float degrees) {
     return std::fabs(degrees - quarter) < 1e-3f ? quarter : degrees;
 }
 
+// A window can be made this small (each side), not smaller: below it nothing can be hit.
+constexpr int kSmallestWindow = 240;
+
+// A window asked larger than the display's free area opens smaller, with the same shape.
+void fitToDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return;
+    const double scale = std::min({1.0, double(usable.w) / width, double(usable.h) / height});
+    width = std::max(1, int(width * scale));
+    height = std::max(1, int(height * scale));
+}
+
 int wrappedAlign(TextAlignment alignment) {
     switch (alignment) {
         case TextAlignment::Left:
@@ -57,14 +70,17 @@ std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options) {
         log("Renderer: cannot open a window (no display): %s", SDL_GetError());
         return nullptr;
     }
-    // No high-DPI back buffer: touches arrive in window points and must match the pixels.
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    // The host maps input from window points through the present area, so the back buffer may
+    // have the display's full density.
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int width = std::max(1, options.width);
     const int height = std::max(1, options.height);
+    int windowWidth = width, windowHeight = height;
+    fitToDisplay(windowWidth, windowHeight);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
+                                          SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight, flags);
     if (!window) {
         log("Renderer: cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -81,7 +97,9 @@ std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<sdl::Renderer>(window, nullptr, renderer);
+    SDL_SetWindowMinimumSize(window, std::min(width, kSmallestWindow),
+                             std::min(height, kSmallestWindow));
+    return std::make_unique<sdl::Renderer>(window, nullptr, renderer, width, height);
 }
 
 std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
@@ -107,10 +125,15 @@ namespace sdl {
 
 // Life -------------------------------------------------------------------------
 
-Renderer::Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
+Renderer::Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, int frameWidth,
+                   int frameHeight)
     : window_(window), surface_(surface), renderer_(renderer) {
     initImageLoading();
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    if (window_ && frameWidth > 0 && frameHeight > 0) {
+        width_ = frameWidth;
+        height_ = frameHeight;
+    }
     outputHeight_ = height_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // A window's back buffer is undefined after presenting, so a window draws each frame into
@@ -280,13 +303,23 @@ void Renderer::endFrame() {
     if (window_) {
         if (frame_) {
             SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+            const bool whole = presentArea_.w <= 0 || presentArea_.h <= 0;
+            if (!whole) {
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderClear(renderer_);  // the bars beside the picture
+            }
+            SDL_RenderCopy(renderer_, frame_, nullptr, whole ? nullptr : &presentArea_);
         }
         SDL_RenderPresent(renderer_);
         SDL_SetRenderTarget(renderer_, currentTarget());
     } else {
         SDL_RenderFlush(renderer_);
     }
+}
+
+void Renderer::setPresentArea(const Rect& pixels) {
+    presentArea_ = {int(std::lround(pixels.origin.x)), int(std::lround(pixels.origin.y)),
+                    int(std::lround(pixels.size.width)), int(std::lround(pixels.size.height))};
 }
 
 // Resources ---------------------------------------------------------------------

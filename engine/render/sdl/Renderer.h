@@ -18,12 +18,16 @@ namespace sdl {
 
 class Renderer : public engine::Renderer {
   public:
-    // Takes ownership of what it is given; window and surface may be null (not both).
-    Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer);
+    // Takes ownership of what it is given; window and surface may be null (not both). A window's
+    // frame is frameWidth x frameHeight (0: the window's output size).
+    Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer, int frameWidth = 0,
+             int frameHeight = 0);
     ~Renderer() override;
 
     Size getOutputSize() const override { return Size(float(width_), float(height_)); }
     bool isOffscreen() const override { return window_ == nullptr; }
+    uint32_t getWindowId() const override { return window_ ? SDL_GetWindowID(window_) : 0; }
+    void setPresentArea(const Rect& pixels) override;
 
     void beginFrame(const Color4B& clearColor) override;
     void drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
@@ -84,7 +88,8 @@ class Renderer : public engine::Renderer {
     SDL_Texture* frame_ = nullptr;  // windows only: what the frame is drawn into
     int width_ = 0;
     int height_ = 0;
-    int outputHeight_ = 0;  // of the current target: where y-up becomes y-down
+    int outputHeight_ = 0;              // of the current target: where y-up becomes y-down
+    SDL_Rect presentArea_{0, 0, 0, 0};  // empty: the whole window
     int quads_ = 0;
     int skewedQuads_ = 0;
     std::vector<TextureHandle*> live_;

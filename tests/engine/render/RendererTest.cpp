@@ -425,4 +425,54 @@ TEST(WindowRenderer, OpensAtTheAskedSizeOnTheDummyDriver) {
     EXPECT_EQ(at(50, 50)[2], 255);
 }
 
+// The frame keeps its size in a window of another shape: it is scaled into the present area
+// and the rest of the window is black. Read from the window's own surface (the dummy driver
+// draws in software).
+TEST(WindowRenderer, ShowsTheFrameScaledIntoThePresentAreaWithBlackBars) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::WindowOptions options;
+    options.width = 160;
+    options.height = 100;
+    std::unique_ptr<engine::Renderer> window = engine::Renderer::createWindow(options);
+    ASSERT_NE(window, nullptr);
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(window->getWindowId());
+    ASSERT_NE(sdlWindow, nullptr);
+    SDL_SetWindowSize(sdlWindow, 480, 100);
+    SDL_PumpEvents();
+    // The frame one to one in the middle third: bars of 160 pixels on each side.
+    window->setPresentArea(engine::Rect(160, 0, 160, 100));
+    EXPECT_EQ(window->getOutputSize(), engine::Size(160, 100)) << "the frame kept its size";
+    window->beginFrame(Color4B(0, 0, 255, 255));
+    window->fillRect(engine::Size(20, 20), engine::Affine::identity(), kRed);
+    window->endFrame();
+
+    SDL_Surface* shown = SDL_GetWindowSurface(sdlWindow);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 480);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    auto at = [&](int x, int y) {  // top-left origin
+        return static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    };
+    struct Spot {
+        const char* what;
+        int x, y;
+        uint8_t r, g, b;
+    };
+    const Spot spots[] = {
+        {"left bar", 40, 50, 0, 0, 0},
+        {"right bar", 440, 50, 0, 0, 0},
+        {"picture", 240, 50, 0, 0, 255},
+        {"the red square, bottom-left of the picture", 165, 95, 255, 0, 0},
+        {"just right of the square", 190, 95, 0, 0, 255},
+    };
+    for (const Spot& s : spots) {
+        const uint8_t* p = at(s.x, s.y);
+        EXPECT_EQ(p[0], s.r) << s.what;
+        EXPECT_EQ(p[1], s.g) << s.what;
+        EXPECT_EQ(p[2], s.b) << s.what;
+    }
+    SDL_FreeSurface(rgba);
+}
+
 }  // namespace

@@ -1,0 +1,61 @@
+// The desktop program under xvfb-run, in its own process group so it can always be stopped,
+// driven from outside with xdotool. Everything it prints goes to one file (run it with
+// --verbose to read its log lines there).
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qtest {
+
+// Whether an executable of that name is on PATH.
+bool onPath(const std::string& program);
+void sleepSeconds(double seconds);
+std::string readText(const std::string& path);
+// The folder of the running test program (the build folder, where quennet is built).
+std::string ownDirectory();
+
+class DesktopProgram {
+  public:
+    struct Setup {
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> environment;
+        // A window manager (openbox) on the display: needed for fullscreen and maximise.
+        bool windowManager = false;
+    };
+
+    ~DesktopProgram() { stop(); }
+
+    // Starts `quennet` with the setup's arguments; files go to `workDir` (ending in '/').
+    bool start(const std::string& quennet, const Setup& setup, const std::string& workDir);
+
+    // An xdotool command on the program's display; its first line of output.
+    std::string xdotool(const std::string& args, int* status = nullptr) const;
+    // The program's window (waits for it), or "".
+    std::string findWindow() const;
+    // Clicks at window point (x, y), origin top-left; the button held for `holdSeconds`.
+    bool clickAt(const std::string& window, int x, int y, double holdSeconds = 0) const;
+    // The window's size as X reports it, or (0, 0).
+    std::pair<int, int> windowSize(const std::string& window) const;
+
+    bool hasExited();
+    // Waits up to `seconds` for the program to end by itself.
+    bool waitForExit(double seconds);
+    void stop();
+
+    int exitStatus() const { return exitStatus_; }
+    std::string log() const { return readText(logFile_); }
+
+  private:
+    pid_t pid_ = 0;
+    int exitStatus_ = -1;
+    std::string infoFile_;
+    std::string logFile_;
+    std::string display_;
+    std::string xauthority_;
+};
+
+}  // namespace qtest
