@@ -59,7 +59,10 @@ class Renderer {
     virtual int getSkewedQuadCount() const = 0;
 
     // Resources -----------------------------------------------------------
-    // Null (no log: the caller logs) when the file cannot be decoded.
+    // The longest texture side the backend can hold; 0 when it sets no limit.
+    virtual int getMaxTextureSize() const { return 0; }
+    // Null (no log: the caller logs) when the file cannot be decoded, or is not a PNG or JPEG
+    // of a size PictureHeader allows (checked before decoding).
     virtual Ptr<Texture> loadTexture(const std::string& name, const std::string& path) = 0;
     // White text on transparent; null when the font cannot be opened.
     virtual Ptr<Texture> renderText(const std::string& text, const std::string& fontPath,

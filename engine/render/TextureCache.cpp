@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 
@@ -28,6 +29,14 @@ Texture* TextureCache::addImage(const std::string& file) {
     Ptr<Texture> texture;
     if (renderer_ && !file.empty()) {
         const std::string path = FileUtils::shared().fullPathForFilename(file);
+        PictureHeader header;
+        if (!path.empty() && header.read(path) && !header.fits(renderer_->getMaxTextureSize())) {
+            // Refused before decoding, in its own words; the game goes on without it.
+            failed_[file] = true;
+            log("TextureCache: picture \"%s\" is %d x %d, larger than can be loaded", file.c_str(),
+                header.getWidth(), header.getHeight());
+            return nullptr;
+        }
         if (!path.empty())
             texture = renderer_->loadTexture(file, path);
     }

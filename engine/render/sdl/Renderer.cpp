@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -380,10 +381,30 @@ void Renderer::forget(TextureHandle* handle) {
 }
 
 SDL_Texture* Renderer::makePicture(const std::string& path, int& width, int& height) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    // Judged again here, not only by the texture cache: a reload reads the file afresh.
+    PictureHeader header;
+    if (!header.read(path) || !header.fits(getMaxTextureSize()))
+        return nullptr;
+    // Only the decoder the header named: SDL_image would otherwise try every format it knows.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    const char* type = header.getFormat() == PictureHeader::Format::Png ? "PNG" : "JPG";
+    SDL_Surface* surface = IMG_LoadTyped_RW(file, 1, type);
     if (!surface)
         return nullptr;
     return upload(surface, width, height);
+}
+
+int Renderer::getMaxTextureSize() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0)
+        return 0;
+    const int across = info.max_texture_width;
+    const int down = info.max_texture_height;
+    if (across > 0 && down > 0)
+        return std::min(across, down);
+    return std::max(across, down);  // one side limited, or neither (0)
 }
 
 SDL_Texture* Renderer::makeText(const TextureHandle& params, int& width, int& height) {

@@ -38,6 +38,7 @@ class Renderer : public engine::Renderer {
     int getQuadCount() const override { return quads_; }
     int getSkewedQuadCount() const override { return skewedQuads_; }
 
+    int getMaxTextureSize() const override;
     Ptr<Texture> loadTexture(const std::string& name, const std::string& path) override;
     Ptr<Texture> renderText(const std::string& text, const std::string& fontPath, float fontSize,
                             const Size& dimensions, TextAlignment alignment) override;
