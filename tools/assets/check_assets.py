@@ -2,7 +2,8 @@
 """Checks assets/ against the game's list of names: every file exists,
 pictures decode at sane sizes, level objects fit the 1024 x 768 grid
 without touching each other or the tool bar, sounds are real mp3s and
-fonts are TrueType files. Exit status 1 names each fault."""
+fonts are TrueType files, and the shadows of one level can be told apart.
+Exit status 1 names each fault."""
 import os
 import struct
 import sys
@@ -30,6 +31,7 @@ SIZE_RULES = [
     ("", 8, 8, 1024, 768),
 ]
 TOOLBAR_TOP = 104
+MIN_TAP = 60  # a scene picture's short side at 1024 x 768: room for a small finger
 BUTTONS = [(0, 0, 96, 135), (928, 0, 1024, 135), (30, 670, 120, 750)]
 
 
@@ -65,11 +67,87 @@ def boxes_of_level(adir, level):
     return out
 
 
+# Shadows mode: a child matches outlines, so no two of a level may be nearly
+# the same and none may be a plain block. The Shapes level is exempt: alike
+# outlines are its lesson.
+SILHOUETTE_BOX = 96
+MAX_ALIKE = 0.70      # overlap (intersection over union) of two fitted outlines
+MAX_FILL = 0.90       # share of its bounding box an outline covers
+SILHOUETTE_EXEMPT = {10}
+
+
+def outline(path):
+    """The picture's outline: alpha above half, cropped to its shape."""
+    with Image.open(path) as im:
+        a = im.convert("RGBA").getchannel("A").point(lambda v: 255 if v >= 128 else 0)
+    bb = a.getbbox()
+    return a.crop(bb) if bb else None
+
+
+def fill_share(mask):
+    return sum(1 for v in mask.getdata() if v) / float(mask.width * mask.height)
+
+
+def fitted(mask, box=SILHOUETTE_BOX):
+    """The outline scaled to fit a box x box square, aspect kept, centred."""
+    k = box / max(mask.width, mask.height)
+    w, h = max(1, round(mask.width * k)), max(1, round(mask.height * k))
+    out = Image.new("L", (box, box), 0)
+    out.paste(mask.resize((w, h), Image.BILINEAR).point(lambda v: 255 if v >= 128 else 0),
+              ((box - w) // 2, (box - h) // 2))
+    return out
+
+
+def alike(a, b):
+    """Intersection over union of two fitted outlines."""
+    both = either = 0
+    for p, q in zip(a.getdata(), b.getdata()):
+        both += p and q and 1
+        either += (p or q) and 1
+    return both / float(either) if either else 1.0
+
+
+def silhouettes(adir, level):
+    """(most alike pair with its overlap, fullest outline with its share) of one level."""
+    masks = {}
+    for name, _, _ in content.LEVELS[level][1]:
+        m = outline(os.path.join(adir, content.i_name(level, name) + ".png"))
+        if m is not None:
+            masks[name] = m
+    fills = sorted(((fill_share(m), n) for n, m in masks.items()), reverse=True)
+    fit = {n: fitted(m) for n, m in masks.items()}
+    names = list(fit)
+    pairs = sorted(((alike(fit[a], fit[b]), a, b) for i, a in enumerate(names) for b in names[i + 1:]),
+                   reverse=True)
+    return pairs, fills
+
+
+def silhouette_faults(adir, report=None):
+    faults = []
+    for level in sorted(content.LEVELS):
+        pairs, fills = silhouettes(adir, level)
+        if not pairs:
+            continue
+        (iou, a, b), (fill, full) = pairs[0], fills[0]
+        if report:
+            report("level %2d %-12s most alike: %s / %s %.2f; fullest: %s %.2f" % (
+                level, content.LEVELS[level][0], a, b, iou, full, fill))
+        if level in SILHOUETTE_EXEMPT:
+            continue
+        for iou, a, b in pairs:
+            if iou > MAX_ALIKE:
+                faults.append("level %d: shadows of %s and %s are alike (%.2f)" % (level, a, b, iou))
+        for fill, n in fills:
+            if fill > MAX_FILL:
+                faults.append("level %d: shadow of %s is a plain block (fills %.2f)" % (level, n, fill))
+    return faults
+
+
 def overlap(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
-def check(adir):
+def check(adir, report=None):
     faults = []
     names = content.all_names()
     if len(set(names)) != len(names):
@@ -102,6 +180,8 @@ def check(adir):
     for level in sorted(content.LEVELS):
         boxes = boxes_of_level(adir, level)
         for i, (n1, b1) in enumerate(boxes):
+            if min(b1[2] - b1[0], b1[3] - b1[1]) < MIN_TAP:
+                faults.append("level %d: %s is too small to tap (%dx%d)" % (level, n1, b1[2] - b1[0], b1[3] - b1[1]))
             if b1[0] < 0 or b1[2] > 1024 or b1[3] > 768 or b1[1] < TOOLBAR_TOP:
                 faults.append("level %d: %s leaves the scene %s" % (level, n1, b1))
             for b in BUTTONS:
@@ -110,6 +190,7 @@ def check(adir):
             for n2, b2 in boxes[i + 1:]:
                 if overlap(b1, b2):
                     faults.append("level %d: %s overlaps %s" % (level, n1, n2))
+    faults += silhouette_faults(adir, report)
     total = sum(os.path.getsize(os.path.join(dp, f)) for dp, _, fs in os.walk(adir) for f in fs)
     if total > 30 * 1024 * 1024:
         faults.append("assets/ is %.1f MB, over 30 MB" % (total / 1048576))
@@ -121,7 +202,7 @@ def check(adir):
 
 def main():
     adir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets")
-    faults = check(adir)
+    faults = check(adir, report=print)
     for f in faults:
         print(f)
     if not faults:

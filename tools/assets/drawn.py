@@ -6,7 +6,7 @@ import random
 from PIL import Image, ImageDraw, ImageFilter
 
 from art import (S, canvas, mask, paint, flat, shape, leaf_poly, regular_polygon, star_points,
-                 darker, lighter, emoji, crop_alpha)
+                 darker, lighter, emoji, crop_alpha, font, ANDIKA_BOLD as ANDIKA)
 
 WHITE = (255, 255, 255)
 METAL = (196, 204, 214)
@@ -29,42 +29,6 @@ def ostrich():
     shape(im, (246, 190, 70), lambda d: d.polygon(((126, 70), (70, 84), (124, 92)), fill=255), gloss=False)
     flat(im, mask(lambda d: d.ellipse((150, 58, 172, 80), fill=255)), (30, 30, 40))
     flat(im, mask(lambda d: d.ellipse((156, 61, 164, 69), fill=255)), WHITE)
-    return im
-
-
-def fridge():
-    im = canvas()
-    body = (214, 236, 250)
-    shape(im, darker(body, 0.35), lambda d: d.rounded_rectangle((150, 470, 190, 500), 8, fill=255), gloss=False)
-    shape(im, darker(body, 0.35), lambda d: d.rounded_rectangle((322, 470, 362, 500), 8, fill=255), gloss=False)
-    shape(im, body, lambda d: d.rounded_rectangle((126, 20, 386, 484), 34, fill=255), shade=0.22)
-    flat(im, mask(lambda d: d.rectangle((126, 180, 386, 190), fill=255)), darker(body, 0.28))
-    for y0, y1 in ((60, 150), (220, 330)):
-        shape(im, (150, 160, 176), lambda d, a=(y0, y1): d.rounded_rectangle((334, a[0], 354, a[1]), 10, fill=255), gloss=False)
-    # magnets make it friendly and unmistakable
-    shape(im, (240, 80, 90), lambda d: d.polygon(star_points(200, 260, 30, 14), fill=255), gloss=False)
-    shape(im, (255, 200, 40), lambda d: d.ellipse((180, 80, 222, 122), fill=255), gloss=False)
-    shape(im, (80, 190, 110), lambda d: d.polygon(regular_polygon(250, 380, 24, 3), fill=255), gloss=False)
-    return im
-
-
-def gas_stove():
-    im = canvas()
-    steel = (210, 214, 222)
-    shape(im, steel, lambda d: d.rounded_rectangle((40, 210, 472, 430), 28, fill=255), shade=0.25)
-    shape(im, (58, 60, 70), lambda d: d.polygon(((70, 170), (442, 170), (472, 230), (40, 230)), fill=255), gloss=False)
-    for cx in (150, 362):
-        flat(im, mask(lambda d, c=cx: d.ellipse((c - 72, 176, c + 72, 222), fill=255)), (30, 30, 36))
-        flat(im, mask(lambda d, c=cx: d.ellipse((c - 44, 186, c + 44, 212), fill=255)), (110, 110, 120))
-        for i in range(7):
-            x = cx - 48 + i * 16
-            h = 52 + (18 if i in (2, 3, 4) else 0)
-            shape(im, (60, 140, 255), lambda d, x=x, h=h: d.polygon(((x - 9, 200), (x + 9, 200), (x, 200 - h)), fill=255), gloss=False, shade=0.1, light=0.1)
-            shape(im, (150, 230, 255), lambda d, x=x, h=h: d.polygon(((x - 4, 200), (x + 4, 200), (x, 200 - h * 0.55)), fill=255), gloss=False, shade=0, light=0)
-    for cx in (110, 200, 312, 402):
-        shape(im, (50, 52, 60), lambda d, c=cx: d.ellipse((c - 24, 290, c + 24, 338), fill=255))
-        flat(im, mask(lambda d, c=cx: d.rounded_rectangle((c - 5, 292, c + 5, 318), 4, fill=255)), (235, 90, 70))
-    flat(im, mask(lambda d: d.rounded_rectangle((70, 370, 442, 400), 14, fill=255)), darker(steel, 0.18))
     return im
 
 
@@ -121,7 +85,9 @@ def raspberry():
             flat(im, mask(lambda d, c=(cx, cy): d.ellipse((c[0] - 22, c[1] - 24, c[0] - 8, c[1] - 10), fill=255)), (255, 200, 215, 200))
     for ang in (-70, -35, 0, 35, 70):
         shape(im, (80, 160, 60), lambda d, a=ang: d.polygon(leaf_poly(256, 170, 90, 44, a * 1.3 if abs(a) > 40 else a), fill=255), gloss=False)
-    shape(im, (90, 150, 60), lambda d: d.line(((256, 170), (262, 100)), fill=255, width=14), gloss=False)
+    # a long stalk with a leaf, as picked from the cane
+    shape(im, (90, 150, 60), lambda d: d.line(((256, 170), (300, 20)), fill=255, width=14), gloss=False)
+    shape(im, (80, 160, 60), lambda d: d.polygon(leaf_poly(290, 60, 170, 80, 70), fill=255), gloss=False)
     return im
 
 
@@ -143,46 +109,6 @@ def bass():
     return im
 
 
-def compass():
-    im = canvas()
-    shape(im, METAL, lambda d: d.line(((256, 100), (146, 470)), fill=255, width=26))
-    shape(im, (60, 60, 70), lambda d: d.polygon(((136, 460), (158, 466), (136, 506)), fill=255), gloss=False)
-    shape(im, METAL, lambda d: d.line(((256, 100), (350, 380)), fill=255, width=26))
-    shape(im, (250, 200, 50), lambda d: d.polygon(((336, 372), (370, 360), (398, 444), (366, 456)), fill=255), gloss=False)
-    shape(im, (240, 210, 170), lambda d: d.polygon(((366, 456), (398, 444), (396, 486)), fill=255), gloss=False)
-    flat(im, mask(lambda d: d.polygon(((386, 474), (396, 470), (396, 486)), fill=255)), (50, 50, 50))
-    shape(im, (226, 60, 70), lambda d: d.ellipse((214, 70, 298, 154), fill=255))
-    shape(im, (200, 40, 50), lambda d: d.rounded_rectangle((242, 10, 270, 80), 10, fill=255))
-    flat(im, mask(lambda d: d.ellipse((240, 96, 272, 128), fill=255)), (250, 230, 230))
-    return im
-
-
-def marker():
-    im = canvas(S, S)
-    body = (250, 250, 252)
-    cap = (40, 130, 240)
-    shape(im, (40, 40, 46), lambda d: d.polygon(((60, 236), (100, 220), (100, 292), (60, 276)), fill=255), gloss=False)
-    shape(im, cap, lambda d: d.polygon(((30, 246), (60, 236), (60, 276), (30, 266)), fill=255), gloss=False)
-    shape(im, body, lambda d: d.rounded_rectangle((96, 206, 330, 306), 20, fill=255), shade=0.2)
-    flat(im, mask(lambda d: d.rounded_rectangle((150, 230, 300, 282), 10, fill=255)), lighter(cap, 0.2))
-    shape(im, cap, lambda d: d.rounded_rectangle((310, 196, 486, 316), 30, fill=255))
-    shape(im, darker(cap, 0.2), lambda d: d.rounded_rectangle((340, 176, 470, 204), 12, fill=255), gloss=False)
-    return im.rotate(38, resample=Image.BICUBIC, center=(256, 256))
-
-
-def speakers():
-    im = canvas()
-    for x0, col in ((40, (70, 76, 100)), (272, (70, 76, 100))):
-        shape(im, col, lambda d, x=x0: d.rounded_rectangle((x, 80, x + 200, 440), 32, fill=255))
-        shape(im, (250, 150, 40), lambda d, x=x0: d.ellipse((x + 30, 220, x + 170, 360), fill=255))
-        flat(im, mask(lambda d, x=x0: d.ellipse((x + 56, 246, x + 144, 334), fill=255)), (40, 40, 50))
-        shape(im, (120, 124, 140), lambda d, x=x0: d.ellipse((x + 80, 270, x + 120, 310), fill=255))
-        shape(im, (250, 150, 40), lambda d, x=x0: d.ellipse((x + 66, 110, x + 134, 178), fill=255))
-        flat(im, mask(lambda d, x=x0: d.ellipse((x + 86, 130, x + 114, 158), fill=255)), (40, 40, 50))
-        flat(im, mask(lambda d, x=x0: d.ellipse((x + 92, 384, x + 108, 400), fill=255)), (120, 255, 140))
-    return im
-
-
 def bottle_gourd():
     im = canvas()
     g = (176, 214, 104)
@@ -197,18 +123,19 @@ def bottle_gourd():
 
 
 def school_bus():
-    im = canvas(S, S)
+    """A long school bus, so its outline stays apart from the car's."""
+    im = canvas(720, S)
     yel = (252, 196, 22)
-    shape(im, yel, lambda d: d.rounded_rectangle((20, 150, 440, 380), 36, fill=255), shade=0.22)
-    shape(im, yel, lambda d: d.rounded_rectangle((380, 240, 496, 380), 26, fill=255), shade=0.22)
-    for x in range(50, 340, 72):
-        flat(im, mask(lambda d, x=x: d.rounded_rectangle((x, 180, x + 56, 240), 10, fill=255)), (130, 200, 245))
-        flat(im, mask(lambda d, x=x: d.polygon(((x + 8, 232), (x + 30, 186), (x + 40, 186), (x + 18, 232)), fill=255)), (200, 235, 255))
-    flat(im, mask(lambda d: d.rounded_rectangle((352, 180, 420, 300), 10, fill=255)), (130, 200, 245))
-    flat(im, mask(lambda d: d.rectangle((20, 270, 496, 290), fill=255)), (40, 40, 46))
-    flat(im, mask(lambda d: d.ellipse((470, 310, 494, 334), fill=255)), (255, 250, 220))
+    shape(im, yel, lambda d: d.rounded_rectangle((20, 150, 640, 380), 36, fill=255), shade=0.22)
+    shape(im, yel, lambda d: d.rounded_rectangle((580, 240, 700, 380), 26, fill=255), shade=0.22)
+    for x in range(50, 520, 72):
+        flat(im, mask(lambda d, x=x: d.rounded_rectangle((x, 180, x + 56, 240), 10, fill=255), 720, S), (130, 200, 245))
+        flat(im, mask(lambda d, x=x: d.polygon(((x + 8, 232), (x + 30, 186), (x + 40, 186), (x + 18, 232)), fill=255), 720, S), (200, 235, 255))
+    flat(im, mask(lambda d: d.rounded_rectangle((552, 180, 620, 300), 10, fill=255), 720, S), (130, 200, 245))
+    flat(im, mask(lambda d: d.rectangle((20, 270, 700, 290), fill=255), 720, S), (40, 40, 46))
+    flat(im, mask(lambda d: d.ellipse((674, 310, 698, 334), fill=255), 720, S), (255, 250, 220))
     shape(im, (230, 60, 60), lambda d: d.polygon(regular_polygon(64, 320, 22, 8, 22.5), fill=255), gloss=False)
-    for cx in (120, 400):
+    for cx in (140, 560):
         shape(im, (40, 40, 46), lambda d, c=cx: d.ellipse((c - 52, 330, c + 52, 434), fill=255), gloss=False)
         shape(im, (190, 196, 206), lambda d, c=cx: d.ellipse((c - 22, 360, c + 22, 404), fill=255), gloss=False)
     return im
@@ -236,50 +163,41 @@ def fruit_basket():
     return im
 
 
-# Colours: one paint splat per colour, each a different seeded shape so the
-# shadows stay tellable apart.
+# Colours: one object of its own shape per colour, drawn all in that colour, so
+# the colour is the clue in pictures mode and the outline in shadows mode. The
+# orange is the Fruits level's orange (the two levels share its pictures).
 COLOURS = {
     "Black": (34, 34, 40), "Blue": (34, 112, 232), "Green": (46, 176, 70), "Grey": (140, 142, 154),
     "Pink": (255, 118, 182), "Purple": (144, 64, 200), "Red": (226, 36, 40),
     "White": (252, 252, 250), "Yellow": (255, 214, 10),
 }
+COLOUR_OBJECTS = {
+    "Black": "\U0001F408\u200d\u2b1b", "Blue": "\U0001F98B", "Green": "\U0001F332",
+    "Grey": "\U0001F42C", "Pink": "\U0001F416", "Purple": "\u2602\ufe0f", "Red": "\U0001F388",
+    "White": "\u2601\ufe0f", "Yellow": "\u2b50",
+}
 
 
-def splat(name):
-    rnd = random.Random("splat-" + name)
-    col = COLOURS[name]
-    m = Image.new("L", (S, S), 0)
-    d = ImageDraw.Draw(m)
-    n = 22
-    pts = []
-    for i in range(n):
-        a = 2 * math.pi * i / n
-        r = 150 + rnd.uniform(-18, 22) + (rnd.uniform(30, 70) if i % rnd.choice((3, 4, 5)) == 0 else 0)
-        pts.append((256 + r * math.cos(a), 256 + r * math.sin(a)))
-    d.polygon(pts, fill=255)
-    for _ in range(rnd.randint(4, 7)):
-        a = rnd.uniform(0, 2 * math.pi)
-        dist = rnd.uniform(205, 235)
-        r = rnd.uniform(12, 26)
-        cx, cy = 256 + dist * math.cos(a), 256 + dist * math.sin(a)
-        d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=255)
-    for _ in range(2):
-        x = rnd.uniform(190, 320)
-        ln = rnd.uniform(60, 110)
-        d.rounded_rectangle((x - 14, 300, x + 14, 300 + ln + 80), 14, fill=255)
-        d.ellipse((x - 20, 300 + ln + 60, x + 20, 300 + ln + 100), fill=255)
-    m = m.filter(ImageFilter.GaussianBlur(6)).point(lambda v: 255 if v > 128 else 0).filter(ImageFilter.GaussianBlur(1))
-    im = canvas()
-    if name == "White":
-        # a grey lip keeps white paint visible on light scenes
-        flat(im, m, (176, 180, 192))
-        m = m.filter(ImageFilter.MinFilter(11))
-    paint(im, m, col, shade=0.12 if name != "Black" else 0.0, light=0.2 if name != "Black" else 0.22)
-    hl = Image.new("L", (S, S), 0)
-    ImageDraw.Draw(hl).ellipse((170, 150, 250, 200), fill=255)
-    hl = hl.filter(ImageFilter.GaussianBlur(8)).point(lambda v: v * 160 // 255)
-    flat(im, hl, (255, 255, 255))
-    return im
+def colourize(im, col, contrast=1.3):
+    """The picture's light and shade, kept, in shades of one colour."""
+    lum = im.convert("RGB").convert("L")
+    opaque = [v for v, a in zip(lum.getdata(), im.getchannel("A").getdata()) if a > 128]
+    mean = sum(opaque) / max(1, len(opaque))
+    dark, light = darker(col, 0.6), lighter(col, 0.6)
+    luts = ([], [], [])
+    for v in range(256):
+        t = max(0.0, min(1.0, 0.5 + (v - mean) / 255 * contrast))
+        c = [a + (b - a) * t * 2 for a, b in zip(dark, col)] if t < 0.5 else \
+            [a + (b - a) * (t - 0.5) * 2 for a, b in zip(col, light)]
+        for k in range(3):
+            luts[k].append(int(round(c[k])))
+    r, g, b = (lum.point(luts[k]) for k in range(3))
+    out = Image.merge("RGBA", (r, g, b, im.getchannel("A")))
+    return out
+
+
+def coloured(name):
+    return colourize(emoji(COLOUR_OBJECTS[name]), COLOURS[name])
 
 
 # Shapes: clean geometry, each its own colour.
@@ -330,19 +248,531 @@ def geometric(name):
     return _geo(col, fn)
 
 
-DRAWN = {
-    "Ostrich": ostrich, "Fridge": fridge, "Gas stove": gas_stove, "Toaster": toaster, "Tap": tap,
-    "Beet": beet, "Raspberry": raspberry, "Bass": bass, "Compass": compass, "Marker": marker,
-    "Speakers": speakers, "Bottle gourd": bottle_gourd, "School bus": school_bus,
-    "Eggs": eggs, "Fruit basket": fruit_basket,
-}
+DRAWN = {}  # filled at the end of the file, once every drawing is defined
 
 
 def draw(name):
     if name in DRAWN:
         return crop_alpha(DRAWN[name]())
     if name in COLOURS:
-        return crop_alpha(splat(name))
+        return crop_alpha(coloured(name))
     if name in SHAPES:
         return crop_alpha(geometric(name))
     raise KeyError(name)
+
+
+# Objects redrawn so that their outline alone tells them (shadows mode) and so that
+# each picture is what its name says.
+BROWN = (150, 96, 58)
+PINKISH = (240, 160, 170)
+
+
+def _ell(cx, cy, rx, ry):
+    return lambda d: d.ellipse((cx - rx, cy - ry, cx + rx, cy + ry), fill=255)
+
+
+def _eye(im, cx, cy, r=9):
+    flat(im, mask(_ell(cx, cy, r, r)), (30, 24, 30))
+    flat(im, mask(_ell(cx - r * 0.3, cy - r * 0.35, r * 0.35, r * 0.35)), WHITE)
+
+
+def bear():
+    """A brown bear walking on all fours, seen from the side."""
+    im = canvas()
+    fur = (140, 88, 52)
+    for x, y in ((128, 300), (330, 300)):  # far legs, a shade darker
+        shape(im, darker(fur, 0.18), lambda d, x=x, y=y: d.rounded_rectangle((x, y, x + 56, y + 130), 26, fill=255), gloss=False)
+    shape(im, fur, _ell(250, 270, 170, 105))
+    shape(im, fur, _ell(160, 230, 70, 60), gloss=False)  # shoulder hump
+    for x, y in ((100, 310), (300, 310)):
+        shape(im, fur, lambda d, x=x, y=y: d.rounded_rectangle((x, y, x + 62, y + 134), 28, fill=255), gloss=False)
+        flat(im, mask(lambda d, x=x, y=y: d.rounded_rectangle((x, y + 112, x + 62, y + 134), 11, fill=255)), darker(fur, 0.35))
+    shape(im, fur, _ell(418, 262, 8 + 8, 16), gloss=False)  # tail
+    shape(im, fur, _ell(86, 220, 72, 66))  # head
+    shape(im, fur, _ell(56, 160, 22, 22), gloss=False)
+    shape(im, fur, _ell(118, 156, 22, 22), gloss=False)
+    flat(im, mask(_ell(56, 160, 11, 11)), darker(fur, 0.35))
+    flat(im, mask(_ell(118, 156, 11, 11)), darker(fur, 0.35))
+    shape(im, (214, 170, 120), _ell(34, 246, 40, 30), gloss=False)  # snout
+    flat(im, mask(_ell(14, 236, 14, 11)), (40, 28, 26))
+    _eye(im, 84, 204, 9)
+    return im
+
+
+def rat():
+    """A rat: long body, pointed snout, small ears and a long bare tail."""
+    im = canvas()
+    fur = (128, 116, 112)
+    pts = [(380 + 100 * math.sin(t / 10 * math.pi * 0.9), 200 - 150 * (1 - math.cos(t / 10 * math.pi * 0.9)) / 2 - 40 * t / 10) for t in range(11)]
+    shape(im, PINKISH, lambda d: d.line(pts, fill=255, width=12, joint="curve"), gloss=False)
+    shape(im, fur, lambda d: d.polygon([(60, 170), (150, 120), (300, 112), (390, 150), (400, 215), (330, 240), (150, 240), (90, 215)], fill=255))
+    shape(im, fur, _ell(250, 180, 150, 62), gloss=False)
+    shape(im, fur, lambda d: d.polygon(((150, 130), (22, 196), (150, 232)), fill=255), gloss=False)  # pointed head
+    flat(im, mask(_ell(26, 196, 10, 9)), (230, 120, 140))
+    shape(im, fur, _ell(138, 118, 26, 24), gloss=False)
+    flat(im, mask(_ell(138, 120, 15, 14)), PINKISH)
+    _eye(im, 96, 172, 8)
+    for x in (150, 310):
+        shape(im, PINKISH, lambda d, x=x: d.rounded_rectangle((x, 226, x + 34, 262), 12, fill=255), gloss=False)
+    for y, dy in ((200, -8), (206, 6)):
+        flat(im, mask(lambda d, y=y, dy=dy: d.line(((40, y), (0, y + dy)), fill=255, width=2)), (70, 60, 60))
+    return im
+
+
+def hen():
+    """A whole hen: round body, small red comb and wattle, tail feathers up, yellow legs."""
+    im = canvas()
+    feather = (196, 120, 62)
+    for pts in (((220, 380), (206, 460)), ((290, 380), (300, 460))):
+        shape(im, (240, 170, 40), lambda d, p=pts: d.line(p, fill=255, width=14), gloss=False)
+        x, y = pts[1]
+        shape(im, (240, 170, 40), lambda d, x=x, y=y: d.polygon(((x - 34, y + 10), (x + 30, y + 10), (x, y - 6)), fill=255), gloss=False)
+    shape(im, darker(feather, 0.15), lambda d: d.polygon(((330, 260), (430, 100), (470, 150), (455, 250), (400, 320)), fill=255))
+    shape(im, feather, _ell(260, 300, 150, 110))
+    shape(im, feather, _ell(150, 200, 62, 70))  # neck and head
+    shape(im, lighter(feather, 0.2), lambda d: d.chord((200, 250, 380, 370), 180, 360, fill=255), gloss=False)  # wing
+    shape(im, (230, 40, 40), lambda d: (d.ellipse((110, 110, 150, 150), fill=255), d.ellipse((135, 100, 175, 140), fill=255), d.ellipse((158, 112, 194, 148), fill=255)), gloss=False)
+    shape(im, (240, 170, 40), lambda d: d.polygon(((100, 190), (60, 205), (100, 218)), fill=255), gloss=False)
+    shape(im, (230, 40, 40), _ell(108, 234, 12, 20), gloss=False)
+    _eye(im, 138, 186, 9)
+    return im
+
+
+def pigeon():
+    """A grey town pigeon: plump body, small head, a shiny green and purple neck."""
+    im = canvas()
+    grey = (150, 156, 172)
+    for x in (220, 270):
+        shape(im, (226, 110, 120), lambda d, x=x: d.line(((x, 330), (x - 6, 392)), fill=255, width=12), gloss=False)
+        shape(im, (226, 110, 120), lambda d, x=x: d.polygon(((x - 34, 398), (x + 22, 398), (x - 6, 384)), fill=255), gloss=False)
+    shape(im, darker(grey, 0.25), lambda d: d.polygon(((360, 220), (500, 270), (490, 300), (360, 300)), fill=255), gloss=False)  # tail
+    shape(im, grey, _ell(250, 250, 140, 95))
+    shape(im, (110, 160, 140), _ell(150, 180, 62, 70), gloss=False)  # neck sheen
+    flat(im, mask(_ell(160, 210, 50, 40)), (150, 110, 170, 170))
+    shape(im, grey, _ell(130, 118, 48, 46))  # head
+    shape(im, darker(grey, 0.12), lambda d: d.chord((190, 190, 380, 320), 180, 360, fill=255), gloss=False)  # wing
+    for x in (250, 300):
+        flat(im, mask(lambda d, x=x: d.line(((x, 236), (x + 30, 250)), fill=255, width=8)), (70, 72, 86))
+    shape(im, (90, 80, 80), lambda d: d.polygon(((88, 112), (52, 128), (88, 136)), fill=255), gloss=False)
+    flat(im, mask(_ell(92, 112, 8, 6)), (240, 240, 240))
+    _eye(im, 122, 108, 8)
+    flat(im, mask(_ell(122, 108, 11, 11)).point(lambda v: v // 3), (230, 120, 40))
+    return im
+
+
+def cell_phone():
+    """A phone held in a hand: the screen, the camera dot and the thumb on its side."""
+    im = canvas()
+    skin = (246, 196, 150)
+    shape(im, skin, lambda d: d.rounded_rectangle((130, 300, 400, 500), 90, fill=255))  # palm
+    shape(im, (40, 44, 60), lambda d: d.rounded_rectangle((176, 30, 356, 420), 34, fill=255), gloss=False)
+    shape(im, (80, 170, 250), lambda d: d.rounded_rectangle((192, 64, 340, 372), 12, fill=255), gloss=False, light=0.4)
+    for i, col in enumerate(((250, 110, 90), (120, 210, 110), (250, 200, 60), (180, 120, 230))):
+        x, y = 206 + (i % 2) * 70, 90 + (i // 2) * 80
+        flat(im, mask(lambda d, x=x, y=y: d.rounded_rectangle((x, y, x + 50, y + 50), 12, fill=255)), col)
+    flat(im, mask(_ell(266, 47, 7, 7)), (120, 130, 150))
+    flat(im, mask(lambda d: d.rounded_rectangle((240, 388, 292, 400), 6, fill=255)), (90, 96, 110))
+    for y in (250, 300, 350):  # fingers curled round the right side
+        shape(im, skin, lambda d, y=y: d.rounded_rectangle((330, y, 420, y + 46), 23, fill=255), gloss=False)
+    shape(im, skin, lambda d: d.polygon(((140, 420), (120, 290), (150, 250), (196, 262), (214, 400)), fill=255), gloss=False)  # thumb
+    return im
+
+
+def radio():
+    """A portable radio: carrying handle, a long aerial, a round speaker and a dial."""
+    im = canvas()
+    body = (232, 92, 70)
+    shape(im, METAL, lambda d: d.line(((360, 180), (470, 20)), fill=255, width=12), gloss=False)
+    flat(im, mask(_ell(470, 20, 12, 12)), (90, 90, 100))
+    shape(im, (70, 70, 80), lambda d: d.arc((90, 40, 370, 330), 185, 355, fill=255, width=30), gloss=False)
+    shape(im, body, lambda d: d.rounded_rectangle((40, 190, 470, 440), 44, fill=255))
+    shape(im, (250, 236, 210), _ell(160, 310, 92, 92), gloss=False)
+    for r in (70, 46, 22):
+        flat(im, mask(lambda d, r=r: d.ellipse((160 - r, 310 - r, 160 + r, 310 + r), outline=255, width=6)), (170, 120, 100))
+    shape(im, (250, 236, 210), lambda d: d.rounded_rectangle((290, 220, 430, 290), 14, fill=255), gloss=False)
+    for x in range(306, 420, 18):
+        flat(im, mask(lambda d, x=x: d.line(((x, 232), (x, 278)), fill=255, width=3)), (120, 100, 90))
+    for cx in (320, 400):
+        shape(im, (70, 70, 80), _ell(cx, 360, 26, 26))
+    for x in (90, 390):
+        shape(im, (70, 70, 80), lambda d, x=x: d.rounded_rectangle((x, 430, x + 40, 470), 10, fill=255), gloss=False)
+    return im
+
+
+def speakers():
+    """A tall and a small speaker side by side, with sound waves beside them."""
+    im = canvas()
+    col = (70, 76, 100)
+
+    def box(x0, y0, x1, y1):
+        w = x1 - x0
+        shape(im, col, lambda d: d.rounded_rectangle((x0, y0, x1, y1), 24, fill=255))
+        big = w * 0.36
+        cy = y1 - big - 24
+        shape(im, (250, 150, 40), _ell((x0 + x1) / 2, cy, big, big))
+        flat(im, mask(_ell((x0 + x1) / 2, cy, big * 0.62, big * 0.62)), (40, 40, 50))
+        small = w * 0.16
+        shape(im, (250, 150, 40), _ell((x0 + x1) / 2, y0 + small + 26, small, small))
+        flat(im, mask(_ell((x0 + x1) / 2, y0 + small + 26, small * 0.5, small * 0.5)), (40, 40, 50))
+
+    box(40, 60, 230, 470)
+    box(250, 250, 400, 470)
+    for r in (50, 90):
+        shape(im, (80, 150, 240), lambda d, r=r: d.arc((330 - r, 130 - r, 330 + r, 130 + r), -60, 60, fill=255, width=16), gloss=False)
+    return im
+
+
+def phone_charger():
+    """A wall charger: the plug with its two pins, the cable curling away, the small end."""
+    im = canvas()
+    white = (244, 244, 248)
+    for x in (106, 166):
+        shape(im, METAL, lambda d, x=x: d.rounded_rectangle((x, 20, x + 24, 110), 8, fill=255), gloss=False)
+    shape(im, white, lambda d: d.rounded_rectangle((70, 90, 230, 250), 36, fill=255), shade=0.28)
+    pts = [(150, 250), (160, 320), (220, 380), (300, 370), (330, 300), (290, 250), (250, 280), (270, 350), (350, 420), (420, 440)]
+    shape(im, (60, 64, 80), lambda d: d.line(pts, fill=255, width=18, joint="curve"), gloss=False)
+    shape(im, white, lambda d: d.rounded_rectangle((400, 412, 500, 468), 16, fill=255), shade=0.28)
+    shape(im, (150, 156, 170), lambda d: d.rounded_rectangle((486, 426, 510, 454), 4, fill=255), gloss=False)
+    flat(im, mask(lambda d: d.line(((110, 200), (190, 200)), fill=255, width=5)), (200, 200, 210))
+    return im
+
+
+def bitten(im, bites):
+    """Takes round bites (cx, cy, r as fractions of the picture) out of a picture."""
+    a = im.getchannel("A")
+    w, h = im.size
+    cut = Image.new("L", im.size, 0)
+    d = ImageDraw.Draw(cut)
+    for cx, cy, r in bites:
+        d.ellipse((cx * w - r * w, cy * h - r * w, cx * w + r * w, cy * h + r * w), fill=255)
+    from PIL import ImageChops
+    edge = ImageChops.subtract(cut.filter(ImageFilter.MaxFilter(9)), cut)
+    flesh = Image.new("RGBA", im.size, (250, 244, 200, 255))
+    flesh.putalpha(ImageChops.multiply(edge, a))
+    out = im.copy()
+    out.putalpha(ImageChops.subtract(a, cut))
+    out.alpha_composite(flesh)
+    return out
+
+
+def green_apple():
+    """A green apple with a bite out of it and a long leaf held out to the side."""
+    im = emoji("\U0001F34F")
+    im = im.resize((im.width * 3, im.height * 3), Image.LANCZOS)
+    im = bitten(im, ((1.02, 0.58, 0.17), (0.98, 0.86, 0.14)))
+    out = canvas(im.width + 200, im.height)
+    out.alpha_composite(im, (200, 0))
+    shape(out, (80, 170, 60), lambda d: d.polygon(leaf_poly(330, 60, 320, 120, -84), fill=255), gloss=False)
+    return out
+
+
+def red_apple():
+    """A red apple still on its twig, two leaves standing up above it."""
+    im = emoji("\U0001F34E")
+    im = im.resize((im.width * 3, im.height * 3), Image.LANCZOS)
+    out = canvas(im.width, im.height + 260)
+    shape(out, (120, 80, 40), lambda d: d.line(((out.width / 2 + 10, 300), (out.width / 2 - 10, 40)), fill=255, width=18), gloss=False)
+    for ang, ln in ((-40, 200), (35, 200)):
+        shape(out, (70, 170, 60), lambda d, a=ang, l=ln: d.polygon(leaf_poly(out.width / 2, 120, l, 90, a), fill=255), gloss=False)
+    out.alpha_composite(im, (0, 260))
+    return out
+
+
+def lime():
+    """A whole lime beside a round slice of one."""
+    im = canvas()
+    g = (110, 190, 50)
+    shape(im, g, lambda d: d.polygon([(230 + 170 * math.cos(t / 40 * 2 * math.pi), 200 + 120 * math.sin(t / 40 * 2 * math.pi) * (1 - 0.25 * abs(math.cos(t / 40 * 2 * math.pi)) ** 6)) for t in range(40)], fill=255), shade=0.3)
+    flat(im, mask(_ell(180, 150, 44, 20)), (255, 255, 255, 90))
+    cx, cy, r = 340, 360, 126
+    shape(im, darker(g, 0.1), _ell(cx, cy, r, r), gloss=False)
+    flat(im, mask(_ell(cx, cy, r - 12, r - 12)), (240, 250, 200))
+    for i in range(8):
+        a0 = i * 45 + 4
+        flat(im, mask(lambda d, a0=a0: d.pieslice((cx - r + 22, cy - r + 22, cx + r - 22, cy + r - 22), a0, a0 + 37, fill=255)), (170, 220, 80))
+    return im
+
+
+def donut():
+    """A ring doughnut from above: icing, sprinkles and a clear hole."""
+    im = canvas()
+    shape(im, (214, 150, 80), _ell(256, 256, 230, 230), shade=0.3)
+    icing = mask(lambda d: d.polygon([(256 + (196 + 14 * math.sin(t * 0.9)) * math.cos(t / 60 * 2 * math.pi),
+                                       256 + (196 + 14 * math.sin(t * 0.9)) * math.sin(t / 60 * 2 * math.pi)) for t in range(60)], fill=255))
+    paint(im, icing, (250, 120, 170), shade=0.15)
+    rnd = random.Random("sprinkles")
+    for _ in range(40):
+        a, r = rnd.uniform(0, 2 * math.pi), rnd.uniform(110, 180)
+        x, y, t = 256 + r * math.cos(a), 256 + r * math.sin(a), rnd.uniform(0, math.pi)
+        col = rnd.choice(((255, 255, 255), (80, 170, 250), (255, 220, 60), (120, 210, 110)))
+        flat(im, mask(lambda d, x=x, y=y, t=t: d.line(((x - 12 * math.cos(t), y - 12 * math.sin(t)), (x + 12 * math.cos(t), y + 12 * math.sin(t))), fill=255, width=7)), col)
+    out = im.copy()
+    from PIL import ImageChops
+    out.putalpha(ImageChops.subtract(im.getchannel("A"), mask(_ell(256, 256, 104, 104))))
+    rim = ImageChops.subtract(mask(_ell(256, 256, 114, 114)), mask(_ell(256, 256, 104, 104)))
+    flat(out, ImageChops.multiply(rim, out.getchannel("A")), (190, 120, 60))
+    return out
+
+
+def sandwich():
+    """A triangle sandwich standing on its long side: bread, lettuce, tomato, cheese."""
+    im = canvas()
+    tri = lambda inset: [(256, 60 + inset), (470 - inset, 440 - inset * 0.5), (42 + inset, 440 - inset * 0.5)]
+    shape(im, (226, 180, 110), lambda d: d.polygon(tri(0), fill=255), shade=0.3)
+    shape(im, (250, 226, 170), lambda d: d.polygon(tri(26), fill=255), gloss=False)
+    # the filling peeps out a little past the bread, never beyond the triangle's sides
+    from PIL import ImageChops
+    room = mask(lambda d: d.polygon([(256, 30), (500, 452), (12, 452)], fill=255))
+    for y, col, wave in ((300, (110, 200, 70), 14), (340, (240, 70, 60), 0), (374, (255, 210, 60), 0)):
+        half = (y - 60) / 380 * 214
+        layer = mask(lambda d, y=y, h=half, w=wave: d.polygon([(256 - h - 30, y)] + [(256 - h - 30 + i * (2 * h + 60) / 12, y - 12 + (w if i % 2 else 0)) for i in range(13)] + [(256 + h + 30, y + 24), (256 - h - 30, y + 24)], fill=255))
+        flat(im, ImageChops.multiply(layer, room), col)
+    shape(im, (214, 160, 90), lambda d: d.rounded_rectangle((40, 424, 472, 470), 20, fill=255), gloss=False)
+    return im
+
+
+def fridge_drawn():
+    """A fridge on feet, freezer on top, two long handles standing off its side, magnets."""
+    im = canvas()
+    body = (214, 236, 250)
+    for x in (150, 330):
+        shape(im, darker(body, 0.45), lambda d, x=x: d.rounded_rectangle((x, 462, x + 36, 506), 8, fill=255), gloss=False)
+    shape(im, body, lambda d: d.rounded_rectangle((120, 20, 370, 474), 40, fill=255), shade=0.22)
+    flat(im, mask(lambda d: d.rectangle((120, 176, 370, 188), fill=255)), darker(body, 0.28))
+    for y0, y1 in ((50, 150), (214, 380)):
+        shape(im, (150, 160, 176), lambda d, a=(y0, y1): d.rounded_rectangle((378, a[0], 402, a[1]), 10, fill=255), gloss=False)
+        for y in (y0 + 8, y1 - 22):
+            shape(im, (150, 160, 176), lambda d, y=y: d.rectangle((366, y, 382, y + 14), fill=255), gloss=False)
+    shape(im, (240, 80, 90), lambda d: d.polygon(star_points(200, 260, 30, 14), fill=255), gloss=False)
+    shape(im, (255, 200, 40), _ell(200, 100, 21, 21), gloss=False)
+    shape(im, (80, 190, 110), lambda d: d.polygon(regular_polygon(250, 380, 24, 3), fill=255), gloss=False)
+    return im
+
+
+def gas_stove_with_pot():
+    """The stove with a pot on one burner: handles and lid knob give it its outline."""
+    im = canvas()
+    steel = (210, 214, 222)
+    for x in (70, 420):
+        shape(im, (70, 72, 84), lambda d, x=x: d.rounded_rectangle((x, 420, x + 26, 470), 6, fill=255), gloss=False)
+    shape(im, steel, lambda d: d.rounded_rectangle((40, 250, 472, 436), 24, fill=255), shade=0.25)
+    shape(im, (58, 60, 70), lambda d: d.polygon(((70, 214), (442, 214), (472, 262), (40, 262)), fill=255), gloss=False)
+    # the pot on the left burner
+    pot = (236, 96, 70)
+    shape(im, pot, lambda d: d.rounded_rectangle((70, 110, 250, 232), 18, fill=255))
+    shape(im, darker(pot, 0.15), lambda d: d.rounded_rectangle((58, 96, 262, 118), 10, fill=255), gloss=False)
+    shape(im, (60, 60, 70), _ell(160, 86, 16, 12), gloss=False)
+    for x in (30, 252):
+        shape(im, (60, 60, 70), lambda d, x=x: d.rounded_rectangle((x, 130, x + 30, 150), 8, fill=255), gloss=False)
+    for i in range(3):  # steam curls
+        x = 120 + i * 40
+        flat(im, mask(lambda d, x=x: d.arc((x, 10, x + 24, 60), 90, 270, fill=255, width=6)), (255, 255, 255, 200))
+    cx = 362  # the right burner is lit
+    flat(im, mask(lambda d: d.ellipse((cx - 72, 220, cx + 72, 256), fill=255)), (30, 30, 36))
+    for i in range(7):
+        x = cx - 48 + i * 16
+        h = 46 + (18 if i in (2, 3, 4) else 0)
+        shape(im, (60, 140, 255), lambda d, x=x, h=h: d.polygon(((x - 9, 240), (x + 9, 240), (x, 240 - h)), fill=255), gloss=False, shade=0.1, light=0.1)
+    for cx in (110, 200, 312, 402):
+        shape(im, (50, 52, 60), _ell(cx, 330, 24, 24))
+        flat(im, mask(lambda d, c=cx: d.rounded_rectangle((c - 5, 308, c + 5, 332), 4, fill=255)), (235, 90, 70))
+    flat(im, mask(lambda d: d.rounded_rectangle((70, 382, 442, 406), 12, fill=255)), darker(steel, 0.18))
+    return im
+
+
+def table_knife():
+    """A child-safe table knife: a rounded blunt blade and a round-ended handle."""
+    im = canvas()
+    blade = [(200, 40), (440, 40)] + [(440 + 48 * math.sin(t / 12 * math.pi), 70 - 30 * math.cos(t / 12 * math.pi)) for t in range(13)] + [(200, 100)]
+    shape(im, METAL, lambda d: d.polygon(blade, fill=255), shade=0.25, light=0.3)
+    flat(im, mask(lambda d: d.line(((210, 52), (430, 52)), fill=255, width=6)), (245, 248, 252))
+    shape(im, (80, 150, 230), lambda d: d.rounded_rectangle((20, 34, 214, 106), 36, fill=255))
+    for x in (70, 110, 150):
+        flat(im, mask(_ell(x, 70, 8, 8)), (200, 225, 250))
+    return im.rotate(-30, resample=Image.BICUBIC, expand=True)
+
+
+def bottle():
+    """A juice bottle: cap, neck, shoulders and a label."""
+    im = canvas()
+    glass = (150, 210, 120)
+    shape(im, (230, 80, 70), lambda d: d.rounded_rectangle((214, 20, 298, 76), 12, fill=255), gloss=False)
+    shape(im, glass, lambda d: d.polygon(((222, 70), (290, 70), (296, 150), (360, 220), (366, 470), (146, 470), (152, 220), (216, 150)), fill=255), shade=0.3)
+    shape(im, glass, lambda d: d.rounded_rectangle((146, 200, 366, 496), 40, fill=255), shade=0.3)
+    flat(im, mask(lambda d: d.rounded_rectangle((146, 280, 366, 400), 6, fill=255)), (255, 240, 200))
+    shape(im, (250, 150, 40), _ell(256, 340, 40, 40), gloss=False)
+    shape(im, (90, 170, 60), lambda d: d.polygon(leaf_poly(256, 302, 34, 22, 30), fill=255), gloss=False)
+    flat(im, mask(lambda d: d.rounded_rectangle((170, 230, 186, 270), 8, fill=255)), (255, 255, 255, 150))
+    return im
+
+
+def mug():
+    """A mug with a big round handle and a little steam."""
+    im = canvas()
+    col = (70, 150, 230)
+    shape(im, col, lambda d: d.ellipse((300, 170, 470, 390), outline=255, width=40), gloss=False)
+    shape(im, col, lambda d: d.rounded_rectangle((80, 130, 350, 460), 40, fill=255))
+    flat(im, mask(lambda d: d.ellipse((80, 110, 350, 160), fill=255)), lighter(col, 0.3))
+    flat(im, mask(lambda d: d.ellipse((100, 118, 330, 152), fill=255)), (120, 70, 40))
+    shape(im, WHITE, lambda d: d.polygon(heart_poly(215, 310, 4.2), fill=255), gloss=False)
+    for x in (150, 210, 270):
+        flat(im, mask(lambda d, x=x: d.arc((x - 14, 20, x + 14, 100), 100, 260, fill=255, width=7)), (255, 255, 255, 210))
+    return im
+
+
+def grand_piano():
+    """A grand piano from the side: the curved body, its lid propped open, keys and legs."""
+    im = canvas()
+    black = (44, 40, 52)
+    shape(im, black, lambda d: d.polygon(((60, 220), (120, 60), (470, 150), (460, 220)), fill=255), shade=0.2, light=0.35)  # raised lid
+    shape(im, (120, 110, 120), lambda d: d.line(((300, 150), (330, 240)), fill=255, width=8), gloss=False)  # lid stick
+    body = [(40, 230), (470, 230), (470, 270)] + [(470 - 40 * math.sin(t / 10 * math.pi / 2), 270 + 40 * (1 - math.cos(t / 10 * math.pi / 2))) for t in range(11)] + [(40, 310)]
+    shape(im, black, lambda d: d.polygon(body, fill=255), shade=0.2, light=0.3)
+    flat(im, mask(lambda d: d.rectangle((40, 300, 200, 320), fill=255)), WHITE)
+    for x in range(48, 200, 16):
+        flat(im, mask(lambda d, x=x: d.rectangle((x, 300, x + 7, 310), fill=255)), (20, 20, 24))
+    for x, top in ((60, 310), (250, 310), (420, 300)):
+        shape(im, black, lambda d, x=x, t=top: d.polygon(((x, t), (x + 30, t), (x + 24, 470), (x + 6, 470)), fill=255), gloss=False)
+        shape(im, (220, 180, 60), _ell(x + 15, 474, 14, 8), gloss=False)
+    shape(im, black, lambda d: d.polygon(((160, 320), (200, 320), (196, 420), (164, 420)), fill=255), gloss=False)  # pedals
+    shape(im, (220, 180, 60), lambda d: d.rectangle((166, 416, 194, 426), fill=255), gloss=False)
+    return im
+
+
+def flute_with_notes():
+    """A flute lying across with its keys, and two notes floating up from it."""
+    flute = emoji("\U0001FA88")
+    flute = flute.resize((flute.width * 3, flute.height * 3), Image.LANCZOS)
+    im = canvas(flute.width + 200, flute.height + 180)
+    im.alpha_composite(flute, (0, 180))
+    for x, y, s in ((flute.width - 60, 120, 1.0), (flute.width + 60, 20, 0.8)):
+        col = (240, 90, 140)
+        shape(im, col, lambda d, x=x, y=y, s=s: d.ellipse((x, y + 90 * s, x + 56 * s, y + 130 * s), fill=255), gloss=False)
+        shape(im, col, lambda d, x=x, y=y, s=s: d.rectangle((x + 44 * s, y, x + 56 * s, y + 110 * s), fill=255), gloss=False)
+        shape(im, col, lambda d, x=x, y=y, s=s: d.polygon(((x + 44 * s, y), (x + 100 * s, y + 30 * s), (x + 100 * s, y + 60 * s), (x + 56 * s, y + 32 * s)), fill=255), gloss=False)
+    return im
+
+
+def marker_upright():
+    """A fat felt-tip marker standing up, cap beside it, with a scribble it made."""
+    im = canvas()
+    cap = (40, 130, 240)
+    shape(im, cap, lambda d: d.line(((40, 470), (120, 420), (150, 460), (230, 400)), fill=255, width=14, joint="curve"), gloss=False)
+    shape(im, (40, 40, 46), lambda d: d.polygon(((236, 60), (276, 60), (290, 120), (222, 120)), fill=255), gloss=False)
+    shape(im, (250, 250, 252), lambda d: d.rounded_rectangle((206, 110, 306, 480), 22, fill=255), shade=0.2)
+    flat(im, mask(lambda d: d.rounded_rectangle((226, 200, 286, 400), 10, fill=255)), lighter(cap, 0.2))
+    shape(im, cap, lambda d: d.rounded_rectangle((340, 160, 430, 400), 26, fill=255))
+    shape(im, darker(cap, 0.2), lambda d: d.rounded_rectangle((424, 190, 444, 330), 8, fill=255), gloss=False)  # clip
+    return im
+
+
+def ruler():
+    """A wooden ruler lying flat: its notched edge shows even as a shadow."""
+    im = canvas()
+    wood = (246, 200, 90)
+    m = mask(lambda d: d.rounded_rectangle((10, 30, 502, 130), 10, fill=255))
+    d = ImageDraw.Draw(m)
+    for i in range(21):
+        x = 28 + i * 23
+        depth = 34 if i % 5 == 0 else 18
+        d.rectangle((x, 30, x + 8, 30 + depth), fill=0)
+    paint(im, m, wood, shade=0.25)
+    fnt = font(ANDIKA, 26)
+    for i, x in enumerate(range(28, 500, 115)):
+        ImageDraw.Draw(im).text((x + 4, 100), str(i * 5), font=fnt, fill=(120, 80, 30), anchor="mm")
+    # aslant, so its box is a finger's size across
+    return im.rotate(16, resample=Image.BICUBIC, expand=True)
+
+
+def desk_globe():
+    """A globe on its stand: the round earth, the half ring and the foot."""
+    earth = emoji("\U0001F30D")
+    earth = earth.resize((300, 300), Image.LANCZOS)
+    im = canvas()
+    shape(im, (200, 150, 60), lambda d: d.arc((70, 40, 420, 390), 120, 300, fill=255, width=18), gloss=False)
+    im.alpha_composite(earth, (96, 66))
+    shape(im, (200, 150, 60), lambda d: d.rectangle((236, 380, 276, 440), fill=255), gloss=False)
+    shape(im, (170, 110, 50), lambda d: d.rounded_rectangle((150, 436, 362, 480), 20, fill=255))
+    return im
+
+
+def compass_big():
+    """A drawing compass with thick legs spread wide: a large, easy target."""
+    im = canvas()
+    shape(im, METAL, lambda d: d.line(((256, 120), (90, 470)), fill=255, width=44))
+    shape(im, (60, 60, 70), lambda d: d.polygon(((72, 456), (108, 470), (76, 510)), fill=255), gloss=False)
+    shape(im, METAL, lambda d: d.line(((256, 120), (390, 400)), fill=255, width=44))
+    shape(im, (250, 200, 50), lambda d: d.polygon(((368, 380), (418, 360), (452, 460), (404, 478)), fill=255), gloss=False)
+    shape(im, (240, 210, 170), lambda d: d.polygon(((404, 478), (452, 460), (446, 508)), fill=255), gloss=False)
+    shape(im, (226, 60, 70), _ell(256, 110, 56, 56))
+    shape(im, (200, 40, 50), lambda d: d.rounded_rectangle((236, 4, 276, 80), 12, fill=255))
+    flat(im, mask(_ell(256, 110, 22, 22)), (250, 230, 230))
+    return im
+
+
+def cabbage():
+    """A round head of cabbage sitting in a wide rosette of scalloped outer leaves."""
+    im = canvas()
+    g = (112, 186, 80)
+    for cx, cy, r in ((112, 350, 80), (400, 350, 80), (166, 410, 86), (346, 410, 86), (256, 426, 80)):
+        shape(im, darker(g, 0.1), _ell(cx, cy, r, r * 0.8), shade=0.25, gloss=False)
+        for k in range(5):  # scalloped leaf edge
+            ang = math.pi * (0.9 + k * 0.3)
+            ex, ey = cx + r * 0.95 * math.cos(ang), cy + r * 0.76 * math.sin(ang) * -1
+            shape(im, darker(g, 0.1), _ell(ex, ey, 26, 22), gloss=False)
+    shape(im, (176, 222, 128), _ell(256, 280, 146, 140), shade=0.22)
+    for a0 in (-60, -20, 20, 60):
+        flat(im, mask(lambda d, a0=a0: d.arc((106, 130, 406, 410), 200 + a0, 260 + a0, fill=255, width=5)), (240, 250, 220))
+    shape(im, g, lambda d: d.pieslice((116, 170, 396, 470), 20, 160, fill=255), shade=0.25)
+    for x in (180, 256, 332):
+        flat(im, mask(lambda d, x=x: d.line(((256, 466), (x, 350)), fill=255, width=6)), (220, 245, 200))
+    im = crop_alpha(im)
+    return im.resize((int(im.width * 1.15), im.height), Image.LANCZOS)
+
+
+def potato_long():
+    """A long knobbly potato lying aslant."""
+    im = emoji("\U0001F954")
+    im = im.resize((int(im.width * 1.9), im.height), Image.LANCZOS)
+    return im.rotate(-38, resample=Image.BICUBIC, expand=True)
+
+
+DRAWN.update({
+    "Ostrich": ostrich, "Fridge": fridge_drawn, "Gas stove": gas_stove_with_pot, "Toaster": toaster,
+    "Tap": tap, "Beet": beet, "Raspberry": raspberry, "Bass": bass, "Compass": compass_big,
+    "Marker": marker_upright, "Speakers": speakers, "Bottle gourd": bottle_gourd,
+    "School bus": school_bus, "Eggs": eggs, "Fruit basket": fruit_basket,
+    "Bear": bear, "Rat": rat, "Hen": hen, "Pigeon": pigeon, "Cell Phone": cell_phone,
+    "Radio": radio, "Phone Charger": phone_charger, "Green apple": green_apple, "Lime": lime,
+    "Donut": donut, "Sandwich": sandwich, "Knife": table_knife, "Bottle": bottle, "Mug": mug,
+    "Piano": grand_piano, "Flute": flute_with_notes, "Scale": ruler, "Globe": desk_globe,
+    "Cabbage": cabbage, "Potato": potato_long, "Apple": red_apple,
+})
+
+
+def burger_with_flag():
+    """A burger with a little flag on a stick pushed into its bun."""
+    im = emoji("\U0001F354")
+    im = im.resize((im.width * 3, im.height * 3), Image.LANCZOS)
+    out = canvas(im.width, im.height + 200)
+    cx = out.width * 0.55
+    shape(out, (200, 160, 110), lambda d: d.line(((cx, 40), (cx, 300)), fill=255, width=10), gloss=False)
+    shape(out, (240, 70, 70), lambda d: d.polygon(((cx, 40), (cx + 130, 80), (cx, 120)), fill=255), gloss=False)
+    out.alpha_composite(im, (0, 200))
+    return out
+
+
+DRAWN["Burger"] = burger_with_flag
+
+
+def camera_on_strap():
+    """A camera with its flash going off, hanging from a strap."""
+    cam = emoji("\U0001F4F8")
+    cam = cam.resize((cam.width * 3, cam.height * 3), Image.LANCZOS)
+    out = canvas(cam.width, cam.height + 160)
+    shape(out, (60, 60, 70), lambda d: d.arc((30, 20, out.width - 110, 420), 180, 360, fill=255, width=22), gloss=False)
+    out.alpha_composite(cam, (0, 160))
+    return out
+
+
+DRAWN["Camera"] = camera_on_strap

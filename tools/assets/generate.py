@@ -33,8 +33,8 @@ copyright files of the packages are in `licenses/`.
 
 | Content | Source (Debian package) | Licence |
 |---|---|---|
-| Object, button and screen pictures drawn from emoji art (most objects, the hint, bomb and voice glyphs, trophy, hourglass) | Noto Color Emoji, Google (`fonts-noto-color-emoji`) | SIL Open Font License 1.1 (font); the emoji images are also under Apache License 2.0 |
-| All other drawing: paint splats, shapes, ostrich, fridge, gas stove, toaster, tap, beet, raspberry, double bass, compass, marker, speakers, bottle gourd, school bus, backgrounds, buttons, boxes, stars, balloons | our own, drawn by `tools/assets/*.py` | same licence as this project |
+| Object, button and screen pictures drawn from emoji art (most objects, some recoloured in one colour, turned, mirrored or with parts added: the nine colour objects, apples, burger flag, camera strap, flute notes, globe; the hint, bomb and voice glyphs, trophy, hourglass) | Noto Color Emoji, Google (`fonts-noto-color-emoji`) | SIL Open Font License 1.1 (font); the emoji images are also under Apache License 2.0 |
+| All other drawing: shapes, ostrich, bear, rat, hen, pigeon, phone in a hand, radio, speakers, phone charger, lime, doughnut, sandwich, fridge, gas stove, toaster, tap, table knife, bottle, mug, grand piano, double bass, compass, marker, ruler, beet, raspberry, cabbage, bottle gourd, school bus, backgrounds, buttons, boxes, stars, balloons, the wrong-tap ring | our own, drawn by `tools/assets/*.py` | same licence as this project |
 | `SWEETASCANDY.TTF` | Andika Bold, SIL International (`fonts-sil-andika`), file renamed, font unchanged | SIL Open Font License 1.1 (Reserved Font Name "Andika") |
 | `AmericanTypewriter-Bold.ttf` | Quicksand Bold, The Quicksand Project Authors (`fonts-quicksand`), file renamed, font unchanged | SIL Open Font License 1.1 |
 | Lettering inside pictures | Andika Bold and Quicksand Bold, as above | SIL Open Font License 1.1 (text set with a font is not covered by it) |

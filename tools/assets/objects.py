@@ -6,40 +6,39 @@ buttons nor the window's edges: the hit test uses bounding boxes.
 """
 import os
 
-from PIL import Image
+from PIL import Image, ImageOps
 
 import art
 import drawn
 from content import LEVELS, b_name, i_name
 
 EMOJI = {
-    "Bear": "🐻", "Cat": "🐈", "Cow": "🐄", "Dog": "🐕", "Turtle": "🐢", "Elephant": "🐘",
-    "Giraffe": "🦒", "Horse": "🐎", "Rat": "🐀", "Snake": "🐍",
-    "Crow": "🐦\u200d⬛", "Duck": "🦆", "Eagle": "🦅", "Flamingo": "🦩", "Hen": "🐔", "Owl": "🦉",
-    "Parrot": "🦜", "Peacock": "🦚", "Pigeon": "🕊\ufe0f",
-    "Orange": "🍊",
-    "Bulb": "💡", "Camera": "📷", "Cell Phone": "📱", "Desktop": "🖥\ufe0f", "Headphones": "🎧",
-    "Laptop": "💻", "Phone Charger": "🔌", "Radio": "📻", "Television": "📺",
-    "Apple": "🍎", "Banana": "🍌", "Cherry": "🍒", "Grapes": "🍇", "Green apple": "🍏",
-    "Lime": "🍋\u200d🟩", "Strawberry": "🍓", "Watermelon": "🍉",
-    "Bread": "🍞", "Burger": "🍔", "Cake": "🎂", "Donut": "🍩", "French fries": "🍟",
-    "Hotdog": "🌭", "Ice cream": "🍦", "Pizza": "🍕", "Sandwich": "🥪",
-    "Bottle": "🍼", "Knife": "🔪", "Mug": "☕", "Pan": "🍳", "Spoon": "🥄",
-    "Banjo": "🪕", "Drum": "🥁", "Flute": "🪈", "Guitar": "🎸", "Maracas": "🪇", "Mic": "🎤",
-    "Piano": "🎹", "Saxophone": "🎷", "Violin": "🎻",
-    "Bag": "🎒", "Book": "📕", "Brush": "🖌\ufe0f", "Globe": "🌍", "Pencil": "✏\ufe0f",
-    "Scale": "📏", "Scissors": "✂\ufe0f", "Setsquare": "📐",
-    "Brinjal": "🍆", "Broccoli": "🥦", "Cabbage": "🥬", "Capsicum": "🫑", "Carrot": "🥕",
-    "Peas": "🫛", "Potato": "🥔", "Tomato": "🍅",
+    "Cat": "🐈", "Cow": "🐄", "Dog": "🐕", "Turtle": "🐢", "Elephant": "🐘",
+    "Giraffe": "🦒", "Horse": "🐎", "Snake": "🐍",
+    "Crow": "🐦\u200d⬛", "Duck": "🦆", "Eagle": "🦅", "Flamingo": "🦩", "Owl": "🦉",
+    "Parrot": "🦜", "Peacock": "🦚", "Orange": "🍊",
+    "Bulb": "💡", "Desktop": "🖥\ufe0f", "Headphones": "🎧",
+    "Laptop": "💻", "Television": "📺",
+    "Banana": "🍌", "Cherry": "🍒", "Grapes": "🍇", "Strawberry": "🍓", "Watermelon": "🍉",
+    "Bread": "🥖", "Cake": "🎂", "French fries": "🍟",
+    "Hotdog": "🌭", "Ice cream": "🍦", "Pizza": "🍕",
+    "Pan": "🍳", "Spoon": "🥄",
+    "Banjo": "🪕", "Drum": "🥁", "Guitar": "🎸", "Maracas": "🪇", "Mic": "🎤",
+    "Saxophone": "🎷", "Violin": "🎻",
+    "Bag": "🎒", "Book": "📖", "Brush": "🖌\ufe0f", "Pencil": "✏\ufe0f",
+    "Scissors": "✂\ufe0f", "Setsquare": "📐",
+    "Brinjal": "🍆", "Broccoli": "🥦", "Capsicum": "🫑", "Carrot": "🥕",
+    "Peas": "🫛", "Tomato": "🍅",
     "Airplane": "✈\ufe0f", "Bicycle": "🚲", "Boat": "⛵", "Car": "🚗", "Helicopter": "🚁",
-    "Motorcycle": "🏍\ufe0f", "Taxi": "🚕", "Train": "🚂", "Truck": "🚚",
+    "Motorcycle": "🏍\ufe0f", "Taxi": "🚖", "Train": "🚂", "Truck": "🚚",
 }
 
 # Relative size wishes: big animals and furniture larger, small things smaller.
 PREFER = {
-    "Elephant": 1.08, "Giraffe": 1.06, "Horse": 1.04, "Rat": 0.86, "Bulb": 0.86, "Cell Phone": 0.9,
+    "Elephant": 1.08, "Giraffe": 1.06, "Horse": 1.04, "Bulb": 0.86, "Cell Phone": 0.9,
     "Cherry": 0.9, "Lime": 0.88, "Raspberry": 0.86, "Fridge": 1.05, "Knife": 0.92, "Spoon": 0.9,
-    "Mic": 0.9, "Bass": 1.1, "Flute": 0.95, "Maracas": 0.9, "Compass": 0.95, "Marker": 0.9,
+    "Mic": 0.9, "Bass": 1.5, "Violin": 0.78, "Flute": 0.95, "Maracas": 0.9, "Compass": 1.1,
+    "Marker": 0.9,
     "Train": 1.05, "School bus": 1.05, "Truck": 1.02, "Airplane": 1.05, "Peas": 0.92,
 }
 
@@ -51,8 +50,11 @@ GAP = 6
 KEEP_CLEAR = [(0, 0, 104, 140), (920, 0, 1024, 140), (22, 662, 130, 760)]
 EDGE = 4
 
-# Diagonal emoji stood upright, where the level has little room across.
-ROTATE = {"Brush": 45, "Spoon": -45, "Bottle": 45}
+# Pictures turned: diagonal ones stood upright where the level has little room across,
+# others aslant so that their outline differs from a neighbour's.
+ROTATE = {"Brush": 25, "Spoon": -25, "Banjo": 45, "Book": -14, "Strawberry": 60, "Sandwich": -14}
+# Emoji turned to face the other way, so two vehicles' outlines differ.
+MIRROR = {"Truck", "Bread"}
 
 _masters = {}
 
@@ -60,14 +62,13 @@ _masters = {}
 def master(name):
     """The object's picture at full resolution, cropped to what it shows."""
     if name not in _masters:
-        if name in EMOJI:
-            im = art.emoji(EMOJI[name])
-            if name in ROTATE:
-                im = im.resize((im.width * 2, im.height * 2), Image.LANCZOS)
-                im = art.crop_alpha(im.rotate(ROTATE[name], resample=Image.BICUBIC, expand=True))
-            _masters[name] = im
-        else:
-            _masters[name] = drawn.draw(name)
+        im = art.emoji(EMOJI[name]) if name in EMOJI else drawn.draw(name)
+        if name in ROTATE:
+            im = im.resize((im.width * 2, im.height * 2), Image.LANCZOS)
+            im = art.crop_alpha(im.rotate(ROTATE[name], resample=Image.BICUBIC, expand=True))
+        if name in MIRROR:
+            im = ImageOps.mirror(im)
+        _masters[name] = im
     return _masters[name].copy()
 
 

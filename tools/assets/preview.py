@@ -2,7 +2,9 @@
 """Pictures for looking at the generated content (not shipped):
 contact_sheet.png (every level's scene, bar and shadow pictures),
 contact_sheet_layout_N.png (level N laid out as the play screen lays it),
-contact_sheet_screens.png (title, level select, chooser and results)."""
+contact_sheet_screens.png (title, level select, chooser and results),
+shadow_bars.png (each level's ten shadows in tool-bar boxes, on the shadows
+background, with the most alike pair the assets check measured)."""
 import os
 import sys
 
@@ -12,6 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import content  # noqa: E402
 import art  # noqa: E402
+import check_assets  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 A = os.path.join(ROOT, "assets")
@@ -84,6 +87,37 @@ def contact_sheet():
     return sheet
 
 
+def shadow_bars(scale=0.62):
+    """Twelve rows: a level's ten shadows as the shadows-mode tool bar shows them."""
+    step, label_w, row_h = 130, 236, 112
+    bg = load("Animal_SFS_BG.jpg")
+    strip = bg.crop((0, 768 - row_h, 1024, 768))
+    box = load("Bottom button.png")
+    rows = []
+    fnt = ImageFont.truetype(os.path.join(A, "SWEETASCANDY.TTF"), 24)
+    small = ImageFont.truetype(os.path.join(A, "SWEETASCANDY.TTF"), 17)
+    for level in sorted(content.LEVELS):
+        row = Image.new("RGBA", (label_w + 10 * step, row_h), (255, 255, 255, 255))
+        for x in range(0, row.width, 1024):
+            row.alpha_composite(strip, (x, 0))
+        d = ImageDraw.Draw(row)
+        pairs, _ = check_assets.silhouettes(A, level)
+        d.text((10, 30), "%d %s" % (level, content.LEVELS[level][0]), font=fnt, fill=(40, 30, 70))
+        if pairs:
+            iou, a, b = pairs[0]
+            d.text((10, 64), "%s/%s %.2f" % (a, b, iou), font=small, fill=(40, 30, 70))
+        for k, (name, _, _) in enumerate(content.LEVELS[level][1]):
+            cx, cy = label_w + step // 2 + k * step, row_h // 2
+            row.alpha_composite(box, (cx - box.width // 2, cy - box.height // 2))
+            sh = load(content.i_name(level, name) + ".png")
+            row.alpha_composite(sh, (cx - sh.width // 2, cy - sh.height // 2))
+        rows.append(row)
+    sheet = Image.new("RGBA", (rows[0].width, row_h * len(rows)), (255, 255, 255, 255))
+    for i, r in enumerate(rows):
+        sheet.alpha_composite(r, (0, i * row_h))
+    return sheet.resize((round(sheet.width * scale), round(sheet.height * scale)), Image.LANCZOS)
+
+
 def screens():
     title = load("Splash_BG.jpg")
     for name, x, y in (("Play.png", 846, 130), ("Sound on.png", 100, 710), ("Facebook.png", 615, 710),
@@ -150,6 +184,8 @@ def main():
     for level in sorted(content.LEVELS):
         layout(level, mode=1 + (level - 1) % 3).convert("RGB").save(os.path.join(out, "contact_sheet_layout_%d.png" % level))
     screens().convert("RGB").save(os.path.join(out, "contact_sheet_screens.png"))
+    # palette PNG: this one is kept in docs/
+    shadow_bars().convert("RGB").quantize(128).save(os.path.join(out, "shadow_bars.png"), optimize=True)
 
 
 if __name__ == "__main__":

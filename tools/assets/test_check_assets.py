@@ -3,6 +3,7 @@
 assets/ must be reported, and the untouched copy must pass.
   /usr/bin/python3 tools/assets/test_check_assets.py [--determinism]"""
 import filecmp
+import math
 import os
 import shutil
 import subprocess
@@ -10,7 +11,7 @@ import sys
 import tempfile
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageDraw
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -45,6 +46,19 @@ def resize_to(w, h):
     return f
 
 
+def copy_of(other):
+    def f(d, name):
+        shutil.copyfile(os.path.join(d, other), os.path.join(d, name))
+    return f
+
+
+def solid_block(d, name):
+    path = os.path.join(d, name)
+    with Image.open(path) as im:
+        w, h = im.size
+    Image.new("RGBA", (w, h), (46, 40, 92, 255)).save(path, "PNG")
+
+
 DAMAGE = [
     # (file, damage, words the report must contain)
     ("B_cell phone.png", remove, "missing: B_cell phone.png"),
@@ -63,7 +77,27 @@ DAMAGE = [
     ("Spoon.png", resize_to(150, 150), "level 7: Bottle overlaps Spoon"),
     ("Scale.png", resize_to(90, 150), "level 9: Scale leaves the scene"),
     ("Bulb.png", resize_to(60, 420), "level 4: Bulb covers a button"),
+    ("Cherry.png", resize_to(40, 90), "level 5: Cherry is too small to tap"),
+    ("I_Radio.png", copy_of("I_Television.png"), "level 4: shadows of Radio and Television are alike"),
+    ("I_Book.png", solid_block, "level 9: shadow of Book is a plain block"),
 ]
+
+
+class Silhouettes(unittest.TestCase):
+    def test_measures(self):
+        block = Image.new("L", (40, 20), 255)
+        ring = Image.new("L", (40, 40), 0)
+        ImageDraw.Draw(ring).ellipse((0, 0, 39, 39), fill=255)
+        ImageDraw.Draw(ring).ellipse((10, 10, 29, 29), fill=0)
+        self.assertEqual(check_assets.fill_share(block), 1.0)
+        self.assertAlmostEqual(check_assets.fill_share(ring), math.pi * (20 ** 2 - 10 ** 2) / 40 ** 2, delta=0.02)
+        # the same outline at another size and place is the same outline
+        small = block.resize((20, 10))
+        self.assertEqual(check_assets.alike(check_assets.fitted(block), check_assets.fitted(small)), 1.0)
+        # a tall bar and a wide bar of the same shape cross in a small square only
+        tall = Image.new("L", (10, 40), 255)
+        self.assertLess(check_assets.alike(check_assets.fitted(tall), check_assets.fitted(Image.new("L", (40, 10), 255))), 0.2)
+
 
 
 class NameRules(unittest.TestCase):
@@ -115,6 +149,11 @@ class Checker(unittest.TestCase):
                 damage(d, name)
                 faults = check_assets.check(d)
                 self.assertTrue(any(words in f for f in faults), faults)
+
+    def test_the_shapes_level_may_repeat_outlines(self):
+        d = self.fresh_copy()
+        shutil.copyfile(os.path.join(d, "I_Square.png"), os.path.join(d, "I_Rectangle.png"))
+        self.assertEqual(check_assets.check(d), [])
 
 
 class Determinism(unittest.TestCase):

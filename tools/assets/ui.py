@@ -487,8 +487,9 @@ def chooser_frame():
 
 
 def photo_card(ch_or_name, size, tint, shadow_only=False):
+    """A card with an object's picture, or with an emoji when given one."""
     im = down(panel(size, size, (255, 255, 255), tint, 14, border_w=4), (size, size))
-    m = objects.master(ch_or_name)
+    m = objects.master(ch_or_name) if ch_or_name[0].isalpha() else art.emoji(ch_or_name)
     inner = int(size * 0.72)
     pic = art.fit(m, inner, inner)
     if shadow_only:
@@ -603,8 +604,9 @@ def generate(out):
     art.save_png(chooser_frame(), P("BG_Choose_A_Game-ipad.png"), palette=True)
     for i, name in enumerate(("Elephant", "Car", "Strawberry"), 1):
         art.save_png(photo_card(name, 112, STAR_COLOURS[1]), P("BOX_PICTURES_%d-ipad.png" % i))
-    art.save_png(photo_card("Apple", 104, STAR_COLOURS[2]), P("BOX_SHADOWS_Apple-ipad.png"))
-    art.save_png(photo_card("Apple", 104, STAR_COLOURS[2], shadow_only=True), P("BOX_SHADOWS_Apple_Shadows-ipad.png"))
+    # the plain apple: a big round shape reads best on a small card
+    art.save_png(photo_card("\U0001F34E", 104, STAR_COLOURS[2]), P("BOX_SHADOWS_Apple-ipad.png"))
+    art.save_png(photo_card("\U0001F34E", 104, STAR_COLOURS[2], shadow_only=True), P("BOX_SHADOWS_Apple_Shadows-ipad.png"))
     for letter, col in (("A", (240, 80, 80)), ("B", (50, 150, 240)), ("C", (60, 180, 90))):
         art.save_png(letter_block(letter, col), P("BOX_READING_%s-ipad.png" % letter))
     art.save_png(results_panel(), P("Level_completed.png"), palette=True)
