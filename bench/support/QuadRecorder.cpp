@@ -123,7 +123,6 @@ void QuadRecorder::recordTexture(engine::Texture* texture, const engine::Rect& s
     if (!c.texture || opacity == 0 || size.width <= 0 || size.height <= 0 ||
         source.size.width <= 0 || source.size.height <= 0)
         return;
-    SDL_GetTextureBlendMode(c.texture, &c.blend);  // as the draw just set it
     c.opacity = opacity;
     c.tint = tint;
     if (m.isRectilinear()) {
@@ -131,6 +130,8 @@ void QuadRecorder::recordTexture(engine::Texture* texture, const engine::Rect& s
             return;
         c.source = {int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
                     int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+        // The half-size level, when the draw just copied from it.
+        c.texture = sdl()->levelFor(texture, c.source, c.placement.dst);
         c.kind = c.placement.angle == 0 && c.placement.flip == SDL_FLIP_NONE ? RawCall::Copy
                                                                              : RawCall::CopyEx;
     } else {
@@ -149,6 +150,7 @@ void QuadRecorder::recordTexture(engine::Texture* texture, const engine::Rect& s
         for (int i = 0; i < 4; ++i) c.vertices[i].tex_coord = uv[i];
         c.kind = RawCall::Geometry;
     }
+    SDL_GetTextureBlendMode(c.texture, &c.blend);  // as the draw just set it
     frame_.calls.push_back(c);
     frame_.keep.emplace_back(texture);
 }

@@ -61,6 +61,7 @@ class QuadRecorder : public engine::Renderer {
     std::vector<RawFrame> recordFrames(int count, const std::function<void(int)>& frame);
 
     engine::Size getOutputSize() const override { return inner_->getOutputSize(); }
+    engine::Size getTargetSize() const override { return inner_->getTargetSize(); }
     bool isOffscreen() const override { return true; }
     void beginFrame(const engine::Color4B& clear) override;
     void drawTexture(engine::Texture* texture, const engine::Rect& source, const engine::Size& size,

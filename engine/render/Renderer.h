@@ -44,6 +44,19 @@ class Renderer {
     virtual uint32_t getWindowId() const { return 0; }
     virtual void setPresentArea(const Rect& pixels) { (void)pixels; }
 
+    // Of what draws go into now: the output, or the innermost pushed target.
+    virtual Size getTargetSize() const { return getOutputSize(); }
+
+    // Culling -------------------------------------------------------------
+    // Nodes skip drawing a quad that lies wholly outside the target: it would change no pixel,
+    // yet a software renderer still pays for turning or scaling it. On by default; off only to
+    // compare frames with and without it.
+    void setCulling(bool enabled) { culling_ = enabled; }
+    bool isCulling() const { return culling_; }
+    // True when the local quad (0,0)-(quadSize) mapped by `nodeToWorld` misses the target by
+    // more than a rasteriser's rounding; false when in doubt (a transform that is not finite).
+    bool isOutsideTarget(const Size& quadSize, const Affine& nodeToWorld) const;
+
     // Frame ---------------------------------------------------------------
     virtual void beginFrame(const Color4B& clearColor) = 0;
     // Draws `source` (texture pixels, origin top-left) of `texture` stretched over the local
@@ -84,6 +97,9 @@ class Renderer {
     // The last finished frame ------------------------------------------------
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     virtual bool saveFramePng(const std::string& path) = 0;
+
+  private:
+    bool culling_ = true;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/Touch.h"
+#include "engine/render/Renderer.h"
 #include "engine/scheduler/Scheduler.h"
 
 namespace engine {
@@ -115,7 +116,8 @@ Affine Node::getNodeToParentTransform() const {
     const float d = cosR * scaleY_;
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 pivot = position_;
-    if (ignoreAnchorForPosition_) pivot = pivot + anchor;
+    if (ignoreAnchorForPosition_)
+        pivot = pivot + anchor;
     transform_ = Affine::make(a, b, c, d, pivot.x - (a * anchor.x + c * anchor.y),
                               pivot.y - (b * anchor.x + d * anchor.y));
     transformDirty_ = false;
@@ -360,7 +362,10 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         children_[i]->visit(renderer, world);
     }
-    draw(renderer, world);
+    // Every node draws within its content box (sprites, labels, colour layers), so a box off
+    // the target draws nothing; its children may still be on it.
+    if (!renderer.isCulling() || !renderer.isOutsideTarget(contentSize_, world))
+        draw(renderer, world);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
 }
 

@@ -50,6 +50,27 @@ void fitToDisplay(int& width, int& height) {
     height = std::max(1, int(height * scale));
 }
 
+// Whether an upright copy of the whole of a picture lands at half its size or less.
+bool isHalfSizeOrLess(const sdl::TextureHandle& handle, const SDL_Rect& source,
+                      const SDL_FRect& dst) {
+    constexpr float kSlack = 1e-3f;  // a scale computed as 0.5 may come out a hair above
+    return handle.kind != sdl::TextureKind::Target && handle.width >= 2 && handle.height >= 2 &&
+           source.x == 0 && source.y == 0 && source.w == handle.width &&
+           source.h == handle.height && dst.w <= source.w * (0.5f + kSlack) &&
+           dst.h <= source.h * (0.5f + kSlack);
+}
+
+// Blend mode (set only on a change), fade and tint of one draw.
+void setDrawModes(SDL_Texture* texture, SDL_BlendMode& last, SDL_BlendMode blend, uint8_t opacity,
+                  const Color3B& tint) {
+    if (blend != last) {
+        SDL_SetTextureBlendMode(texture, blend);
+        last = blend;
+    }
+    SDL_SetTextureAlphaMod(texture, opacity);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+}
+
 int wrappedAlign(TextAlignment alignment) {
     switch (alignment) {
         case TextAlignment::Left:
@@ -153,7 +174,10 @@ Renderer::~Renderer() {
     for (TextureHandle* handle : live_) {
         if (handle->texture)
             SDL_DestroyTexture(handle->texture);
+        if (handle->half)
+            SDL_DestroyTexture(handle->half);
         handle->texture = nullptr;
+        handle->half = nullptr;
         handle->owner = nullptr;
     }
     live_.clear();
@@ -196,30 +220,29 @@ void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& qua
     auto* handle = static_cast<TextureHandle*>(texture->getHandle());
     const SDL_BlendMode blend =
         handle->opaque && opacity == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (blend != handle->blendMode) {
-        SDL_SetTextureBlendMode(sdlTexture, blend);
-        handle->blendMode = blend;
-    }
-    SDL_SetTextureAlphaMod(sdlTexture, opacity);
-    SDL_SetTextureColorMod(sdlTexture, tint.r, tint.g, tint.b);
 
     if (m.isRectilinear()) {
         Placement placement;
         if (!place(quadSize, m, outputHeight_, flipX, flipY, placement))
             return;
-        const SDL_Rect src = {int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
-                              int(std::lround(source.size.width)),
-                              int(std::lround(source.size.height))};
+        SDL_Rect src = {int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
+                        int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+        if (halfSizeCopies_)
+            noteDrawSize(*handle, src, placement.dst);
+        SDL_Texture* drawn = levelFor(texture, src, placement.dst);
+        setDrawModes(drawn, drawn == sdlTexture ? handle->blendMode : handle->halfBlendMode, blend,
+                     opacity, tint);
         ++quads_;
         // An upright, unflipped quad is a plain copy, which SDL's software renderer blits faster.
         if (placement.angle == 0 && placement.flip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(renderer_, sdlTexture, &src, &placement.dst);
+            SDL_RenderCopyF(renderer_, drawn, &src, &placement.dst);
         } else {
-            SDL_RenderCopyExF(renderer_, sdlTexture, &src, &placement.dst, placement.angle, nullptr,
+            SDL_RenderCopyExF(renderer_, drawn, &src, &placement.dst, placement.angle, nullptr,
                               placement.flip);
         }
         return;
     }
+    setDrawModes(sdlTexture, handle->blendMode, blend, opacity, tint);
 
     // Skewed: the four corners as two triangles.
     int textureWidth = 0, textureHeight = 0;
@@ -340,6 +363,8 @@ void Renderer::destroyHandle(void* opaque) {
         handle->owner->forget(handle);
     if (handle->texture)
         SDL_DestroyTexture(handle->texture);
+    if (handle->half)
+        SDL_DestroyTexture(handle->half);
     delete handle;
 }
 
@@ -451,6 +476,16 @@ SDL_Texture* Renderer::makeText(const TextureHandle& params, int& width, int& he
 }
 
 SDL_Texture* Renderer::upload(SDL_Surface* surface, int& width, int& height) {
+    // A picture with alpha in the frame's own byte order blends through SDL's fast same-format
+    // path; in any other order (PNGs decode as ABGR) a full-window blend costs several times as
+    // much. Pictures without alpha stay as they are: they are copied, not blended.
+    if (SDL_ISPIXELFORMAT_ALPHA(surface->format->format) &&
+        surface->format->format != kTextureFormat) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0)) {
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     width = surface->w;
     height = surface->h;
@@ -505,6 +540,11 @@ void Renderer::reloadTextures() {
     for (TextureHandle* handle : live_) {
         if (handle->texture)
             SDL_DestroyTexture(handle->texture);
+        if (handle->half)
+            SDL_DestroyTexture(handle->half);
+        handle->half = nullptr;  // made again from the new texture once drawn small again
+        handle->smallDraws = 0;
+        handle->halfFailed = false;
         // The Texture keeps its first size; a file changed meanwhile is stretched to it.
         int width = 0, height = 0;
         switch (handle->kind) {
@@ -532,7 +572,66 @@ void Renderer::reloadTextures() {
     setTarget(frame_, height_);
 }
 
+// Half-size levels -------------------------------------------------------------------
+
+void Renderer::noteDrawSize(TextureHandle& handle, const SDL_Rect& source, const SDL_FRect& dst) {
+    if (handle.half || handle.halfFailed)
+        return;
+    if (!isHalfSizeOrLess(handle, source, dst)) {
+        handle.smallDraws = 0;
+        return;
+    }
+    if (++handle.smallDraws >= kSteadyDraws)
+        makeHalfSize(handle);
+}
+
+void Renderer::makeHalfSize(TextureHandle& handle) {
+    const int width = (handle.width + 1) / 2;
+    const int height = (handle.height + 1) / 2;
+    SDL_Texture* half = makeTarget(width, height);
+    if (!half) {
+        handle.halfFailed = true;
+        return;
+    }
+    // Copied as it is (no blending onto the cleared target, no fade or tint), scaled by the
+    // same filter a direct draw at this size uses.
+    SDL_SetTextureBlendMode(handle.texture, SDL_BLENDMODE_NONE);
+    handle.blendMode = SDL_BLENDMODE_NONE;
+    SDL_SetTextureAlphaMod(handle.texture, 255);
+    SDL_SetTextureColorMod(handle.texture, 255, 255, 255);
+    SDL_SetRenderTarget(renderer_, half);
+    SDL_RenderCopy(renderer_, handle.texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, currentTarget());
+    handle.half = half;
+    handle.halfWidth = width;
+    handle.halfHeight = height;
+    handle.halfBlendMode = SDL_BLENDMODE_BLEND;  // as makeTarget left it
+}
+
+SDL_Texture* Renderer::levelFor(const Texture* texture, SDL_Rect& source,
+                                const SDL_FRect& dst) const {
+    SDL_Texture* own = sdlTextureOf(texture);
+    if (!own || !halfSizeCopies_)
+        return own;
+    const auto* handle = static_cast<const TextureHandle*>(texture->getHandle());
+    if (!handle->half || !isHalfSizeOrLess(*handle, source, dst))
+        return own;
+    source = {0, 0, handle->halfWidth, handle->halfHeight};
+    return handle->half;
+}
+
+bool Renderer::hasHalfSizeLevel(const Texture* texture) const {
+    return sdlTextureOf(texture) &&
+           static_cast<const TextureHandle*>(texture->getHandle())->half != nullptr;
+}
+
 // Off-screen targets ----------------------------------------------------------------
+
+Size Renderer::getTargetSize() const {
+    if (targets_.empty())
+        return getOutputSize();
+    return Size(float(targets_.back()->width), float(targets_.back()->height));
+}
 
 Ptr<Texture> Renderer::createTarget(int width, int height) {
     if (width <= 0 || height <= 0)

@@ -29,6 +29,20 @@ class Renderer : public engine::Renderer {
     uint32_t getWindowId() const override { return window_ ? SDL_GetWindowID(window_) : 0; }
     void setPresentArea(const Rect& pixels) override;
 
+    Size getTargetSize() const override;
+
+    // Half-size levels: a picture drawn whole at half its size or less in kSteadyDraws draws
+    // in a row gets a half-size copy, used from then on whenever it is drawn that small.
+    // On by default; off to compare frames with and without.
+    static constexpr int kSteadyDraws = 30;
+    void setHalfSizeCopies(bool enabled) { halfSizeCopies_ = enabled; }
+    bool isHalfSizeCopies() const { return halfSizeCopies_; }
+    // The SDL texture an upright draw of `texture` from `source` onto `dst` (target pixels)
+    // copies from: its half-size level when one is kept and fits, with `source` moved onto
+    // it; else the texture's own. Null for a texture of another renderer.
+    SDL_Texture* levelFor(const Texture* texture, SDL_Rect& source, const SDL_FRect& dst) const;
+    bool hasHalfSizeLevel(const Texture* texture) const;
+
     void beginFrame(const Color4B& clearColor) override;
     void drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
                      const Affine& nodeToWorld, uint8_t opacity, const Color3B& tint, bool flipX,
@@ -78,6 +92,9 @@ class Renderer : public engine::Renderer {
     // Turns a surface into a blending texture, taking the surface (freed here).
     SDL_Texture* upload(SDL_Surface* surface, int& width, int& height);
     SDL_Texture* makeTarget(int width, int height);
+    // Counts a draw towards the half-size level and makes it once the size was steady.
+    void noteDrawSize(TextureHandle& handle, const SDL_Rect& source, const SDL_FRect& dst);
+    void makeHalfSize(TextureHandle& handle);
     void setTarget(SDL_Texture* target, int outputHeight);
     SDL_Texture* currentTarget() const;  // the innermost pushed target, else the frame's
     // Reads the pixels of the current target into a new RGBA surface.
@@ -93,6 +110,7 @@ class Renderer : public engine::Renderer {
     SDL_Rect presentArea_{0, 0, 0, 0};  // empty: the whole window
     int quads_ = 0;
     int skewedQuads_ = 0;
+    bool halfSizeCopies_ = true;
     std::vector<TextureHandle*> live_;
     std::vector<TextureHandle*> targets_;  // pushed render targets, innermost last
     FontCache fonts_;

@@ -25,7 +25,15 @@ struct TextureHandle {
     int height = 0;
     bool opaque = false;                            // no alpha channel
     SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;  // as last set on the texture
-    std::string path;                               // pictures are loaded again from their file
+    // The half-size level of a picture or text drawn at half size or less for a while: made
+    // once, by the renderer's own filter, and then copied nearly 1:1 instead of scaled.
+    SDL_Texture* half = nullptr;
+    int halfWidth = 0;
+    int halfHeight = 0;
+    SDL_BlendMode halfBlendMode = SDL_BLENDMODE_BLEND;
+    int smallDraws = 0;       // draws in a row at half size or less, until the level is made
+    bool halfFailed = false;  // SDL could not make it: not tried again
+    std::string path;         // pictures are loaded again from their file
     // Text textures are rendered again from these.
     std::string text;
     std::string fontPath;

@@ -4,7 +4,12 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "engine/director/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/sdl/Renderer.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
 #include "tests/game/play/PlayFixture.h"
@@ -70,6 +75,39 @@ TEST_F(PlayDrawing, ObjectsAndToolBarAreDrawnWhereTheyStand) {
             stepFrames(1);
         }
     }
+}
+
+// The celebration throws every object out of the window and the results follow: culling
+// skips what has flown off and the picture stays exactly what it was without culling.
+TEST_F(PlayDrawing, CulledFramesOfTheCelebrationAndResultsMatchUnculledOnes) {
+    openLevel(1, 1);
+    drawFrames(true);  // drawn only when asked below
+    findAllWanted();
+    engine::Director* director = engine::Director::getInstance();
+    engine::Renderer* nodesDrawWith = director->getRenderer();
+    // Culling alone: a half-size level made between the two draws of a sample would show.
+    auto* sdl = dynamic_cast<engine::sdl::Renderer*>(renderer());
+    ASSERT_NE(sdl, nullptr);
+    sdl->setHalfSizeCopies(false);
+    int framesWithCulledQuads = 0;
+    for (int sample = 0; sample < 45; ++sample) {
+        SCOPED_TRACE("sample " + std::to_string(sample));
+        stepFrames(12);  // 0.2 s, 9 s in all: celebration, results and balloons
+        std::vector<uint8_t> pixels[2];
+        int quads[2] = {};
+        for (int culling = 0; culling < 2; ++culling) {
+            nodesDrawWith->setCulling(culling == 1);
+            director->drawScene();
+            quads[culling] = renderer()->getQuadCount();
+            int w = 0, h = 0;
+            ASSERT_TRUE(renderer()->readPixels(pixels[culling], w, h));
+        }
+        nodesDrawWith->setCulling(true);
+        EXPECT_TRUE(pixels[0] == pixels[1]) << "culling changed the picture";
+        EXPECT_LE(quads[1], quads[0]);
+        framesWithCulledQuads += quads[1] < quads[0];
+    }
+    EXPECT_GT(framesWithCulledQuads, 10) << "objects and balloons off the window were culled";
 }
 
 }  // namespace

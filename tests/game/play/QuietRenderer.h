@@ -14,6 +14,7 @@ class QuietRenderer : public engine::Renderer {
     bool isDrawing() const { return drawing_; }
 
     engine::Size getOutputSize() const override { return inner_->getOutputSize(); }
+    engine::Size getTargetSize() const override { return inner_->getTargetSize(); }
     bool isOffscreen() const override { return inner_->isOffscreen(); }
     void beginFrame(const engine::Color4B& clear) override;
     void drawTexture(engine::Texture* texture, const engine::Rect& source, const engine::Size& size,

@@ -1,12 +1,15 @@
 // The popup as a player sees it, over the real screens beneath it. The pictures go to
 // $QUENNET_SCREENSHOT_DIR when set (docs/screenshots is made from them), else to the test's
 // own folder.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/render/sdl/Renderer.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
@@ -73,6 +76,45 @@ TEST_F(PopupScreenshotTest, ResultsWithBalloonsOverThePlayScreen) {
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     expectDrawnAt(centreOf(popup->getBackdrop()));
     expectDrawnAt(centreOf(popup->getBalloon(6)));
+}
+
+// The balloons fly at half their pictures' size: after a steady while they are drawn from
+// half-size copies, and look as they did (a few levels per pixel at most).
+TEST_F(PopupScreenshotTest, BalloonsFromTheirHalfSizeCopiesLookTheSame) {
+    auto* sdl = dynamic_cast<engine::sdl::Renderer*>(renderer());
+    ASSERT_NE(sdl, nullptr);
+    ASSERT_NE(openResults(0, 2, 1), nullptr);
+    RingAlert* popup = popupOnHost();
+    stepSeconds(3.5);  // every balloon on its way, most on the window
+    engine::Director* director = engine::Director::getInstance();
+    auto frame = [&] {
+        director->drawScene();
+        std::vector<uint8_t> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(sdl->readPixels(pixels, w, h));
+        return pixels;
+    };
+    sdl->setHalfSizeCopies(false);
+    const std::vector<uint8_t> scaled = frame();
+    sdl->setHalfSizeCopies(true);
+    for (int i = 0; i < engine::sdl::Renderer::kSteadyDraws; ++i) director->drawScene();
+    int onWindow = 0;
+    for (int k = 1; k <= RingAlert::kBalloonCount; ++k) {
+        engine::Sprite* balloon = popup->getBalloon(k);
+        ASSERT_NE(balloon, nullptr);
+        const engine::Rect box = balloon->getBoundingBox();
+        if (box.getMaxY() < 0 || box.getMinY() > windowSize().height)
+            continue;  // culled, so never drawn small
+        ++onWindow;
+        EXPECT_TRUE(sdl->hasHalfSizeLevel(balloon->getTexture())) << "balloon " << k;
+    }
+    EXPECT_GE(onWindow, 6);
+    const std::vector<uint8_t> fromLevels = frame();
+    ASSERT_EQ(scaled.size(), fromLevels.size());
+    int largest = 0;
+    for (size_t i = 0; i < scaled.size(); ++i)
+        largest = std::max(largest, std::abs(int(scaled[i]) - int(fromLevels[i])));
+    EXPECT_LE(largest, 4);
 }
 
 }  // namespace
