@@ -82,14 +82,22 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::setOverlay(Node* overlay) {
-    if (overlay_ == overlay)
+    swapOverlay(overlay_, overlay);
+}
+
+void Director::setHostOverlay(Node* overlay) {
+    swapOverlay(hostOverlay_, overlay);
+}
+
+void Director::swapOverlay(Ptr<Node>& slot, Node* overlay) {
+    if (slot == overlay)
         return;
-    Ptr<Node> old = std::move(overlay_);
+    Ptr<Node> old = std::move(slot);
     if (old)
         old->onExit();
-    overlay_ = overlay;
-    if (overlay_)
-        overlay_->onEnter();
+    slot = overlay;
+    if (slot)
+        slot->onEnter();
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -165,6 +173,8 @@ void Director::drawScene() {
         running_->visit(*renderer_, Affine::identity());
     if (overlay_)
         overlay_->visit(*renderer_, Affine::identity());
+    if (hostOverlay_)
+        hostOverlay_->visit(*renderer_, Affine::identity());
     renderer_->endFrame();
 }
 
@@ -176,6 +186,7 @@ void Director::reset() {
     running_.reset();
     next_.reset();
     setOverlay(nullptr);
+    setHostOverlay(nullptr);
     dispatcher_->removeAllDelegates();
     scheduler_->unscheduleAll();
     scheduler_->getActionManager().removeAllActions();

@@ -53,6 +53,10 @@ class Director {
     // running, so its schedules advance; null removes it.
     void setOverlay(Node* overlay);
     Node* getOverlay() const { return overlay_.get(); }
+    // Drawn above everything, the overlay included: what a host shows over the game (the
+    // desktop's grown-up gate). Running like the overlay; null removes it.
+    void setHostOverlay(Node* overlay);
+    Node* getHostOverlay() const { return hostOverlay_.get(); }
 
     // Time ----------------------------------------------------------------
     void mainLoop(float dt);
@@ -82,6 +86,7 @@ class Director {
   private:
     Director();
     void swapScene();
+    static void swapOverlay(Ptr<Node>& slot, Node* overlay);
     void dropPendingScene();
     void unregisterLayers(Node* node);
 
@@ -90,6 +95,7 @@ class Director {
     Ptr<Scene> running_;
     Ptr<Scene> next_;
     Ptr<Node> overlay_;
+    Ptr<Node> hostOverlay_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TouchDispatcher> dispatcher_;
     double animationInterval_ = 1.0 / 60;

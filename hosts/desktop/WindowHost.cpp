@@ -4,8 +4,11 @@
 #include <ctime>
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
+#include "hosts/desktop/GrownUpGate.h"
 
 namespace {
 
@@ -18,7 +21,8 @@ std::string screenshotPath() {
 
 }  // namespace
 
-WindowHost::WindowHost(engine::Renderer* renderer) : renderer_(renderer) {
+WindowHost::WindowHost(engine::Renderer* renderer, GrownUpGate* gate)
+    : renderer_(renderer), gate_(gate) {
     // The screens are laid out for the frame's size; the window shows it fitted.
     const engine::Size out = renderer_->getOutputSize();
     fit_.setLogicalSize(out);
@@ -27,6 +31,8 @@ WindowHost::WindowHost(engine::Renderer* renderer) : renderer_(renderer) {
 }
 
 bool WindowHost::handle(const SDL_Event& event, GameApp& app) {
+    if (routeToGate(event))
+        return true;
     if (event.type == SDL_KEYDOWN) {
         if (event.key.keysym.sym == SDLK_ESCAPE)
             return false;
@@ -56,6 +62,73 @@ bool WindowHost::handle(const SDL_Event& event, GameApp& app) {
             break;
     }
     return input_.handle(event, app) != InputResult::Quit;
+}
+
+// The gate over the game: every touch and Escape while it is open. Window events still reach
+// the game's lifecycle; F11 and F12 still work.
+bool WindowHost::routeToGate(const SDL_Event& event) {
+    const bool open = gate_ && gate_->isOpen();
+    if (open && !gateWasOpen_)
+        engine::View::shared().cancelAllTouches();  // fingers still down on the game
+    gateWasOpen_ = open;
+    if (!open)
+        return false;
+    constexpr int64_t kMouse = -1;
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_F11 || event.key.keysym.sym == SDLK_F12)
+                return false;
+            if (event.key.keysym.sym == SDLK_ESCAPE)
+                gate_->cancel();
+            return true;
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            syncWindowSize(event.button.windowID);
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return true;
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                gate_->touchBegan(kMouse, toGame(float(event.button.x), float(event.button.y)));
+            else
+                gate_->touchEnded(kMouse, toGame(float(event.button.x), float(event.button.y)));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK))
+                gate_->touchMoved(kMouse, toGame(float(event.motion.x), float(event.motion.y)));
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            syncWindowSize(event.tfinger.windowID);
+            const engine::Size points = fit_.getWindowPoints();
+            const engine::Vec2 at =
+                toGame(event.tfinger.x * points.width, event.tfinger.y * points.height);
+            const auto id = int64_t(event.tfinger.fingerId);
+            if (event.type == SDL_FINGERDOWN)
+                gate_->touchBegan(id, at);
+            else if (event.type == SDL_FINGERUP)
+                gate_->touchEnded(id, at);
+            else
+                gate_->touchMoved(id, at);
+            return true;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                gate_->touchesCancelled();
+            return false;
+        default:
+            return false;
+    }
+}
+
+engine::Vec2 WindowHost::toGame(float windowX, float windowY) const {
+    float x = 0, y = 0;
+    fit_.toLogical(windowX, windowY, x, y);
+    return engine::Director::getInstance()->convertToGL(engine::Vec2(x, y));
 }
 
 // Window points (input) and pixels (drawing) differ on high-density displays; a new size

@@ -11,13 +11,15 @@
 #include "hosts/common/EventInput.h"
 
 class GameApp;
+class GrownUpGate;
 namespace engine {
 class Renderer;
 }
 
 class WindowHost {
   public:
-    explicit WindowHost(engine::Renderer* renderer);
+    // While `gate` (may be null) is open it gets every touch and Escape; the game gets none.
+    WindowHost(engine::Renderer* renderer, GrownUpGate* gate);
 
     // false once the player asked to quit.
     bool handle(const SDL_Event& event, GameApp& app);
@@ -26,10 +28,15 @@ class WindowHost {
 
   private:
     void syncWindowSize(Uint32 windowId);
+    // true when the open gate took the event.
+    bool routeToGate(const SDL_Event& event);
+    engine::Vec2 toGame(float windowX, float windowY) const;  // window points to y-up
     void saveScreenshot();
     void toggleFullscreen();
 
     engine::Renderer* renderer_;
+    GrownUpGate* gate_;
+    bool gateWasOpen_ = false;
     CanvasFit fit_;
     bool presented_ = false;  // the renderer has been given the fit's area
     EventInput input_{fit_};

@@ -22,11 +22,11 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
-#include "game/app/HostBridge.h"
 #include "hosts/common/FrameStep.h"
 #include "hosts/common/GameLaunch.h"
 #include "hosts/desktop/Autoplay.h"
 #include "hosts/desktop/DesktopLog.h"
+#include "hosts/desktop/DesktopSharing.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/WindowHost.h"
 
@@ -118,11 +118,9 @@ int runWindow(const Options& options, DesktopLog& log) {
         return 1;
     }
     engine::AudioEngine::shared().openDefaultBackend();
-    // Without a Java host there is nobody to show an ad or share: say what was asked.
-    HostBridge::setRecorder(
-        [](const std::string& method) { engine::log("Host request: %s", method.c_str()); });
+    DesktopSharing sharing;  // no ads; shares behind the grown-up gate, by mail
     std::unique_ptr<GameApp> app = launchGame(renderer.get(), renderer->getOutputSize());
-    WindowHost host(renderer.get());
+    WindowHost host(renderer.get(), sharing.getGate());
     FrameStep frame;
 
     Autoplay autoplay(options.seeded ? options.seed : uint32_t(std::time(nullptr)));
@@ -161,7 +159,6 @@ int runWindow(const Options& options, DesktopLog& log) {
         reportAutoplay(autoplay);
     // The game has no orderly shutdown of its own (the settings are already on disk).
     engine::Director::getInstance()->reset();
-    HostBridge::setRecorder(nullptr);
     engine::AudioEngine::shared().reset();
     renderer.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);

@@ -1,0 +1,43 @@
+// The desktop's answers to the game's host requests.
+#include "hosts/desktop/DesktopSharing.h"
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+#include "game/app/HostBridge.h"
+#include "hosts/desktop/ShareMail.h"
+
+DesktopSharing::DesktopSharing() : gate_(GrownUpGate::create()) {
+    opener_ = [](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0)
+            return true;
+        engine::log("Share: the mail program could not be opened: %s", SDL_GetError());
+        return false;
+    };
+    if (gate_)
+        gate_->setOnPassed([this] { onPassed(); });
+    HostBridge::setRecorder([this](const std::string& method) { onRequest(method); });
+}
+
+DesktopSharing::~DesktopSharing() {
+    HostBridge::setRecorder(nullptr);
+    if (gate_)
+        gate_->cancel();
+}
+
+void DesktopSharing::onRequest(const std::string& method) {
+    if (method == "showInterStitial") {
+        if (!interstitialSaid_)
+            engine::log("Host request: showInterStitial (the desktop shows no ads; said once)");
+        interstitialSaid_ = true;
+        return;
+    }
+    engine::log("Host request: %s", method.c_str());
+    if ((method == "sharefacebook" || method == "Sharetwitter") && gate_)
+        gate_->open();
+}
+
+void DesktopSharing::onPassed() {
+    if (opener_ && opener_(ShareMail::getUrl()))
+        engine::log("Share: the mail program was asked to open a message");
+}

@@ -1,0 +1,35 @@
+// What the desktop does with the game's requests to its host. There are no ads: the first
+// interstitial request says so in the log, later ones are quiet. Either share button opens the
+// grown-up gate; once it is passed, the user's mail program opens with a ready-made message
+// (a mailto: link through SDL_OpenURL, which on Linux runs xdg-open). The game is never kept
+// waiting: each request returns at once.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "hosts/desktop/GrownUpGate.h"
+
+class DesktopSharing {
+  public:
+    // Opens a URL with the desktop's handler; false when it could not.
+    using UrlOpener = std::function<bool(const std::string& url)>;
+
+    DesktopSharing();
+    DesktopSharing(const DesktopSharing&) = delete;
+    DesktopSharing& operator=(const DesktopSharing&) = delete;
+    // Takes the game's host requests (HostBridge) until destroyed.
+    ~DesktopSharing();
+
+    void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
+    GrownUpGate* getGate() const { return gate_.get(); }
+
+  private:
+    void onRequest(const std::string& method);
+    void onPassed();
+
+    engine::Ptr<GrownUpGate> gate_;
+    UrlOpener opener_;
+    bool interstitialSaid_ = false;
+};

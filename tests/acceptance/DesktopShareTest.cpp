@@ -1,0 +1,108 @@
+// Sharing from the desktop program, clicked with xdotool: a share button opens the grown-up
+// gate; a click on its button opens nothing; a 3 s hold opens the mail link. The desktop's URL
+// handler (xdg-open, which SDL_OpenURL runs on Linux) is a stand-in script on PATH that writes
+// down what it was given.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/scene/Sprite.h"
+#include "hosts/desktop/GrownUpGate.h"
+#include "tests/acceptance/DesktopProgram.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+using qtest::DesktopProgram;
+using qtest::onPath;
+using qtest::ownDirectory;
+using qtest::readText;
+using qtest::sleepSeconds;
+
+class DesktopShareTest : public qtest::GameFixture {};
+
+TEST_F(DesktopShareTest, ATapOpensNothingAThreeSecondHoldOpensTheMailLink) {
+    const std::string quennet = ownDirectory() + "/quennet";
+    if (access(quennet.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "no desktop program at " << quennet;
+    if (!onPath("xvfb-run") || !onPath("xdotool"))
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+
+    // Where the share button and the gate's button are, from the same game in-process.
+    ASSERT_TRUE(startGame());
+    const std::vector<engine::Sprite*> share = findByPicture("Facebook.png");
+    ASSERT_FALSE(share.empty());
+    const engine::Vec2 shareAt = centreOf(share.front());
+    GrownUpGate* gate = GrownUpGate::create();
+    ASSERT_NE(gate, nullptr);
+    gate->open();
+    const engine::Rect hold = gate->getHoldArea();
+    gate->cancel();
+    const float height = windowSize().height;
+    const int holdX = int(hold.getMidX()), holdY = int(height - hold.getMidY());
+
+    const std::string work = writableDir() + "share/";
+    const std::string bin = work + "bin/";
+    const std::string opened = work + "opened.txt";
+    ASSERT_EQ(mkdir(work.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((work + "data").c_str(), 0755), 0);
+    {
+        std::ofstream script(bin + "xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    }
+    ASSERT_EQ(chmod((bin + "xdg-open").c_str(), 0755), 0);
+
+    DesktopProgram program;
+    DesktopProgram::Setup setup;
+    setup.args = {"--verbose", "--data-dir", work + "data"};
+    const char* path = std::getenv("PATH");
+    setup.environment = {{"PATH", bin + ":" + (path ? path : "/usr/bin:/bin")}};
+    ASSERT_TRUE(program.start(quennet, setup, work)) << program.log();
+    const std::string window = program.findWindow();
+    ASSERT_FALSE(window.empty()) << "no quennet window:\n" << program.log();
+    sleepSeconds(1.5);
+
+    const int shareX = int(shareAt.x), shareY = int(height - shareAt.y);
+    ASSERT_TRUE(program.clickAt(window, shareX, shareY));
+    sleepSeconds(0.5);
+    ASSERT_NE(program.log().find("Share: grown-up gate opened"), std::string::npos)
+        << program.log();
+
+    // A child's tap, and a second tap: nothing opens, the gate stays.
+    ASSERT_TRUE(program.clickAt(window, holdX, holdY));
+    ASSERT_TRUE(program.clickAt(window, holdX, holdY));
+    sleepSeconds(1.0);
+    EXPECT_EQ(readText(opened), "") << "a tap opened the mail link";
+    EXPECT_EQ(program.log().find("Share: grown-up gate closed"), std::string::npos);
+
+    // Held for longer than three seconds: the link opens, once.
+    ASSERT_TRUE(program.clickAt(window, holdX, holdY, GrownUpGate::kHoldSeconds + 0.7));
+    std::string link;
+    for (int i = 0; i < 30 && link.empty(); ++i) {
+        link = readText(opened);
+        if (link.empty())
+            sleepSeconds(0.2);
+    }
+    EXPECT_EQ(link.compare(0, 17, "mailto:?subject=A"), 0) << link << "\n" << program.log();
+    EXPECT_EQ(link.find('\n'), link.size() - 1) << "opened more than once: " << link;
+
+    // A second share, closed by a click beside the gate's button: nothing more opens.
+    ASSERT_TRUE(program.clickAt(window, shareX, shareY));
+    sleepSeconds(0.5);
+    ASSERT_TRUE(program.clickAt(window, 40, 40));
+    sleepSeconds(0.5);
+    EXPECT_NE(program.log().find("Share: grown-up gate closed"), std::string::npos)
+        << program.log();
+    EXPECT_EQ(readText(opened), link);
+
+    program.xdotool("key --window " + window + " Escape");
+    EXPECT_TRUE(program.waitForExit(10)) << "Escape did not end the program";
+    EXPECT_EQ(program.exitStatus(), 0) << program.log();
+}
+
+}  // namespace
