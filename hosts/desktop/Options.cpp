@@ -20,7 +20,8 @@ void printUsage(FILE* out) {
                  "               [--autoplay [--rounds N]] [--verbose]\n"
                  "  --autoplay plays rounds by itself, at a child's pace (demos, soak runs).\n"
                  "  Escape or closing the window quits; F12 saves a screenshot to the data dir.\n"
-                 "  The log is quennet.log in the data dir; --verbose also prints it here.\n");
+                 "  The log is quennet.log in the data dir; --verbose also prints it here.\n"
+                 "  --quit-after-first-frame logs when the first frame was shown, then quits.\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -32,6 +33,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.fullscreen = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--quit-after-first-frame") {
+            options.quitAfterFirstFrame = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--autoplay") {

@@ -20,6 +20,8 @@ struct Options {
     int rounds = 0;  // with autoplay: stop after this many finished rounds (0: no limit)
     bool help = false;
     bool verbose = false;  // every log line on the terminal too, not only in the log file
+    // Logs when the first frame was presented and quits (start-up measurements).
+    bool quitAfterFirstFrame = false;
 };
 
 void printUsage(FILE* out);

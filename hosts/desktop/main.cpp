@@ -5,6 +5,7 @@
 // The game starts as on the phone: view size -> GameApp -> launch (hosts/common).
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -59,6 +60,22 @@ long residentKilobytes() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// When main began, on the clock the start-up script reads too (CLOCK_MONOTONIC).
+int64_t gMainMicros = 0;
+
+int64_t monotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+// The script that measures start-up subtracts its own time of exec from the monotonic stamp.
+void reportFirstFrame() {
+    const int64_t now = monotonicMicros();
+    engine::log("quennet: first frame presented %.1f ms after main, monotonic %lld us",
+                double(now - gMainMicros) / 1000.0, static_cast<long long>(now));
+}
+
 void reportAutoplay(const Autoplay& autoplay) {
     engine::log("quennet: autoplay finished %d rounds, resident %ld KB",
                 autoplay.getFinishedRounds(), residentKilobytes());
@@ -78,7 +95,7 @@ int runHeadless(const Options& options, DesktopLog& log) {
 
     // Main loop: fixed steps; input only from autoplay ----
     // Only the frame saved at the end needs drawing.
-    const bool drawEveryFrame = !options.screenshot.empty();
+    const bool drawEveryFrame = !options.screenshot.empty() || options.quitAfterFirstFrame;
     engine::Director::getInstance()->setDrawingEnabled(drawEveryFrame);
     Autoplay autoplay(options.seeded ? options.seed : 1);
     for (int i = 0; i < options.frames; ++i) {
@@ -88,6 +105,10 @@ int runHeadless(const Options& options, DesktopLog& log) {
                 break;
         }
         frame.run(kFixedStep);
+        if (options.quitAfterFirstFrame) {
+            reportFirstFrame();
+            break;
+        }
     }
     if (options.autoplay)
         reportAutoplay(autoplay);
@@ -146,6 +167,10 @@ int runWindow(const Options& options, DesktopLog& log) {
                 break;
         }
         frame.run(dt);
+        if (options.quitAfterFirstFrame) {
+            reportFirstFrame();
+            break;
+        }
 
         // Pace ------------------------------------------------
         const double interval = frame.getInterval();
@@ -168,6 +193,7 @@ int runWindow(const Options& options, DesktopLog& log) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    gMainMicros = monotonicMicros();
     Options options;
     if (!parseOptions(argc, argv, options)) {
         printUsage(stderr);

@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,6 +116,34 @@ TEST_F(DesktopLogTest, AnErrorThatEndsTheRunReachesTheQuietTerminalAndTheLog) {
     ASSERT_EQ(terminal.size(), 2u) << failed.terminal;
     EXPECT_NE(terminal[1].find("cannot write " + target), std::string::npos) << terminal[1];
     EXPECT_NE(readText(data_ / "quennet.log").find("cannot write " + target), std::string::npos);
+}
+
+// The start-up measurement: the program stops after its first frame, which it drew, and
+// says when on the clock the measuring script reads before it starts the program.
+TEST_F(DesktopLogTest, QuitAfterFirstFrameReportsWhenTheDrawnFrameWasShown) {
+    timespec before{};
+    clock_gettime(CLOCK_MONOTONIC, &before);
+    const long long startedMicros = before.tv_sec * 1000000LL + before.tv_nsec / 1000;
+    const fs::path shot = dir_ / "first.png";
+    const ProgramRun run1 = run(
+        "--frames 100000 --quit-after-first-frame --verbose --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(run1.status, 0) << run1.terminal;
+    int reports = 0;
+    for (const std::string& line : linesOf(run1.terminal)) {
+        double afterMain = -1;
+        long long stamp = 0;
+        if (std::sscanf(line.c_str(),
+                        "quennet: first frame presented %lf ms after main, monotonic %lld us",
+                        &afterMain, &stamp) != 2)
+            continue;
+        ++reports;
+        EXPECT_GT(afterMain, 0) << line;
+        EXPECT_GT(stamp, startedMicros) << line;
+        EXPECT_LT(double(stamp - startedMicros) / 1000.0, 60000.0) << line;
+    }
+    EXPECT_EQ(reports, 1) << run1.terminal;
+    EXPECT_GT(fs::file_size(shot), 1000u) << "the first frame was drawn";
+    EXPECT_TRUE(fs::exists(data_ / "Data.db")) << "started as usual";
 }
 
 }  // namespace
