@@ -143,6 +143,39 @@ def silhouette_faults(adir, report=None):
     return faults
 
 
+# The results panel: labels and stars as (dx, dy, half width, half height) in
+# design units. They are placed from the window's bottom edge, the panel from
+# its centre, so they stand dy - 384 above the panel's centre on a window
+# limited by its height and dy - 512 on a square one. Under each of them the
+# panel must be plain, so no painted part of the picture hides one.
+RESULT_PARTS = [("score", -217, 462, 30, 28), ("out of", -204, 425, 30, 28), ("grade", -122, 475, 42, 34),
+                ("star 1", -156, 400, 19, 19), ("star 2", -113, 408, 19, 19), ("star 3", -71, 419, 19, 19)]
+RESULT_CENTRES = (384, 512)
+MAX_PLAIN_SPREAD = 48  # per channel, over one part's box: a soft gradient, no drawing
+
+
+def results_faults(adir):
+    faults = []
+    with Image.open(os.path.join(adir, "Level_completed.png")) as im:
+        rgba = im.convert("RGBA")
+    w, h = rgba.size
+    for centre in RESULT_CENTRES:
+        for part, dx, dy, hw, hh in RESULT_PARTS:
+            cx, cy = w / 2 + dx, h / 2 - (dy - centre)
+            box = (int(cx - hw), int(cy - hh), int(cx + hw), int(cy + hh))
+            if box[0] < 0 or box[1] < 0 or box[2] > w or box[3] > h:
+                faults.append("results: the %s leaves the panel (centre %d)" % (part, centre))
+                continue
+            region = rgba.crop(box)
+            if min(region.getchannel("A").getdata()) < 250:
+                faults.append("results: the %s is off the panel's face (centre %d)" % (part, centre))
+                continue
+            spread = max(hi - lo for lo, hi in region.convert("RGB").getextrema())
+            if spread > MAX_PLAIN_SPREAD:
+                faults.append("results: something is drawn under the %s (centre %d)" % (part, centre))
+    return faults
+
+
 def overlap(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
@@ -191,6 +224,7 @@ def check(adir, report=None):
                 if overlap(b1, b2):
                     faults.append("level %d: %s overlaps %s" % (level, n1, n2))
     faults += silhouette_faults(adir, report)
+    faults += results_faults(adir)
     total = sum(os.path.getsize(os.path.join(dp, f)) for dp, _, fs in os.walk(adir) for f in fs)
     if total > 30 * 1024 * 1024:
         faults.append("assets/ is %.1f MB, over 30 MB" % (total / 1048576))

@@ -59,6 +59,16 @@ def solid_block(d, name):
     Image.new("RGBA", (w, h), (46, 40, 92, 255)).save(path, "PNG")
 
 
+def disc_under_grade(d, name):
+    """A painted badge where the grade label lands on a 4:3 window."""
+    path = os.path.join(d, name)
+    with Image.open(path) as im:
+        im = im.convert("RGBA")
+    cx, cy = im.width / 2 - 122, im.height / 2 - (475 - 384)
+    ImageDraw.Draw(im).ellipse((cx - 40, cy - 40, cx + 40, cy + 40), fill=(230, 60, 80, 255))
+    im.save(path, "PNG")
+
+
 DAMAGE = [
     # (file, damage, words the report must contain)
     ("B_cell phone.png", remove, "missing: B_cell phone.png"),
@@ -80,6 +90,8 @@ DAMAGE = [
     ("Cherry.png", resize_to(40, 90), "level 5: Cherry is too small to tap"),
     ("I_Radio.png", copy_of("I_Television.png"), "level 4: shadows of Radio and Television are alike"),
     ("I_Book.png", solid_block, "level 9: shadow of Book is a plain block"),
+    ("Level_completed.png", disc_under_grade, "results: something is drawn under the grade (centre 384)"),
+    ("Level_completed.png", resize_to(300, 200), "results: the score leaves the panel"),
 ]
 
 

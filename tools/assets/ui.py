@@ -507,56 +507,42 @@ def letter_block(letter, colour, size=68):
 
 # Results ----------------------------------------------------------------
 
-RESULTS = (620, 440)
+RESULTS = (640, 500)
+# The grade, the score over "10" and the three stars are placed from the window's
+# bottom edge (y = dy x scaleMin) and the panel from its centre, so they land 384
+# units above the panel's centre less than dy on a window limited by its height
+# and 512 on a square one: the board under them leaves room for both.
+RESULT_BOARD = (-292, -152, -22, 138)  # x0, y0, x1, y1 from the panel's centre, y up
 
 
 def results_panel():
     w, h = RESULTS
     im = down(panel(w, h, (255, 250, 236), (255, 150, 40), 44, border_w=10), (w, h))
-
-    def at(dx, dy):
-        return w / 2 + dx, h / 2 - (dy - 384)
-    rib = down(panel(380, 72, (120, 64, 200), (255, 255, 255), 34, border_w=5), (380, 72))
-    im.alpha_composite(rib, ((w - 380) // 2 + 90, 22))
-    art.draw_text(im, ((w) / 2 + 90, 56), "Well done!", font(art.ANDIKA_BOLD, 44), (255, 255, 255), stroke=3, stroke_fill=(70, 30, 140))
-    # the score badge: score over "10", the bar turned 30 degrees like the labels
-    bx, by = at(-210, 444)
-    n = 110 * K
-    badge = canvas(n, n)
-    flat(badge, mask(lambda d: d.ellipse((4 * K, 4 * K, n - 4 * K, n - 4 * K), fill=255), n, n), (255, 255, 255))
-    inner = mask(lambda d: d.ellipse((10 * K, 10 * K, n - 10 * K, n - 10 * K), fill=255), n, n)
-    paint(badge, inner, (50, 120, 230), shade=0.2, light=0.15, gloss=False, angle=90)
-    flat(badge, mask(lambda d: d.rounded_rectangle((28 * K, 52 * K, 82 * K, 58 * K), 3 * K, fill=255), n, n), (255, 255, 255))
-    badge = down(badge, (110, 110)).rotate(30, resample=Image.BICUBIC)
-    im.alpha_composite(badge, (int(bx - 55), int(by - 55)))
-    # the grade stamp, red so the white grade reads
-    gx, gy = at(-122, 475)
-    n = 100 * K
-    stamp = canvas(n, n)
-    flat(stamp, mask(lambda d: d.ellipse((2 * K, 2 * K, n - 2 * K, n - 2 * K), fill=255), n, n), (255, 255, 255))
-    inner = mask(lambda d: d.ellipse((8 * K, 8 * K, n - 8 * K, n - 8 * K), fill=255), n, n)
-    paint(stamp, inner, (232, 64, 80), shade=0.2, light=0.15, gloss=False, angle=90)
-    flat(stamp, mask(lambda d: d.ellipse((14 * K, 14 * K, n - 14 * K, n - 14 * K), outline=255, width=2 * K), n, n), (255, 200, 205))
-    stamp = down(stamp, (100, 100))
-    im.alpha_composite(stamp, (int(gx - 50), int(gy - 50)))
-    # tray for the three stars
-    tray = down(panel(170, 60, (255, 255, 255), (255, 196, 20), 26, border_w=3, shadow=False), (170, 60))
-    sx, sy = at(-113, 409)
-    im.alpha_composite(tray, (int(sx - 85), int(sy - 30)))
-    trophy = art.sticker(art.fit(art.emoji("🏆"), 170, 170), width=4)
-    im.alpha_composite(trophy, (int(at(150, 0)[0] - trophy.width / 2), 104))
+    # the banner, centred on the panel's top
+    rib_w = 360
+    rib = down(panel(rib_w, 72, (120, 64, 200), (255, 255, 255), 34, border_w=5), (rib_w, 72))
+    im.alpha_composite(rib, ((w - rib_w) // 2, 24))
+    art.draw_text(im, (w / 2, 58), "Well done!", font(art.ANDIKA_BOLD, 44), (255, 255, 255), stroke=3, stroke_fill=(70, 30, 140))
+    # the board the white labels and the stars stand on; nothing painted on it
+    x0, y0, x1, y1 = RESULT_BOARD
+    box = (int(w / 2 + x0), int(h / 2 - y1), int(w / 2 + x1), int(h / 2 - y0))
+    bw, bh = box[2] - box[0], box[3] - box[1]
+    board = down(panel(bw, bh, (64, 120, 220), (255, 255, 255), 30, border_w=5, shadow=False), (bw, bh))
+    im.alpha_composite(board, box[:2])
+    trophy = art.sticker(art.fit(art.emoji("🏆"), 190, 190), width=4)
+    im.alpha_composite(trophy, (int(w / 2 + 150 - trophy.width / 2), int(h / 2 - 20 - trophy.height / 2)))
     # confetti along the bottom, and the words a parent can read out
     rnd = random.Random("results-confetti")
-    for _ in range(60):
-        x, y = rnd.uniform(30, w - 30), rnd.uniform(290, h - 40)
-        if 320 < y < 392 and 70 < x < w - 90:
+    for _ in range(50):
+        x, y = rnd.uniform(30, w - 30), rnd.uniform(box[3] + 6, h - 34)
+        if 408 < y < 470 and 80 < x < w - 100:
             continue  # keep the words clear
         c = rnd.choice(BALLOON_COLOURS)
         a = rnd.uniform(0, 180)
         piece = canvas(28, 28)
         flat(piece, mask(lambda d: d.rounded_rectangle((8, 4, 20, 24), 4, fill=255), 28, 28), c)
         im.alpha_composite(piece.rotate(a, resample=Image.BICUBIC), (int(x), int(y)))
-    art.draw_text(im, (w / 2, 360), "Level completed!", font(art.ANDIKA_BOLD, 46), (120, 64, 200),
+    art.draw_text(im, (w / 2, 440), "Level completed!", font(art.ANDIKA_BOLD, 42), (120, 64, 200),
                   stroke=4, stroke_fill=(255, 255, 255))
     return im
 

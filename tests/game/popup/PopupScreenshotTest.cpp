@@ -10,6 +10,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/render/sdl/Renderer.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
@@ -34,6 +35,20 @@ class PopupScreenshotTest : public PopupFixture {
         uint8_t rgba[4] = {};
         ASSERT_TRUE(pixelAt(int(p.x), int(p.y), rgba));
         EXPECT_GT(int(rgba[0]) + rgba[1] + rgba[2], 60) << p.x << "," << p.y;
+    }
+    // A node's content rectangle in window coordinates (rotation included, as its corners).
+    static engine::Rect worldBox(const engine::Node* node) {
+        const engine::Size s = node->getContentSize();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const engine::Vec2& c : {engine::Vec2(0, 0), engine::Vec2(s.width, 0),
+                                      engine::Vec2(0, s.height), engine::Vec2(s.width, s.height)}) {
+            const engine::Vec2 p = node->convertToWorldSpace(c);
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        return engine::Rect(x0, y0, x1 - x0, y1 - y0);
     }
 };
 
@@ -115,6 +130,42 @@ TEST_F(PopupScreenshotTest, BalloonsFromTheirHalfSizeCopiesLookTheSame) {
     for (size_t i = 0; i < scaled.size(); ++i)
         largest = std::max(largest, std::abs(int(scaled[i]) - int(fromLevels[i])));
     EXPECT_LE(largest, 4);
+}
+
+// At each window shape the tests use, the panel carries its labels and stars: every part lies
+// on the panel's picture (the parts follow the window's bottom edge, the panel its centre).
+TEST_F(PopupScreenshotTest, ResultsPanelHoldsItsPartsAtEveryWindowShape) {
+    const int sizes[][2] = {{1024, 768}, {1136, 640}, {1024, 1024}};
+    createDatabase();
+    for (const auto& size : sizes) {
+        const std::string name =
+            "results-" + std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".png";
+        SCOPED_TRACE(name);
+        useWindowSize(size[0], size[1]);
+        engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelTypeOfimage, 2);
+        engine::UserDefault::shared().setIntegerForKey(SettingsKey::WrongObject, 0);
+        SceneManager::goLevel8();
+        stepFrames(1);
+        auto* play = dynamic_cast<PlayScreen*>(runningScene()->getChildren()[0]);
+        ASSERT_NE(play, nullptr);
+        AlertIndex = 15;
+        RingAlert* popup = RingAlert::create();
+        ASSERT_NE(popup, nullptr);
+        play->addChild(popup, INT_MAX, kPopupTag);
+        stepSeconds(0.6);  // the panel is down, no balloon has come up yet
+        ASSERT_TRUE(saveScreenshot(outputPath(name)));
+        const engine::Rect panel = worldBox(popup->getBackdrop());
+        const engine::Node* parts[] = {popup->getScoreLabel(), popup->getOutOfLabel(),
+                                       popup->getGradeLabel(), popup->getStar(1, 1),
+                                       popup->getStar(1, 2),   popup->getStar(1, 3)};
+        for (const engine::Node* part : parts) {
+            const engine::Rect box = worldBox(part);
+            EXPECT_TRUE(panel.containsPoint(box.origin) &&
+                        panel.containsPoint(engine::Vec2(box.getMaxX(), box.getMaxY())))
+                << "part at " << box.origin.x << "," << box.origin.y;
+        }
+        expectDrawnAt(centreOf(popup->getStar(1, 3)));
+    }
 }
 
 }  // namespace
