@@ -73,6 +73,7 @@ void GrownUpGate::cancel() {
 void GrownUpGate::close() {
     state_ = State::Closed;
     held_ = 0;
+    unscheduleUpdate();
     // The director lets go of the overlay; whoever made the gate still holds it.
     engine::Director::getInstance()->setHostOverlay(nullptr);
 }
@@ -90,6 +91,7 @@ void GrownUpGate::touchBegan(int64_t id, const engine::Vec2& at) {
     holder_ = id;
     held_ = 0;
     showProgress();
+    scheduleUpdate();  // only a hold needs frames: an open gate at rest lets the host sleep
 }
 
 void GrownUpGate::touchMoved(int64_t id, const engine::Vec2& at) {
@@ -111,12 +113,8 @@ void GrownUpGate::touchesCancelled() {
 void GrownUpGate::stopHolding() {
     state_ = State::Waiting;
     held_ = 0;
+    unscheduleUpdate();
     showProgress();
-}
-
-void GrownUpGate::onEnter() {
-    Node::onEnter();
-    scheduleUpdate();
 }
 
 void GrownUpGate::onExit() {

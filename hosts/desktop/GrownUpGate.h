@@ -49,7 +49,6 @@ class GrownUpGate : public engine::Node {
     void touchEnded(int64_t id, const engine::Vec2& at);
     void touchesCancelled();
 
-    void onEnter() override;
     void onExit() override;
     void update(float dt) override;
 

@@ -98,10 +98,10 @@ bool DesktopProgram::start(const std::string& quennet, const Setup& setup,
     return false;
 }
 
-std::string DesktopProgram::xdotool(const std::string& args, int* status) const {
-    const std::string command = "DISPLAY='" + display_ + "' XAUTHORITY='" + xauthority_ +
-                                "' timeout 20 xdotool " + args + " 2>/dev/null";
-    FILE* out = popen(command.c_str(), "r");
+std::string DesktopProgram::onDisplay(const std::string& command, int* status) const {
+    const std::string full = "DISPLAY='" + display_ + "' XAUTHORITY='" + xauthority_ +
+                             "' timeout 20 " + command + " 2>/dev/null";
+    FILE* out = popen(full.c_str(), "r");
     if (!out)
         return "";
     char line[256] = {};

@@ -32,8 +32,11 @@ class DesktopProgram {
     // Starts `quennet` with the setup's arguments; files go to `workDir` (ending in '/').
     bool start(const std::string& quennet, const Setup& setup, const std::string& workDir);
 
-    // An xdotool command on the program's display; its first line of output.
-    std::string xdotool(const std::string& args, int* status = nullptr) const;
+    // A command on the program's display (20 s at most); its first line of output.
+    std::string onDisplay(const std::string& command, int* status = nullptr) const;
+    std::string xdotool(const std::string& args, int* status = nullptr) const {
+        return onDisplay("xdotool " + args, status);
+    }
     // The program's window (waits for it), or "".
     std::string findWindow() const;
     // Clicks at window point (x, y), origin top-left; the button held for `holdSeconds`.

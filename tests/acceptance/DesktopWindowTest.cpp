@@ -1,5 +1,5 @@
-// The desktop window at other sizes than the game's: resized by the window manager, and
-// fullscreen by F11. The picture keeps its shape between bars, and a click lands on the same
+// The desktop window at other sizes than the game's: resized, fullscreen by F11 and maximised
+// by the window manager. The picture keeps its shape between bars, and a click lands on the same
 // point of the game as in a window of the game's own size. The title screen writes every
 // touch that no button takes as "X=%f and Y=%5f", which shows where a click arrived.
 #include <gtest/gtest.h>
@@ -120,6 +120,21 @@ TEST_F(DesktopWindowTest, ClicksLandOnTheGameThroughTheLetterboxResizedAndFullsc
     program.xdotool("key --window " + window + " F11");
     sleepSeconds(1.0);
     EXPECT_EQ(program.windowSize(window), std::make_pair(600, 700)) << "fullscreen stayed on";
+
+    // The window manager's maximise: another size again, the same mapping.
+    if (onPath("wmctrl")) {
+        int status = 0;
+        program.onDisplay("wmctrl -i -r " + window + " -b add,maximized_vert,maximized_horz",
+                          &status);
+        EXPECT_EQ(status, 0) << "wmctrl failed";
+        sleepSeconds(1.0);
+        const auto [mw, mh] = program.windowSize(window);
+        EXPECT_GT(mw, 600) << "not maximised";
+        clickBackground(program, window, "maximised");
+        program.onDisplay("wmctrl -i -r " + window + " -b remove,maximized_vert,maximized_horz");
+        sleepSeconds(1.0);
+        ASSERT_EQ(program.windowSize(window), std::make_pair(600, 700)) << "still maximised";
+    }
 
     // The play button in the letterboxed window opens level select, which writes its own
     // touches as "%.f,%.f": a touch on its top strip shows the screen changed.
