@@ -15,8 +15,11 @@ fail() { echo "deb-install-test: FAIL: $*" >&2; exit 1; }
 
 [ "$(id -u)" -eq 0 ] || fail "needs root to install a package"
 [ -x "$build/quennet" ] || fail "$build/quennet was not built"
-if dpkg-query -W -f='${Status}' quennet 2>/dev/null | grep -q 'install ok installed'; then
-  fail "a quennet package is installed already; remove it first"
+if dpkg-query -W -f='${Status}' quennet 2>/dev/null | grep -q 'installed'; then
+  # In CI it can only be the leftover of a run that stopped half-way; elsewhere it is the user's.
+  [ "${CI:-}" = "true" ] || fail "a quennet package is installed already; remove it first"
+  echo "deb-install-test: purging a quennet package left by an earlier run"
+  dpkg --purge quennet >/dev/null
 fi
 
 # The same start everywhere: title screen after half a second, a fixed seed, no sound.
