@@ -47,6 +47,15 @@ std::string ownDirectory() {
     return p.substr(0, p.rfind('/'));
 }
 
+std::string whyNotDrivable(const std::string& quennet, bool windowManager) {
+    if (access(quennet.c_str(), X_OK) != 0)
+        return "no desktop program at " + quennet;
+    for (const char* tool : {"xvfb-run", "xdotool", windowManager ? "openbox" : "xvfb-run"})
+        if (!onPath(tool))
+            return std::string(tool) + " is not installed";
+    return "";
+}
+
 bool DesktopProgram::start(const std::string& quennet, const Setup& setup,
                            const std::string& workDir) {
     infoFile_ = workDir + "display.txt";

@@ -17,6 +17,9 @@ void sleepSeconds(double seconds);
 std::string readText(const std::string& path);
 // The folder of the running test program (the build folder, where quennet is built).
 std::string ownDirectory();
+// Why the desktop program cannot be driven here (not built beside the tests, xvfb-run or
+// xdotool missing, or openbox when a window manager is wanted); "" when it can.
+std::string whyNotDrivable(const std::string& quennet, bool windowManager = false);
 
 class DesktopProgram {
   public:

@@ -17,7 +17,6 @@
 namespace {
 
 using qtest::DesktopProgram;
-using qtest::onPath;
 using qtest::ownDirectory;
 using qtest::RoundFixture;
 using qtest::sleepSeconds;
@@ -63,10 +62,9 @@ class DesktopRoundTest : public RoundFixture {
 
 TEST_F(DesktopRoundTest, RoundClickedInTheDesktopProgramStoresTheStar) {
     const std::string quennet = ownDirectory() + "/quennet";
-    if (access(quennet.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "no desktop program at " << quennet;
-    if (!onPath("xvfb-run") || !onPath("xdotool"))
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    const std::string missing = qtest::whyNotDrivable(quennet);
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
 
     const std::vector<Click> clicks = planRound();
     ASSERT_EQ(clicks.size(), 9u);

@@ -18,7 +18,6 @@
 namespace {
 
 using qtest::DesktopProgram;
-using qtest::onPath;
 using qtest::ownDirectory;
 using qtest::readText;
 using qtest::sleepSeconds;
@@ -27,10 +26,9 @@ class DesktopShareTest : public qtest::GameFixture {};
 
 TEST_F(DesktopShareTest, ATapOpensNothingAThreeSecondHoldOpensTheMailLink) {
     const std::string quennet = ownDirectory() + "/quennet";
-    if (access(quennet.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "no desktop program at " << quennet;
-    if (!onPath("xvfb-run") || !onPath("xdotool"))
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    const std::string missing = qtest::whyNotDrivable(quennet);
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
 
     // Where the share button and the gate's button are, from the same game in-process.
     ASSERT_TRUE(startGame());

@@ -53,10 +53,9 @@ class DesktopWindowTest : public RoundFixture {
     void SetUp() override {
         RoundFixture::SetUp();
         quennet_ = ownDirectory() + "/quennet";
-        if (access(quennet_.c_str(), X_OK) != 0)
-            GTEST_SKIP() << "no desktop program at " << quennet_;
-        if (!onPath("xvfb-run") || !onPath("xdotool") || !onPath("openbox"))
-            GTEST_SKIP() << "xvfb-run, xdotool or openbox is not installed";
+        const std::string missing = qtest::whyNotDrivable(quennet_, true);
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
         work_ = writableDir() + "window/";
         ASSERT_EQ(mkdir(work_.c_str(), 0755), 0);
         ASSERT_EQ(mkdir((work_ + "data/").c_str(), 0755), 0);
