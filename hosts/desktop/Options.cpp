@@ -19,7 +19,8 @@ void printUsage(FILE* out) {
                  "               [--seed N] [--headless [--frames N] [--screenshot FILE]]\n"
                  "               [--autoplay [--rounds N]] [--verbose]\n"
                  "  --autoplay plays rounds by itself, at a child's pace (demos, soak runs).\n"
-                 "  Escape or closing the window quits; F12 saves a screenshot to the data dir.\n"
+                 "  Escape or closing the window quits; F11 switches fullscreen; F12 saves a\n"
+                 "  screenshot to the data dir.\n"
                  "  The log is quennet.log in the data dir; --verbose also prints it here.\n"
                  "  --quit-after-first-frame logs when the first frame was shown, then quits.\n");
 }
