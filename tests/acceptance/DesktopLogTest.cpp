@@ -146,4 +146,14 @@ TEST_F(DesktopLogTest, QuitAfterFirstFrameReportsWhenTheDrawnFrameWasShown) {
     EXPECT_TRUE(fs::exists(data_ / "Data.db")) << "started as usual";
 }
 
+TEST_F(DesktopLogTest, WithoutAWritableLogTheLinesGoToTheTerminal) {
+    // A data directory that is a file: nothing can be written below it.
+    data_ = dir_ / "not-a-folder";
+    std::ofstream(data_.string()) << "x";
+    const ProgramRun result = run("");
+    EXPECT_EQ(result.status, 0) << result.terminal;
+    EXPECT_NE(result.terminal.find("cannot write the log"), std::string::npos) << result.terminal;
+    EXPECT_NE(result.terminal.find("open database failed"), std::string::npos) << result.terminal;
+}
+
 }  // namespace
