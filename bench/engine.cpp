@@ -214,29 +214,34 @@ void BM_RawSdlFrame200Quads(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSdlFrame200Quads)->Unit(benchmark::kMillisecond);
 
-// Both in one loop, frame for frame, so the ratio is not skewed by the machine's mood.
+// Both in one loop, frame for frame, so the ratio is not skewed by the machine's mood: each
+// engine frame is written down as it is drawn and that very frame replayed (a sample read back
+// to check the pixels agree). Writing down happens inside the engine's timed frame.
 void BM_EngineToRawRatio(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     qbench::QuadRecorder renderer(engine::Renderer::createOffscreen(kWidth, kHeight));
     startScene(&renderer);
-    const auto frames = recordFrames(renderer);
+    renderer.setMode(qbench::QuadRecorder::Mode::Record);
     engine::Director* director = engine::Director::getInstance();
+    qbench::ReplayCheck check;
     double engineSeconds = 0, rawSeconds = 0;
-    size_t f = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         director->mainLoop(kFrame);
         const auto t1 = Clock::now();
-        qbench::drawRaw(renderer.sdlRenderer(), frames[f]);
+        const uint64_t drawn = check.engineHash(renderer);
         const auto t2 = Clock::now();
-        f = (f + 1) % frames.size();
+        qbench::drawRaw(renderer.sdlRenderer(), renderer.recorded());
+        const auto t3 = Clock::now();
+        check.afterReplay(renderer, drawn);
         const double e = std::chrono::duration<double>(t1 - t0).count();
-        const double r = std::chrono::duration<double>(t2 - t1).count();
+        const double r = std::chrono::duration<double>(t3 - t2).count();
         engineSeconds += e;
         rawSeconds += r;
         state.SetIterationTime(e + r);
     }
     qbench::reportEngineVsRaw(state, engineSeconds, rawSeconds);
+    check.report(state);
     stopScene();
 }
 BENCHMARK(BM_EngineToRawRatio)->UseManualTime()->Unit(benchmark::kMillisecond);

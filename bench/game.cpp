@@ -344,6 +344,7 @@ Scenario glidingScenario() {
 // A level-1 play screen whose six wanted objects are found: the window is 1.0 s to 3.5 s of
 // its celebration (every object spinning and leaping, before the results open at 3.9 s).
 PlayScreen* findAll() {
+    engine::Random::shared().seed(1234);  // the same shuffle every time the window starts
     engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelNumberOfGame, 1);
     engine::Scene* scene = engine::Scene::create();
     PlayScreen* screen = Level1::create();
@@ -410,9 +411,11 @@ void scenarioLoop(benchmark::State& state, const Scenario& s, F frame) {
     }
 }
 
-// The engine's frame and the raw replay of the same quads, frame for frame in one loop, so
-// the ratio is not skewed by the machine's mood; and the C++ allocations of the engine's
-// frame (input dispatch included).
+// The engine's frame and the raw replay of the very quads it just drew, frame for frame in one
+// loop, so the ratio is not skewed by the machine's mood (a sample of frames is read back to
+// check that the replay drew the same pixels); and the heap calls of the engine's frame
+// (input dispatch included): operator new, and malloc, calloc and realloc by who called.
+// Writing the quads down happens inside the engine's timed frame, a little against it.
 void BM_Frame_EngineVsRawSdl(benchmark::State& state) {
     const int which = int(state.range(0));
     auto renderer = startEngine();
@@ -423,41 +426,43 @@ void BM_Frame_EngineVsRawSdl(benchmark::State& state) {
     const Scenario s = scenario(which);
     engine::Director* director = engine::Director::getInstance();
     s.enter();
-    const std::vector<qbench::RawFrame> frames = renderer->recordFrames(s.window, [&](int f) {
+    // One window, unmeasured, so every buffer has grown before allocations are counted.
+    renderer->setMode(qbench::QuadRecorder::Mode::Record);
+    for (int f = 0; f < s.window; ++f) {
         s.input(f);
         director->mainLoop(kFrame);
-    });
-    int f0 = s.window;  // a looping screen goes on from where the recording stopped
+    }
     if (!s.loops)
         s.enter();
-    // One more window, unmeasured, so every buffer has grown before allocations are counted.
-    if (s.loops)
-        for (int f = 0; f < s.window; ++f, ++f0) {
-            s.input(f0 % s.window);
-            director->mainLoop(kFrame);
-        }
 
     SDL_Renderer* sdl = renderer->sdlRenderer();
+    qbench::ReplayCheck check;
     double engineSeconds = 0, rawSeconds = 0;
     uint64_t counted = 0, other = 0;
+    qbench::HeapCalls cCalls;
     size_t calls = 0;
     int quads = 0;
     scenarioLoop(state, s, [&](int f) {
-        const int index = s.loops ? (f0 + f) % s.window : f;
+        const int index = s.loops ? f % s.window : f;
         const uint64_t before = qbench::allocationCount();
+        const qbench::HeapCalls cBefore = qbench::heapCalls();
         const uint64_t otherBefore = renderer->otherCalls();
         const auto t0 = Clock::now();
-        s.input(s.loops ? index : f);
+        s.input(index);
         director->mainLoop(kFrame);
         const auto t1 = Clock::now();
+        cCalls += qbench::heapCalls() - cBefore;
         counted += qbench::allocationCount() - before;
         other += renderer->otherCalls() - otherBefore;
-        qbench::drawRaw(sdl, frames[size_t(index)]);
+        const uint64_t drawn = check.engineHash(*renderer);
         const auto t2 = Clock::now();
-        calls = frames[size_t(index)].calls.size();
+        qbench::drawRaw(sdl, renderer->recorded());
+        const auto t3 = Clock::now();
+        check.afterReplay(*renderer, drawn);
+        calls = renderer->recorded().calls.size();
         quads = renderer->getQuadCount();
         engineSeconds += seconds(t0, t1);
-        rawSeconds += seconds(t1, t2);
+        rawSeconds += seconds(t2, t3);
         return seconds(t0, t1);
     });
     const double n = double(state.iterations());
@@ -466,11 +471,78 @@ void BM_Frame_EngineVsRawSdl(benchmark::State& state) {
     state.counters["quads"] = quads;
     state.counters["raw_calls"] = double(calls);
     state.counters["heap_allocs_per_frame"] = double(counted) / n;
+    state.counters["c_heap_calls_game_per_frame"] = double(cCalls.ours) / n;
+    state.counters["c_heap_calls_sdl_per_frame"] = double(cCalls.sdl) / n;
+    state.counters["c_heap_calls_other_per_frame"] = double(cCalls.other) / n;
     state.counters["other_renderer_calls_per_frame"] = double(other) / n;
+    check.report(state);
     state.SetLabel(scenarioName(which));
     qbench::stopStage();
 }
 BENCHMARK(BM_Frame_EngineVsRawSdl)
+    ->DenseRange(0, 3)
+    ->ArgName("screen")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The windowed path, as the desktop program runs it: the same frames drawn by the window's
+// renderer into its frame, copied to the window and presented. Needs a display (Xvfb) or SDL's
+// dummy video driver, which presents into a plain buffer.
+void BM_Frame_Windowed(benchmark::State& state) {
+    const int which = int(state.range(0));
+    qbench::quietEngine();
+    prepareFiles();
+    engine::Random::shared().seed(1234);
+    engine::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    std::unique_ptr<engine::Renderer> window = engine::Renderer::createWindow(options);
+    if (!window) {
+        state.SkipWithError("no window could be opened");
+        qbench::stopStage();
+        return;
+    }
+    qbench::findSdlLibraries();
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::View::shared().setFrameSize(float(kWidth), float(kHeight));
+    director->setView(&engine::View::shared());
+    director->setRenderer(window.get());
+    const Scenario s = scenario(which);
+    s.enter();
+    for (int f = 0; f < s.window; ++f) {
+        s.input(f);
+        director->mainLoop(kFrame);
+    }
+    if (!s.loops)
+        s.enter();
+    uint64_t counted = 0;
+    qbench::HeapCalls cCalls;
+    int quads = 0;
+    scenarioLoop(state, s, [&](int f) {
+        const uint64_t before = qbench::allocationCount();
+        const qbench::HeapCalls cBefore = qbench::heapCalls();
+        const auto t0 = Clock::now();
+        s.input(s.loops ? f % s.window : f);
+        director->mainLoop(kFrame);
+        const auto t1 = Clock::now();
+        cCalls += qbench::heapCalls() - cBefore;
+        counted += qbench::allocationCount() - before;
+        quads = window->getQuadCount();
+        return seconds(t0, t1);
+    });
+    const double n = double(state.iterations());
+    state.counters["quads"] = quads;
+    state.counters["heap_allocs_per_frame"] = double(counted) / n;
+    state.counters["c_heap_calls_game_per_frame"] = double(cCalls.ours) / n;
+    state.counters["c_heap_calls_sdl_per_frame"] = double(cCalls.sdl) / n;
+    state.counters["c_heap_calls_other_per_frame"] = double(cCalls.other) / n;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    state.SetLabel(std::string(scenarioName(which)) + ", " + (driver ? driver : "?"));
+    qbench::stopStage();
+    director->setRenderer(nullptr);
+}
+BENCHMARK(BM_Frame_Windowed)
     ->DenseRange(0, 3)
     ->ArgName("screen")
     ->UseManualTime()

@@ -56,6 +56,7 @@ std::unique_ptr<qbench::QuadRecorder> startEngine() {
 // A new play screen of level 1 whose six wanted objects are found, run up to the first
 // frame of the measured window of its celebration.
 void startCelebration() {
+    engine::Random::shared().seed(1234);  // the same shuffle every time
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = engine::Scene::create();
     PlayScreen* screen = createLevelScreen(1);
@@ -68,15 +69,6 @@ void startCelebration() {
     for (int k = 1; k <= PlayScreen::kWantedCount; ++k) screen->getSlot(k).object->setScale(0);
     screen->checkRefresh(0);
     for (int f = 0; f < kFirstFrame; ++f) director->mainLoop(kFrame);
-}
-
-// Raw SDL replay ----------------------------------------------------------------------
-
-// The window's frames as the SDL calls the engine made for them.
-std::vector<qbench::RawFrame> recordWindow(qbench::QuadRecorder& renderer) {
-    startCelebration();
-    return renderer.recordFrames(kLastFrame - kFirstFrame,
-                                 [](int) { engine::Director::getInstance()->mainLoop(kFrame); });
 }
 
 // Runs the celebration window over and over; `frame` is called for each measured frame with
@@ -120,23 +112,28 @@ BENCHMARK(BM_PlayScreenCreate)->Unit(benchmark::kMillisecond);
 // the ratio is not skewed by the machine's mood.
 void BM_CelebrationFrameVsRawSdl(benchmark::State& state) {
     auto renderer = startEngine();
-    const auto frames = recordWindow(*renderer);
+    // Each frame written down as the engine draws it, and that very frame replayed.
+    renderer->setMode(qbench::QuadRecorder::Mode::Record);
     SDL_Renderer* sdl = renderer->sdlRenderer();
+    qbench::ReplayCheck check;
     engine::Director* director = engine::Director::getInstance();
     double engineSeconds = 0, rawSeconds = 0;
     size_t quads = 0;
     uint64_t counted = 0;
-    celebrationLoop(state, [&](int f) {
+    celebrationLoop(state, [&](int) {
         const uint64_t before = qbench::allocationCount();
         const auto t0 = Clock::now();
         director->mainLoop(kFrame);
         const auto t1 = Clock::now();
         counted += qbench::allocationCount() - before;
-        qbench::drawRaw(sdl, frames[size_t(f)]);
+        const uint64_t drawn = check.engineHash(*renderer);
         const auto t2 = Clock::now();
-        quads = frames[size_t(f)].calls.size();
+        qbench::drawRaw(sdl, renderer->recorded());
+        const auto t3 = Clock::now();
+        check.afterReplay(*renderer, drawn);
+        quads = renderer->recorded().calls.size();
         engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+        rawSeconds += std::chrono::duration<double>(t3 - t2).count();
         return std::chrono::duration<double>(t1 - t0).count();
     });
     const double n = double(state.iterations());
@@ -144,6 +141,7 @@ void BM_CelebrationFrameVsRawSdl(benchmark::State& state) {
     state.counters["budget_share"] = engineSeconds / n / (1.0 / 60);
     state.counters["quads"] = double(quads);
     state.counters["heap_allocs_per_frame"] = double(counted) / n;
+    check.report(state);
     qbench::stopStage();
 }
 BENCHMARK(BM_CelebrationFrameVsRawSdl)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -61,6 +61,7 @@ std::unique_ptr<qbench::QuadRecorder> startEngine() {
 // The finished round: a new level-1 play screen whose six wanted objects are found, run
 // until it has opened the results popup itself, then up to the first measured frame.
 void startResults() {
+    engine::Random::shared().seed(1234);  // the same shuffle every time
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* scene = engine::Scene::create();
     PlayScreen* screen = Level1::create();
@@ -74,15 +75,6 @@ void startResults() {
     screen->checkRefresh(0);
     for (int f = 0; f < 600 && !screen->getChildByTag(kPopupTag); ++f) director->mainLoop(kFrame);
     for (int f = 0; f < kFirstFrame; ++f) director->mainLoop(kFrame);
-}
-
-// Raw SDL replay ----------------------------------------------------------------------
-
-// The window's frames as the SDL calls the engine made for them.
-std::vector<qbench::RawFrame> recordWindow(qbench::QuadRecorder& renderer) {
-    startResults();
-    return renderer.recordFrames(kLastFrame - kFirstFrame,
-                                 [](int) { engine::Director::getInstance()->mainLoop(kFrame); });
 }
 
 // Runs the measured window over and over; the rebuilds between windows are not timed.
@@ -153,23 +145,28 @@ BENCHMARK(BM_PopupCreate)->Arg(1)->Arg(15)->ArgName("AlertIndex")->Unit(benchmar
 void BM_ResultsFrameVsRawSdl(benchmark::State& state) {
     auto renderer = startEngine();
     seedDatabase();
-    const auto frames = recordWindow(*renderer);
+    // Each frame written down as the engine draws it, and that very frame replayed.
+    renderer->setMode(qbench::QuadRecorder::Mode::Record);
     SDL_Renderer* sdl = renderer->sdlRenderer();
+    qbench::ReplayCheck check;
     engine::Director* director = engine::Director::getInstance();
     double engineSeconds = 0, rawSeconds = 0;
     size_t quads = 0;
     uint64_t counted = 0;
-    resultsLoop(state, [&](int f) {
+    resultsLoop(state, [&](int) {
         const uint64_t before = qbench::allocationCount();
         const auto t0 = Clock::now();
         director->mainLoop(kFrame);
         const auto t1 = Clock::now();
         counted += qbench::allocationCount() - before;
-        qbench::drawRaw(sdl, frames[size_t(f)]);
+        const uint64_t drawn = check.engineHash(*renderer);
         const auto t2 = Clock::now();
-        quads = frames[size_t(f)].calls.size();
+        qbench::drawRaw(sdl, renderer->recorded());
+        const auto t3 = Clock::now();
+        check.afterReplay(*renderer, drawn);
+        quads = renderer->recorded().calls.size();
         engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-        rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+        rawSeconds += std::chrono::duration<double>(t3 - t2).count();
         return std::chrono::duration<double>(t1 - t0).count();
     });
     const double n = double(state.iterations());
@@ -177,6 +174,7 @@ void BM_ResultsFrameVsRawSdl(benchmark::State& state) {
     state.counters["budget_share"] = engineSeconds / n / (1.0 / 60);
     state.counters["quads"] = double(quads);
     state.counters["heap_allocs_per_frame"] = double(counted) / n;
+    check.report(state);
     qbench::stopStage();
 }
 BENCHMARK(BM_ResultsFrameVsRawSdl)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 // Start-up cost: from creating GameApp to the first drawn title frame, on a fresh writable
-// directory and on one that has seen 1,000 earlier starts (36,036 rows after this start), with
-// the directory on tmpfs and on the real disk; and level select's 36 star reads plus the total.
+// directory and on one that has seen 10,000 earlier starts (360,036 rows after this start),
+// with the directory on tmpfs and on the real disk; level select's 36 star reads plus the
+// total; and the results popup's star read and update, with the table's index and without it
+// (as files were before the index existed).
 //
 // "Warm" runs keep the texture cache (the title screen's pictures stay decoded), so they
 // measure the start-up work itself; "WithDecoding" drops every engine singleton's state first,
@@ -32,7 +34,7 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr int kEarlierStarts = 1000;
+constexpr int kEarlierStarts = 10000;
 
 enum Disk { Tmpfs = 0, RealDisk = 1 };
 
@@ -54,8 +56,9 @@ std::string writableDir(int disk) {
     return dir;
 }
 
-// The file 1,000 starts leave behind: the table and 36,000 rows in seeding order. Built in one
-// transaction (the layout is what matters here, not how long those starts took).
+// The file 10,000 starts leave behind: the table and 360,000 rows in seeding order. Built in
+// one transaction (the layout is what matters here, not how long those starts took); the
+// game's own seeding adds its index at the next start.
 std::string earlierStartsTemplate(int disk) {
     const std::string path = writableDir(disk) + "earlier-starts.db";
     if (fs::exists(path))
@@ -159,7 +162,7 @@ void startUp(benchmark::State& state, bool earlierStarts, bool decoding) {
 void BM_StartUpWarm_Fresh(benchmark::State& state) {
     startUp(state, false, false);
 }
-void BM_StartUpWarm_After1000Starts(benchmark::State& state) {
+void BM_StartUpWarm_After10000Starts(benchmark::State& state) {
     startUp(state, true, false);
 }
 void BM_StartUpWithDecoding_Fresh(benchmark::State& state) {
@@ -184,17 +187,55 @@ void BM_LevelSelectReads(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
     state.counters["rows"] = countRows();
-    state.SetLabel(std::string(diskName(disk)) + (earlierStarts ? ", 36036 rows" : ", 36 rows"));
+    state.SetLabel(std::string(diskName(disk)) + (earlierStarts ? ", 360036 rows" : ", 36 rows"));
+}
+
+// The results popup's database work: one connection, the star query for its pair, then (with
+// range(2)) the update it makes for a better grade, which writes every copy of the pair.
+// range(1): 0 without the index (a file from before it), 1 with it.
+void BM_ResultsStar(benchmark::State& state) {
+    const int disk = int(state.range(0));
+    const bool indexed = state.range(1) != 0;
+    const bool update = state.range(2) != 0;
+    Harness harness(disk);
+    prepareDatabase(disk, true);
+    GameApp::createEditableCopyOfDatabaseIfNeeded();  // this start's rows and the index
+    if (!indexed) {
+        ProgressDatabase db;
+        db.open(false);
+        db.execute("DROP INDEX IF EXISTS DataFTO_LevelNo_SubLevel");
+    }
+    int sum = 0, failed = 0;
+    for (auto _ : state) {
+        ProgressDatabase db;
+        db.open(false);
+        sum += db.readStar(5, 2);
+        if (update)
+            failed += db.updateStar(3, 5, 2) != 0;
+        db.close();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["rows"] = countRows();
+    state.counters["failed_updates"] = failed;
+    state.SetLabel(std::string(diskName(disk)) + (indexed ? ", indexed" : ", no index") +
+                   (update ? ", read and update" : ", read"));
 }
 
 }  // namespace
 
 BENCHMARK(BM_StartUpWarm_Fresh)->Arg(Tmpfs)->Arg(RealDisk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpWarm_After1000Starts)->Arg(Tmpfs)->Arg(RealDisk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpWarm_After10000Starts)
+    ->Arg(Tmpfs)
+    ->Arg(RealDisk)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpWithDecoding_Fresh)->Arg(Tmpfs)->Arg(RealDisk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelSelectReads)
     ->Args({Tmpfs, 0})
     ->Args({Tmpfs, 1})
     ->Args({RealDisk, 0})
     ->Args({RealDisk, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsStar)
+    ->ArgsProduct({{Tmpfs, RealDisk}, {0, 1}, {0, 1}})
+    ->ArgNames({"disk", "indexed", "update"})
     ->Unit(benchmark::kMillisecond);

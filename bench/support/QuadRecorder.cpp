@@ -36,6 +36,30 @@ void drawRaw(SDL_Renderer* sdl, const RawFrame& frame) {
     SDL_RenderFlush(sdl);
 }
 
+uint64_t frameHash(engine::Renderer& renderer) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!renderer.readPixels(pixels, w, h) || pixels.empty())
+        return 0;
+    uint64_t hash = 1469598103934665603ull;
+    for (uint8_t byte : pixels) hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+void ReplayCheck::afterReplay(engine::Renderer& renderer, uint64_t engineHash) {
+    if (engineHash == 0)
+        return;
+    ++checked_;
+    mismatched_ += frameHash(renderer) != engineHash;
+}
+
+void ReplayCheck::report(benchmark::State& state) const {
+    state.counters["replay_checked"] = checked_;
+    state.counters["replay_mismatched"] = mismatched_;
+    if (mismatched_ > 0)
+        state.SkipWithError("a raw replay drew another frame than the engine");
+}
+
 QuadRecorder::QuadRecorder(std::unique_ptr<engine::Renderer> inner)
     : inner_(std::move(inner)),
       height_(inner_ ? int(std::lround(inner_->getOutputSize().height)) : 0) {}

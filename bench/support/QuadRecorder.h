@@ -43,6 +43,28 @@ struct RawFrame {
 // The recorded frame's SDL calls on the renderer's own frame, flushed.
 void drawRaw(SDL_Renderer* sdl, const RawFrame& frame);
 
+// FNV-1a over the RGBA pixels of the renderer's last finished frame; 0 when unreadable. Equal
+// hashes after the engine's frame and after its raw replay show the replay drew that frame.
+uint64_t frameHash(engine::Renderer& renderer);
+
+// Tells whether raw replays drew the very frames the engine drew, on a sample of them.
+class ReplayCheck {
+  public:
+    static constexpr int kEvery = 8;  // reading back a frame costs about as much as drawing it
+    // Call with `engineHash` 0 when this frame is not sampled; see engineHash().
+    uint64_t engineHash(engine::Renderer& renderer) {
+        return (frames_++ % kEvery == 0) ? frameHash(renderer) : 0;
+    }
+    void afterReplay(engine::Renderer& renderer, uint64_t engineHash);
+    // Counters replay_checked, replay_mismatched; an error when any differed.
+    void report(benchmark::State& state) const;
+
+  private:
+    uint64_t frames_ = 0;
+    int checked_ = 0;
+    int mismatched_ = 0;
+};
+
 class QuadRecorder : public engine::Renderer {
   public:
     enum class Mode { Draw, Record, Skip };

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
@@ -30,6 +31,7 @@ std::unique_ptr<QuadRecorder> startRecorder(int w, int h) {
     auto offscreen = engine::Renderer::createOffscreen(w, h);
     if (!offscreen)
         return nullptr;
+    findSdlLibraries();
     auto renderer = std::make_unique<QuadRecorder>(std::move(offscreen));
     engine::Director* director = engine::Director::getInstance();
     director->reset();
