@@ -232,6 +232,10 @@ std::string LevelContent::displayName(const std::string& objectName) {
     return objectName;
 }
 
+std::string LevelContent::spokenName(const std::string& objectName) {
+    return "Say_" + objectName + ".mp3";
+}
+
 PlayAssetNames LevelContent::assetNames() {
     PlayAssetNames names;
     for (const char* picture :
@@ -245,9 +249,12 @@ PlayAssetNames LevelContent::assetNames() {
             addOnce(names.pictures, std::string(object.name) + ".png");
             addOnce(names.pictures, pictureBarName(level.number, object.name) + ".png");
             addOnce(names.pictures, shadowBarName(level.number, object.name) + ".png");
+            addOnce(names.sounds, spokenName(object.name));
         }
     }
     names.fonts = {"AmericanTypewriter-Bold", "SWEETASCANDY.TTF"};
-    names.sounds = {"main_button (mp3cut).mp3", "wrongold.mp3", "Play Area BK Sound 2.mp3"};
+    for (const char* sound :
+         {"main_button (mp3cut).mp3", "wrongold.mp3", "Play Area BK Sound 2.mp3"})
+        addOnce(names.sounds, sound);
     return names;
 }

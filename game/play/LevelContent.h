@@ -44,6 +44,8 @@ class LevelContent {
     // The word shown to (and spoken for) the child: the object name, except where the content
     // table's name, kept as a file name and lookup key, is misspelt.
     static std::string displayName(const std::string& objectName);
+    // The sound file that speaks the object's name, under its table name.
+    static std::string spokenName(const std::string& objectName);
 
     static PlayAssetNames assetNames();
 };

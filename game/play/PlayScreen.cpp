@@ -369,7 +369,11 @@ void PlayScreen::wobble(engine::Sprite* object) {
     object->runAction(shake);
 }
 
+// Every touch on an object: its name spoken while the voice is on, shown in the bubble while
+// the labels are on; the two settings are independent.
 void PlayScreen::PlayAudio(const std::string& name, const Vec2& position) {
+    if (settings().getBoolForKey(SettingsKey::SpellingCheck))
+        playEffect(LevelContent::spokenName(name).c_str());
     if (!settings().getBoolForKey(SettingsKey::LabelCheck))
         return;
     if (nameLabel_)

@@ -104,6 +104,30 @@ SOUNDS = [
     "excellent1.mp3", "fantastic1.mp3", "nice1.mp3",
 ]
 
+# The word a child sees and hears where the table's name, kept for files and
+# lookups, is misspelt.
+DISPLAY_NAMES = {"Ecllipse": "Ellipse"}
+
+
+def display_name(obj):
+    return DISPLAY_NAMES.get(obj, obj)
+
+
+def spoken_file(obj):
+    """The object's spoken name, played on a touch while the voice is on."""
+    return "Say_%s.mp3" % obj
+
+
+def spoken_names():
+    seen, out = set(), []
+    for level in sorted(LEVELS):
+        for obj, _, _ in LEVELS[level][1]:
+            if obj not in seen:
+                seen.add(obj)
+                out.append(obj)
+    return out
+
+
 # The game asks for the second by name alone; the engine finds the file.
 FONTS = ["SWEETASCANDY.TTF", "AmericanTypewriter-Bold.ttf"]
 
@@ -121,4 +145,4 @@ def object_pictures():
 
 
 def all_names():
-    return SCREEN_PICTURES + object_pictures() + SOUNDS + FONTS
+    return SCREEN_PICTURES + object_pictures() + SOUNDS + [spoken_file(o) for o in spoken_names()] + FONTS

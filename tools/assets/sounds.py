@@ -1,4 +1,4 @@
-"""Sound effects, two looping tunes and the spoken praise.
+"""Sound effects, two looping tunes, the spoken praise and every object's spoken name.
 
 Synthesised sample by sample from fixed notes and a seeded noise source,
 shaped with sox (always -R, so its dither repeats) and encoded with lame.
@@ -172,6 +172,17 @@ def fanfare():
 VOICES = {"excellent1.mp3": "Excellent!", "fantastic1.mp3": "Fantastic!", "nice1.mp3": "Nice!"}
 
 
+def say(text, path, tmp):
+    """One object's name: a warm, slow voice for a small child, trimmed, normalised, small."""
+    raw = os.path.join(tmp, "say.wav")
+    shaped = os.path.join(tmp, "sayfx.wav")
+    _run(["espeak-ng", "-v", "en-us+f2", "-s", "118", "-p", "64", "-g", "4", "-a", "150", "-w", raw, text])
+    # trim the silence at both ends, a little warmth, loud and clear, then 22 kHz mono
+    _sox(raw, shaped, "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
+         "highpass", "100", "treble", "+2", "rate", "22050", "gain", "-n", "-1", "pad", "0.02", "0.08")
+    _run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", "32", shaped, path])
+
+
 def generate(out, log=print):
     tmp = tempfile.mkdtemp(prefix="quennet-snd-")
     try:
@@ -197,5 +208,8 @@ def generate(out, log=print):
             _sox(raw, shaped, "rate", "44100", "highpass", "120", "pitch", "180", "treble", "+3",
                  "reverb", "18", "50", "40", "gain", "-n", "-1", "pad", "0.03", "0.1")
             _encode(shaped, os.path.join(out, name), 96)
+        from content import display_name, spoken_file, spoken_names
+        for obj in spoken_names():
+            say(display_name(obj).lower(), os.path.join(out, spoken_file(obj)), tmp)
     finally:
         shutil.rmtree(tmp)

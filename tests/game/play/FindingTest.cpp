@@ -345,4 +345,32 @@ TEST_F(PlayFinding, TheEllipseIsSpelledRightWhereAChildReadsIt) {
     EXPECT_EQ(screen->getNameLabel()->getString(), "Ellipse");
 }
 
+// With the voice on, every touch on an object speaks its name; the labels decide the bubble
+// alone, and counting stays the same. With the voice off nothing is spoken.
+TEST_F(PlayFinding, VoiceOnSpeaksTheTouchedObjectsNameWhateverTheLabels) {
+    struct Case {
+        bool voice, labels;
+    };
+    const Case cases[] = {{true, false}, {true, true}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "voice " << c.voice << ", labels " << c.labels);
+        engine::UserDefault::shared().setBoolForKey(SettingsKey::SpellingCheck, c.voice);
+        engine::UserDefault::shared().setBoolForKey(SettingsKey::LabelCheck, c.labels);
+        PlayScreen* screen = openLevel(4, 2);
+        audio().clear();
+        const std::vector<std::string>& names = screen->getObjectNames();
+        const std::string wanted = "Say_" + names[1] + ".mp3";
+        const std::string decoy = "Say_" + names[8] + ".mp3";
+        tap(slotCentre(2));
+        tap(spotOnlyIn(9));
+        tap(emptySpot());
+        EXPECT_EQ(audio().count("playEffect", wanted), c.voice ? 1 : 0);
+        EXPECT_EQ(audio().count("playEffect", decoy), c.voice ? 1 : 0);
+        EXPECT_EQ(audio().count("playEffect"), c.voice ? 3 : 1);  // and the wrong tap's sound
+        EXPECT_EQ(screen->getNameLabel()->getString(), c.labels ? names[8] : "Veko");
+        EXPECT_EQ(screen->getWrongObjectCount(), 2);
+        EXPECT_EQ(screen->getWrongStreak(), 1);
+    }
+}
+
 }  // namespace

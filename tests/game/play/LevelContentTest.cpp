@@ -166,7 +166,13 @@ TEST(LevelContent, AssetListHoldsEveryPictureAPlayScreenCanAskFor) {
     EXPECT_EQ(pictures.count("B_orange.png"), 0u);
     EXPECT_EQ(names.fonts,
               (std::vector<std::string>{"AmericanTypewriter-Bold", "SWEETASCANDY.TTF"}));
-    EXPECT_EQ(names.sounds.size(), 3u);
+    // Three effects, and one spoken name per object name (Orange is in two levels).
+    const std::set<std::string> sounds(names.sounds.begin(), names.sounds.end());
+    EXPECT_EQ(sounds.size(), names.sounds.size()) << "listed once each";
+    EXPECT_EQ(names.sounds.size(), 3u + 12u * 10u - 1u);
+    for (const char* file : {"wrongold.mp3", "Say_Orange.mp3", "Say_Cell Phone.mp3",
+                             "Say_Ecllipse.mp3", "Say_School bus.mp3"})
+        EXPECT_EQ(sounds.count(file), 1u) << file;
 }
 
 }  // namespace
