@@ -119,6 +119,16 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return count;
 }
 
+bool ActionManager::hasActiveActions() const {
+    for (const std::vector<Entry>* list : {&entries_, &added_}) {
+        for (const Entry& e : *list) {
+            if (!e.removed && !e.paused)
+                return true;
+        }
+    }
+    return false;
+}
+
 void ActionManager::pauseTarget(Node* target) {
     for (Entry& e : entries_) {
         if (e.target == target)

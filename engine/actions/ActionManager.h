@@ -22,6 +22,8 @@ class ActionManager {
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // Whether some action will step in the next frame (one that is neither paused nor done).
+    bool hasActiveActions() const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void update(float dt);

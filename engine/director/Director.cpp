@@ -1,6 +1,8 @@
 // The director: scene swaps, the frame, drawing.
 #include "engine/director/Director.h"
 
+#include <limits>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -30,7 +32,10 @@ Director::Director()
 // Surface -----------------------------------------------------------------
 
 void Director::setView(View* view) {
+    if (view == view_)
+        return;
     view_ = view;
+    markFrameDirty();
 }
 
 Size Director::getWinSize() const {
@@ -50,11 +55,13 @@ void Director::setRenderer(Renderer* renderer) {
         return;
     renderer_ = renderer;
     TextureCache::shared().setRenderer(renderer);
+    markFrameDirty();
 }
 
 void Director::restoreDrawingState() {
     if (renderer_)
         renderer_->reloadTextures();
+    markFrameDirty();
 }
 
 ActionManager* Director::getActionManager() const {
@@ -62,6 +69,9 @@ ActionManager* Director::getActionManager() const {
 }
 
 void Director::setClearColor(const Color4B& color) {
+    if (color == Color4B(clear_[0], clear_[1], clear_[2], clear_[3]))
+        return;
+    markFrameDirty();
     clear_[0] = color.r;
     clear_[1] = color.g;
     clear_[2] = color.b;
@@ -131,6 +141,7 @@ void Director::swapScene() {
         outgoing->cleanup();
     }
     running_ = incoming;
+    markFrameDirty();
     outgoing.reset();  // freed here unless something else holds it
     // Pictures only the old screen used go with it: memory stays flat however many screens
     // a child walks through (the next visit decodes them again).
@@ -158,8 +169,12 @@ void Director::mainLoop(float dt) {
         scheduler_->update(dt);
 
         // Draw ------------------------------------------
-        if (drawingEnabled_)
+        // Only when something seen changed: the last frame is still on the screen otherwise.
+        const bool settled = subpixelPending_ && !subpixelThisFrame_;
+        if (drawingEnabled_ && (frameDirty_ || settled || drawPolicy_ == DrawPolicy::EveryFrame))
             drawScene();
+        // Moves since the end of the last frame (input included) count for the next one.
+        subpixelThisFrame_ = false;
         ++frames_;
     }
     AutoreleasePool::shared().drain();
@@ -168,6 +183,9 @@ void Director::mainLoop(float dt) {
 void Director::drawScene() {
     if (!renderer_)
         return;
+    // Cleared first: a change made while drawing (a label rendering its text) draws again.
+    frameDirty_ = false;
+    subpixelPending_ = false;
     renderer_->beginFrame(Color4B(clear_[0], clear_[1], clear_[2], clear_[3]));
     if (running_)
         running_->visit(*renderer_, Affine::identity());
@@ -176,6 +194,33 @@ void Director::drawScene() {
     if (hostOverlay_)
         hostOverlay_->visit(*renderer_, Affine::identity());
     renderer_->endFrame();
+    ++drawnFrames_;
+}
+
+void Director::startAnimation() {
+    animating_ = true;
+    // Back from the background: the window may have lost its picture meanwhile.
+    markFrameDirty();
+}
+
+void Director::setDrawingEnabled(bool enabled) {
+    drawingEnabled_ = enabled;
+    // Frames skipped while drawing was off may have changed the picture.
+    markFrameDirty();
+}
+
+void Director::setDrawPolicy(DrawPolicy policy) {
+    drawPolicy_ = policy;
+    markFrameDirty();
+}
+
+double Director::getTimeUntilNextWork() const {
+    if (!animating_)
+        return std::numeric_limits<double>::infinity();
+    if (next_ || ((frameDirty_ || subpixelPending_) && drawingEnabled_ && renderer_) ||
+        drawPolicy_ == DrawPolicy::EveryFrame)
+        return 0;
+    return scheduler_->getTimeUntilNextWork();
 }
 
 void Director::reset() {
@@ -201,6 +246,11 @@ void Director::reset() {
     setClearColor(Color4B(0, 0, 0, 255));
     animationInterval_ = 1.0 / 60;
     frames_ = 0;
+    drawnFrames_ = 0;
+    frameDirty_ = true;
+    subpixelPending_ = false;
+    subpixelThisFrame_ = false;
+    drawPolicy_ = DrawPolicy::WhenChanged;
 }
 
 }  // namespace engine

@@ -5,9 +5,15 @@
 //   1. swap in a pending scene: the old one gets onExit + cleanup and is released (freed unless
 //      someone retains it), the new one gets onEnter + onEnterTransitionDidFinish;
 //   2. scheduler and actions advance by dt;
-//   3. the running scene is drawn (when a renderer is set);
+//   3. the running scene is drawn (when a renderer is set) if the frame is dirty;
 //   4. the autorelease pool drains.
 // Stopped (stopAnimation): nothing is updated or drawn; the pool still drains.
+//
+// Dirty frames: whatever changes something drawn (a node's setters, children added or removed,
+// a scene swap, a new surface or renderer) calls markFrameDirty(); a frame in which nothing
+// did skips drawing and presenting, so a still screen costs only its logic. Nothing walks the
+// tree to find out. DrawPolicy::EveryFrame draws every frame regardless (the old way, kept
+// for measuring against).
 #pragma once
 
 #include <memory>
@@ -26,6 +32,8 @@ class Scene;
 class Scheduler;
 class TouchDispatcher;
 class View;
+
+enum class DrawPolicy { WhenChanged, EveryFrame };
 
 class Director {
   public:
@@ -63,17 +71,34 @@ class Director {
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
     void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    void startAnimation();
     bool isAnimating() const { return animating_; }
     unsigned long getFrameCount() const { return frames_; }
     void setDisplayStats(bool display) { displayStats_ = display; }
     bool isDisplayingStats() const { return displayStats_; }
     void setClearColor(const Color4B& color);
     // Headless runs that look at no pixels skip the draw step (frames still advance).
-    void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
+    void setDrawingEnabled(bool enabled);
     bool isDrawingEnabled() const { return drawingEnabled_; }
     // Draws the running scene now, outside the frame (screenshots of a paused game).
     void drawScene();
+    // The next frame draws (anything that changes what is seen calls this).
+    void markFrameDirty() { frameDirty_ = true; }
+    // A move too small to show by itself: drawn with the next real change, or in the first
+    // frame in which nothing moved any more, so the screen always ends up exact.
+    void markSubpixelMotion() {
+        subpixelPending_ = true;
+        subpixelThisFrame_ = true;
+    }
+    bool isFrameDirty() const { return frameDirty_; }
+    void setDrawPolicy(DrawPolicy policy);
+    DrawPolicy getDrawPolicy() const { return drawPolicy_; }
+    // Frames that were drawn, by mainLoop or drawScene.
+    unsigned long getDrawnFrameCount() const { return drawnFrames_; }
+    // Seconds until a frame has work to do without new input: 0 when something runs every frame
+    // (an update, an action, a pending scene, a dirty frame), the time to the next timer, or
+    // infinity when nothing is scheduled. A host may sleep that long; every timer stays on time.
+    double getTimeUntilNextWork() const;
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const;
@@ -102,7 +127,12 @@ class Director {
     bool animating_ = false;
     bool displayStats_ = false;
     bool drawingEnabled_ = true;
+    bool frameDirty_ = true;
+    bool subpixelPending_ = false;
+    bool subpixelThisFrame_ = false;
+    DrawPolicy drawPolicy_ = DrawPolicy::WhenChanged;
     unsigned long frames_ = 0;
+    unsigned long drawnFrames_ = 0;
     uint8_t clear_[4] = {0, 0, 0, 255};
 };
 

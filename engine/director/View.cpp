@@ -39,7 +39,10 @@ View& View::shared() {
 }
 
 void View::setFrameSize(float width, float height) {
+    if (Size(width, height) == frameSize_)
+        return;
     frameSize_ = Size(width, height);
+    Director::getInstance()->markFrameDirty();
 }
 
 int View::getActiveTouchCount() const {

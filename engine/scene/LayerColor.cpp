@@ -39,6 +39,13 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
+void LayerColor::setFillColor(const Color4B& color) {
+    if (color == fill_)
+        return;
+    fill_ = color;
+    markFrameDirty();
+}
+
 void LayerColor::draw(Renderer& renderer, const Affine& nodeToWorld) {
     const uint8_t alpha = uint8_t((unsigned(fill_.a) * getOpacity() + 127) / 255);
     if (alpha == 0)

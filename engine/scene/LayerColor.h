@@ -6,17 +6,17 @@
 namespace engine {
 
 class LayerColor : public Layer {
-public:
+  public:
     static LayerColor* create(const Color4B& color);  // window-sized
     static LayerColor* create(const Color4B& color, float width, float height);
     virtual bool initWithColor(const Color4B& color);
     virtual bool initWithColor(const Color4B& color, float width, float height);
 
-    void setFillColor(const Color4B& color) { fill_ = color; }
+    void setFillColor(const Color4B& color);
     const Color4B& getFillColor() const { return fill_; }
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
 
-private:
+  private:
     Color4B fill_;
 };
 

@@ -17,6 +17,8 @@ namespace engine {
 namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+// Moves smaller than this since the last drawn mark wait (see setPosition).
+constexpr float kSubpixel = 1.0f / 128;
 
 Scheduler* scheduler() {
     return Director::getInstance()->getScheduler();
@@ -57,13 +59,29 @@ bool Node::init() {
 // Transform -------------------------------------------------------------
 
 void Node::setPosition(const Vec2& position) {
+    if (position == position_)
+        return;
     position_ = position;
     transformDirty_ = true;
+    // Rows easing to rest creep the last fractions of a pixel for seconds (a quarter of the
+    // gap a frame): such steps are drawn once they add up to something, or once they stop.
+    // (A NaN is a change.)
+    const float dx = std::fabs(position.x - markedPosition_.x);
+    const float dy = std::fabs(position.y - markedPosition_.y);
+    if (!(dx < kSubpixel) || !(dy < kSubpixel)) {
+        markedPosition_ = position;
+        markFrameDirty();
+    } else {
+        Director::getInstance()->markSubpixelMotion();
+    }
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == anchorPoint_)
+        return;
     anchorPoint_ = anchor;
     transformDirty_ = true;
+    markFrameDirty();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -71,34 +89,81 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchorForPosition_)
+        return;
     ignoreAnchorForPosition_ = ignore;
     transformDirty_ = true;
+    markFrameDirty();
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size == contentSize_)
+        return;
     contentSize_ = size;
     transformDirty_ = true;
+    markFrameDirty();
 }
 
 void Node::setScale(float scale) {
+    if (scale == scaleX_ && scale == scaleY_)
+        return;
     scaleX_ = scaleY_ = scale;
     transformDirty_ = true;
+    markFrameDirty();
 }
 
 void Node::setScaleX(float scaleX) {
+    if (scaleX == scaleX_)
+        return;
     scaleX_ = scaleX;
     transformDirty_ = true;
+    markFrameDirty();
 }
 
 void Node::setScaleY(float scaleY) {
+    if (scaleY == scaleY_)
+        return;
     scaleY_ = scaleY;
     transformDirty_ = true;
+    markFrameDirty();
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_)
+        return;
     rotation_ = degrees;
     transformDirty_ = true;
+    markFrameDirty();
 }
+
+// Look ------------------------------------------------------------------
+
+void Node::setVisible(bool visible) {
+    if (visible == visible_)
+        return;
+    visible_ = visible;
+    markFrameDirty();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity == opacity_)
+        return;
+    opacity_ = opacity;
+    markFrameDirty();
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color == color_)
+        return;
+    color_ = color;
+    markFrameDirty();
+}
+
+void Node::markFrameDirty() {
+    Director::getInstance()->markFrameDirty();
+}
+
+// Geometry --------------------------------------------------------------
 
 Affine Node::getNodeToParentTransform() const {
     if (!transformDirty_)
@@ -179,6 +244,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->tag_ = tag;
     child->parent_ = this;
     insertChild(child, zOrder);
+    markFrameDirty();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -218,6 +284,7 @@ void Node::removeChild(Node* child, bool cleanupChild) {
         children_.erase(it);
     child->parent_ = nullptr;
     child->release();
+    markFrameDirty();
 }
 
 void Node::removeChildByTag(int tag, bool cleanupChild) {
@@ -238,8 +305,14 @@ void Node::reorderChild(Node* child, int zOrder) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end())
         return;
+    const auto oldIndex = it - children_.begin();
+    const int oldZ = child->zOrder_;
     children_.erase(it);
     insertChild(child, zOrder);
+    // Same z and the same place among its siblings: nothing is drawn differently.
+    const auto newIndex = std::find(children_.begin(), children_.end(), child) - children_.begin();
+    if (newIndex != oldIndex || zOrder != oldZ)
+        markFrameDirty();
 }
 
 // Lifecycle -------------------------------------------------------------

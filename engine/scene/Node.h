@@ -7,6 +7,10 @@
 // Transform: local (0,0) is the bottom-left of the content; the anchor point (fractions of the
 // content size) is the pivot that sits at `position` in the parent, and the pivot of scale and
 // rotation (degrees, clockwise).
+//
+// Every setter of something drawn (transform, look, order, children) marks the frame dirty
+// when the value really changes, so a screen where nothing moves is not drawn again; a setter
+// given the value it already holds marks nothing.
 #pragma once
 
 #include <climits>
@@ -25,7 +29,7 @@ class Renderer;
 class Touch;
 
 class Node : public Ref {
-public:
+  public:
     static constexpr int kInvalidTag = -1;
     static constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
@@ -61,12 +65,12 @@ public:
     float getRotation() const { return rotation_; }
 
     // Look --------------------------------------------------------------
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible);
     bool isVisible() const { return visible_; }
     // Opacity does not cascade to children: a transparent sheet can carry visible children.
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return opacity_; }
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
 
     // Identity and tree -------------------------------------------------
@@ -148,12 +152,15 @@ public:
     // Draws this node only; the default draws nothing.
     virtual void draw(Renderer& renderer, const Affine& nodeToWorld);
 
-protected:
+  protected:
     void insertChild(Node* child, int zOrder);
     void markTransformDirty() { transformDirty_ = true; }
+    // Something this node draws changed: the next frame is drawn (Director::markFrameDirty).
+    static void markFrameDirty();
 
-private:
+  private:
     Vec2 position_;
+    Vec2 markedPosition_;  // the position when it last marked the frame dirty
     Vec2 anchorPoint_;
     Size contentSize_;
     float scaleX_ = 1;

@@ -87,9 +87,12 @@ bool Sprite::initWithTexture(Texture* texture) {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    texture_ = texture;
-    textureRect_ =
+    const Rect whole =
         texture ? Rect(0, 0, float(texture->getWidth()), float(texture->getHeight())) : Rect();
+    if (texture != texture_.get() || !(whole == textureRect_))
+        markFrameDirty();
+    texture_ = texture;
+    textureRect_ = whole;
     setContentSize(textureRect_.size);
 }
 
@@ -107,8 +110,24 @@ const std::string& Sprite::getFileName() const {
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    if (!(rect == textureRect_))
+        markFrameDirty();
     textureRect_ = rect;
     setContentSize(rect.size);
+}
+
+void Sprite::setFlipX(bool flip) {
+    if (flip == flipX_)
+        return;
+    flipX_ = flip;
+    markFrameDirty();
+}
+
+void Sprite::setFlipY(bool flip) {
+    if (flip == flipY_)
+        return;
+    flipY_ = flip;
+    markFrameDirty();
 }
 
 void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {

@@ -14,7 +14,7 @@ namespace engine {
 class Texture;
 
 class Sprite : public Node {
-public:
+  public:
     static Sprite* create();                         // empty, draws nothing
     static Sprite* create(const std::string& file);  // null when the picture cannot be loaded
     static Sprite* createWithTexture(Texture* texture);
@@ -33,12 +33,12 @@ public:
     const std::string& getFileName() const;
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return textureRect_; }
-    void setFlipX(bool flip) { flipX_ = flip; }
-    void setFlipY(bool flip) { flipY_ = flip; }
+    void setFlipX(bool flip);
+    void setFlipY(bool flip);
 
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
 
-private:
+  private:
     Ptr<Texture> texture_;
     Rect textureRect_;
     bool flipX_ = false;

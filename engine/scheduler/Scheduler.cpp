@@ -6,6 +6,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
@@ -192,6 +193,27 @@ void Scheduler::sweep() {
     sweepRemoved(addedTimers_);
     sweepRemoved(updaters_);
     sweepRemoved(addedUpdaters_);
+}
+
+double Scheduler::getTimeUntilNextWork() const {
+    for (const std::vector<Updater>* list : {&updaters_, &addedUpdaters_}) {
+        for (const Updater& u : *list) {
+            if (!u.removed && !u.paused)
+                return 0;
+        }
+    }
+    if (actions_->hasActiveActions())
+        return 0;
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const std::vector<Timer>* list : {&timers_, &addedTimers_}) {
+        for (const Timer& t : *list) {
+            if (t.removed || t.paused)
+                continue;
+            const double due = t.useDelay ? t.delay : t.interval;
+            soonest = std::min(soonest, std::max(0.0, due - t.elapsed));
+        }
+    }
+    return soonest;
 }
 
 void Scheduler::update(float dt) {

@@ -44,6 +44,9 @@ class Scheduler {
 
     // One frame: updates, timers, then actions.
     void update(float dt);
+    // Seconds until update() would call something: 0 with an unpaused per-frame update or
+    // action, else the time left to the nearest unpaused timer, else infinity.
+    double getTimeUntilNextWork() const;
     ActionManager& getActionManager() { return *actions_; }
 
   private:
