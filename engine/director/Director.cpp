@@ -106,6 +106,7 @@ void Director::swapOverlay(Ptr<Node>& slot, Node* overlay) {
     if (old)
         old->onExit();
     slot = overlay;
+    getInstance()->markFrameDirty();
     if (slot)
         slot->onEnter();
 }

@@ -99,6 +99,7 @@ void FocusRing::update(float dt) {
         shown_ = shown;
         outer_ = outer;
         ++changes_;
+        markFrameDirty();
     }
 }
 
