@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,8 +110,19 @@ std::string defaultWritablePath() {
         SDL_free(pref);
         return withSlash(dir);
     }
-    // No home directory at all: fall back to the working directory.
-    return "./";
+    // SDL finds no folder without HOME and XDG_DATA_HOME. The working directory could be
+    // anywhere (a checkout, "/"), so the account's own data folder is used, and said so.
+    const std::string home = FileUtils::homeFolder();
+    if (!home.empty()) {
+        const std::string dir = home + ".local/share/tavrel/quennet/";
+        log("FileUtils: HOME is not set; keeping the game's files in %s", dir.c_str());
+        return dir;
+    }
+    const std::string dir = "/tmp/quennet-" + std::to_string(long(::getuid())) + "/";
+    log("FileUtils: no home folder is known; keeping the game's files in %s, which may not "
+        "outlast a restart",
+        dir.c_str());
+    return dir;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -290,6 +302,18 @@ bool FileUtils::isFileExist(const std::string& path) const {
 
 void FileUtils::reset() {
     applyDefaults();
+}
+
+std::string FileUtils::homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') {
+        return withSlash(home);
+    }
+    const struct passwd* account = ::getpwuid(::getuid());
+    if (account && account->pw_dir && account->pw_dir[0] == '/') {
+        return withSlash(account->pw_dir);
+    }
+    return "";
 }
 
 // Files the game writes ------------------------------------------------------

@@ -53,6 +53,10 @@ class FileUtils {
     // Back to the defaults above (tests).
     void reset();
 
+    // The user's home folder: $HOME, else the account's from the password database (a
+    // service or `env -i` runs without HOME); "" when neither is known. Ends with '/'.
+    static std::string homeFolder();
+
   private:
     FileUtils();
     void applyDefaults();

@@ -2,8 +2,17 @@
 #include "hosts/desktop/Options.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+// The value of an option that needs one: the next argument, unless there is none or it is
+// itself an option ("--screenshot --frames 5" must not write a file named "--frames").
+const char* valueOf(int argc, char** argv, int& i) {
+    if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::strncmp(argv[i + 1], "--", 2) == 0)
+        return nullptr;
+    return argv[++i];
+}
 
 bool parseUnsigned(const char* text, unsigned long& value) {
     char* end = nullptr;
@@ -20,15 +29,26 @@ void printUsage(FILE* out) {
                  "               [--autoplay [--rounds N]] [--verbose]\n"
                  "  --autoplay plays rounds by itself, at a child's pace (demos, soak runs).\n"
                  "  Escape or closing the window quits; F11 switches fullscreen; F12 saves a\n"
-                 "  screenshot to the data dir.\n"
+                 "  screenshot to the pictures folder (XDG_PICTURES_DIR), else the home folder.\n"
                  "  The log is quennet.log in the data dir; --verbose also prints it here.\n"
                  "  --quit-after-first-frame logs when the first frame was shown, then quits.\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
+    static const char* const kWithValue[] = {"--rounds",     "--size",     "--frames", "--seed",
+                                             "--screenshot", "--data-dir", "--assets"};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
+        const char* value = nullptr;
+        for (const char* name : kWithValue) {
+            if (arg != name)
+                continue;
+            value = valueOf(argc, argv, i);
+            if (!value) {
+                std::fprintf(stderr, "quennet: %s needs a value\n", arg.c_str());
+                return false;
+            }
+        }
         unsigned long number = 0;
         if (arg == "--fullscreen") {
             options.fullscreen = true;
@@ -40,45 +60,45 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.headless = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
-        } else if (arg == "--rounds" && hasValue) {
-            if (!parseUnsigned(argv[++i], number) || number > 1'000'000) {
+        } else if (arg == "--rounds") {
+            if (!parseUnsigned(value, number) || number > 1'000'000) {
                 std::fprintf(stderr, "quennet: --rounds wants a whole number\n");
                 return false;
             }
             options.rounds = int(number);
-        } else if (arg == "--size" && hasValue) {
+        } else if (arg == "--size") {
             int w = 0, h = 0;
             char tail = 0;
-            if (std::sscanf(argv[++i], "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 ||
+            if (std::sscanf(value, "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 ||
                 w > 16384 || h > 16384) {
                 std::fprintf(stderr, "quennet: --size wants WxH, such as 1024x768\n");
                 return false;
             }
             options.width = w;
             options.height = h;
-        } else if (arg == "--frames" && hasValue) {
-            if (!parseUnsigned(argv[++i], number) || number > 10'000'000) {
+        } else if (arg == "--frames") {
+            if (!parseUnsigned(value, number) || number > 10'000'000) {
                 std::fprintf(stderr, "quennet: --frames wants a whole number\n");
                 return false;
             }
             options.frames = int(number);
-        } else if (arg == "--seed" && hasValue) {
-            if (!parseUnsigned(argv[++i], number) || number > 0xffffffffUL) {
+        } else if (arg == "--seed") {
+            if (!parseUnsigned(value, number) || number > 0xffffffffUL) {
                 std::fprintf(stderr, "quennet: --seed wants a number from 0 to 4294967295\n");
                 return false;
             }
             options.seeded = true;
             options.seed = uint32_t(number);
-        } else if (arg == "--screenshot" && hasValue) {
-            options.screenshot = argv[++i];
-        } else if (arg == "--data-dir" && hasValue) {
-            options.dataDir = argv[++i];
-        } else if (arg == "--assets" && hasValue) {
-            options.assets = argv[++i];
+        } else if (arg == "--screenshot") {
+            options.screenshot = value;
+        } else if (arg == "--data-dir") {
+            options.dataDir = value;
+        } else if (arg == "--assets") {
+            options.assets = value;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {
-            std::fprintf(stderr, "quennet: unknown or incomplete option %s\n", arg.c_str());
+            std::fprintf(stderr, "quennet: unknown option %s\n", arg.c_str());
             return false;
         }
     }

@@ -1,25 +1,12 @@
 // Desktop keys and the shared input.
 #include "hosts/desktop/WindowHost.h"
 
-#include <ctime>
-
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/render/Renderer.h"
-#include "engine/storage/FileUtils.h"
 #include "hosts/desktop/GrownUpGate.h"
-
-namespace {
-
-std::string screenshotPath() {
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    return engine::FileUtils::shared().getWritablePath() + "quennet-" + stamp + ".png";
-}
-
-}  // namespace
+#include "hosts/desktop/PicturesFolder.h"
 
 WindowHost::WindowHost(engine::Renderer* renderer, GrownUpGate* gate)
     : renderer_(renderer), gate_(gate) {
@@ -163,7 +150,13 @@ void WindowHost::toggleFullscreen() {
 }
 
 void WindowHost::saveScreenshot() {
-    const std::string path = screenshotPath();
+    const std::string folder = PicturesFolder::find();
+    if (folder.empty()) {
+        engine::log("Screenshot could not be written: no pictures or home folder");
+        return;
+    }
+    const std::string path = PicturesFolder::newScreenshotPath(folder);
+    // A failed or short write removes what it wrote and is reported as what it is.
     if (renderer_->saveFramePng(path))
         engine::log("Screenshot saved to %s", path.c_str());
     else

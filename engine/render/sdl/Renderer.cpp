@@ -14,10 +14,48 @@
 #include "engine/base/Log.h"
 #include "engine/render/PictureHeader.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
 
 namespace engine {
 
 namespace {
+
+// PNG bytes are made in memory and written in one go by FileUtils, so a failed or short
+// write (a full disk) is a failure and leaves no partial file, and a symlink at the path is
+// replaced, never written through.
+size_t SDLCALL appendToString(SDL_RWops* context, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::string*>(context->hidden.unknown.data1);
+    out->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+Sint64 SDLCALL noSize(SDL_RWops*) {
+    return -1;
+}
+
+Sint64 SDLCALL noSeek(SDL_RWops*, Sint64, int) {
+    return -1;
+}
+
+int SDLCALL closeWriter(SDL_RWops* context) {
+    SDL_FreeRW(context);
+    return 0;
+}
+
+bool savePng(SDL_Surface* surface, const std::string& path) {
+    std::string bytes;
+    SDL_RWops* writer = SDL_AllocRW();
+    if (!writer)
+        return false;
+    writer->size = noSize;
+    writer->seek = noSeek;
+    writer->read = nullptr;
+    writer->write = appendToString;
+    writer->close = closeWriter;
+    writer->hidden.unknown.data1 = &bytes;
+    const bool encoded = IMG_SavePNG_RW(surface, writer, 1) == 0;
+    return encoded && !bytes.empty() && FileUtils::replaceFileDurably(path, bytes);
+}
 
 constexpr float kPi = 3.14159265358979f;
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -701,7 +739,7 @@ bool Renderer::saveTexturePng(Texture* target, const std::string& path) {
     SDL_SetRenderTarget(renderer_, currentTarget());
     if (!surface)
         return false;
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    const bool saved = savePng(surface, path);
     SDL_FreeSurface(surface);
     return saved;
 }
@@ -733,7 +771,7 @@ bool Renderer::saveFramePng(const std::string& path) {
     SDL_SetRenderTarget(renderer_, currentTarget());
     if (!surface)
         return false;
-    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    const bool saved = savePng(surface, path);
     SDL_FreeSurface(surface);
     return saved;
 }

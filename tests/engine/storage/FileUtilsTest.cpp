@@ -2,12 +2,16 @@
 #include "engine/storage/FileUtils.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -134,6 +138,40 @@ TEST_F(FileUtilsTest, DefaultsComeFromTheEnvironment) {
     EXPECT_EQ(files().getSearchPaths().front(), second_);
     EXPECT_EQ(files().getSearchPaths().back(), std::string(QUENNET_SOURCE_ASSETS) + "/");
     EXPECT_EQ(files().fullPathForFilename("both.png"), second_ + "both.png");
+}
+
+// A program started without HOME (a service, `env -i`) keeps its files in the account's own
+// data folder, and says so; never silently in whatever the working directory is.
+TEST_F(FileUtilsTest, WithoutHomeTheAccountsDataFolderIsUsedAndLogged) {
+    const struct passwd* account = getpwuid(getuid());
+    if (!account || !account->pw_dir || account->pw_dir[0] != '/')
+        GTEST_SKIP() << "this account has no home folder in the password database";
+    const std::string accountHome = std::string(account->pw_dir);
+    const char* home = std::getenv("HOME");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const std::string savedHome = home ? home : "", savedDataHome = dataHome ? dataHome : "";
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
+    std::vector<std::string> lines;
+    engine::LogSink previous =
+        engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    const std::string cwdBefore = fs::current_path().string();
+    files().reset();
+
+    const std::string path = files().getWritablePath();
+
+    engine::setLogSink(previous);
+    if (!savedHome.empty())
+        setenv("HOME", savedHome.c_str(), 1);
+    if (!savedDataHome.empty())
+        setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    const std::string expected =
+        accountHome + (accountHome.back() == '/' ? "" : "/") + ".local/share/tavrel/quennet/";
+    EXPECT_EQ(path, expected);
+    EXPECT_TRUE(fs::is_directory(path));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "FileUtils: HOME is not set; keeping the game's files in " + expected);
+    EXPECT_EQ(fs::current_path().string(), cwdBefore);
 }
 
 }  // namespace
