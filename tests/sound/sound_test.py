@@ -113,6 +113,7 @@ class Session:
                     "--use-pid-file=no", "--enable-memfd=no", "--log-level=debug", "--log-time=1", f"--log-target=file:{self.log_path}"],
                    "pulse.out")
         self.env["PULSE_SERVER"] = "unix:" + socket
+        self.env["SDL_AUDIODRIVER"] = "pulseaudio"  # this server or nothing: no other device
         wait_for("the sound server", lambda: self.run(["pactl", "info"], check=False).returncode == 0, 10)
 
     def run(self, args, check=True):
@@ -217,6 +218,15 @@ def write_music_on(data_dir):
         f.write("quennet-settings 1\nb\tSoundOn\t1\nend\t1\n")
 
 
+def start_program(session, program_path, assets):
+    """The program with the music switched on, as a child's parent left it; its window."""
+    data = os.path.join(session.work, "data")
+    write_music_on(data)
+    program = session.start([program_path, "--verbose", "--data-dir", data, "--assets", assets],
+                            "program.log")
+    return program, program_window(session, program.pid)
+
+
 def quit_program(session, program, window):
     session.run(["xdotool", "key", "--window", window, "Escape"])
     try:
@@ -264,14 +274,8 @@ def check_with_server(program_path, assets, work):
         session.start_display()
         session.start_sound_server()
         recording = Recording(session)
-        data = os.path.join(work, "data")
-        write_music_on(data)
-
-        session.env["SDL_AUDIODRIVER"] = "pulseaudio"
         started = time.monotonic()
-        program = session.start([program_path, "--verbose", "--data-dir", data, "--assets", assets],
-                                "program.log")
-        window = program_window(session, program.pid)
+        program, window = start_program(session, program_path, assets)
         time.sleep(max(0.0, started + 2.5 - time.monotonic()))
 
         minimised = time.monotonic()
@@ -326,13 +330,8 @@ def check_underrun_is_caught(program_path, assets, work):
         session.start_display()
         session.start_sound_server()
         recording = Recording(session)
-        data = os.path.join(work, "data")
-        write_music_on(data)
-        session.env["SDL_AUDIODRIVER"] = "pulseaudio"
         started = time.monotonic()
-        program = session.start([program_path, "--data-dir", data, "--assets", assets],
-                                "program.log")
-        window = program_window(session, program.pid)
+        program, window = start_program(session, program_path, assets)
         wait_for("the title music", lambda: recording.first_audible(started) is not None, 5)
         os.kill(program.pid, signal.SIGSTOP)
         time.sleep(0.5)
@@ -352,11 +351,7 @@ def check_without_server(program_path, assets, work):
     try:
         session.start_display()
         session.env["PULSE_SERVER"] = "unix:" + os.path.join(work, "no-server-here")
-        data = os.path.join(work, "data")
-        write_music_on(data)
-        program = session.start([program_path, "--verbose", "--data-dir", data, "--assets", assets],
-                                "program.log")
-        window = program_window(session, program.pid)
+        program, window = start_program(session, program_path, assets)
         time.sleep(1.0)
         if program.poll() is not None:
             raise Failure("the program stopped without a sound server")
