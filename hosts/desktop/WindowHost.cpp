@@ -32,6 +32,9 @@ bool WindowHost::handle(const SDL_Event& event, GameApp& app) {
     switch (event.type) {
         case SDL_WINDOWEVENT:
             syncWindowSize(event.window.windowID);
+            // Uncovered again: what was shown may be gone, though nothing in the game changed.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+                engine::Director::getInstance()->markFrameDirty();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -135,6 +138,7 @@ void WindowHost::syncWindowSize(Uint32 windowId) {
     fit_.setWindowSize(points, pixels);
     renderer_->setPresentArea(fit_.getViewport());
     presented_ = true;
+    engine::Director::getInstance()->markFrameDirty();  // the picture moved: show it again
 }
 
 // The window's own fullscreen (the display's size, no mode change); the picture is fitted

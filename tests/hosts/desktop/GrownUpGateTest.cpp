@@ -181,6 +181,27 @@ TEST_F(GrownUpGateTest, TheGateIsDrawnAboveTheGame) {
     EXPECT_FALSE(after[0] == 46 && after[1] == 125 && after[2] == 50);
 }
 
+TEST_F(GrownUpGateTest, AGateAtRestLetsTheHostSleepAndAHoldDrawsEveryFrame) {
+    setDrawing(true);
+    openFromTitle();
+    stepFrames(3);
+    engine::Director* director = engine::Director::getInstance();
+    const double restWait = director->getTimeUntilNextWork();
+    EXPECT_GT(restWait, 0.0) << "an open gate nobody touches keeps the loop busy";
+    const unsigned long drawnAtRest = director->getDrawnFrameCount();
+    stepFrames(10);
+    EXPECT_EQ(director->getDrawnFrameCount(), drawnAtRest) << "frames drawn with nothing changed";
+
+    gate()->touchBegan(-1, holdSpot());
+    EXPECT_EQ(director->getTimeUntilNextWork(), 0.0);
+    const unsigned long drawnBefore = director->getDrawnFrameCount();
+    stepFrames(10);
+    EXPECT_GE(director->getDrawnFrameCount(), drawnBefore + 9) << "the hold's progress not shown";
+    gate()->touchEnded(-1, holdSpot());
+    stepFrames(3);
+    EXPECT_GT(director->getTimeUntilNextWork(), 0.0) << "a released hold keeps the loop busy";
+}
+
 // Through the window host's event handling: SDL events as the desktop gets them.
 class GateInputTest : public GrownUpGateTest {
   protected:
