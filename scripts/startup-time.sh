@@ -70,6 +70,27 @@ for r in range(runs):
 for t in templates.values():
     shutil.rmtree(t)
 
+# The database's share of a start on disk: one more windowed fresh start under strace, which
+# times every sync and names its file (strace slows the start a little; the syncs themselves
+# are the disk's).
+syncs = None
+if shutil.which("strace"):
+    d = tempfile.mkdtemp(prefix="quennet-startup-", dir=roots["disk"])
+    trace = os.path.join(out, "syncs.trace")
+    subprocess.run(["strace", "-f", "-y", "-T", "-e", "trace=fsync,fdatasync", "-o", trace, exe,
+                    "--quit-after-first-frame", "--data-dir", d], capture_output=True, timeout=60)
+    shutil.rmtree(d)
+    line = re.compile(r"f(?:data)?sync\(\d+<([^>]*)>\).*<([0-9.]+)>")
+    count, seconds, total = 0, 0.0, 0
+    for l in open(trace):
+        m = line.search(l)
+        if m:
+            total += 1
+            if "Data.db" in os.path.basename(m.group(1)) or m.group(1) == d:
+                count += 1
+                seconds += float(m.group(2))
+    syncs = (count, seconds * 1000, total)
+
 json.dump({" / ".join(c): v for c, v in results.items()}, open(f"{out}/startup.json", "w"),
           indent=1)
 
@@ -97,6 +118,12 @@ for c in cases:
         target, met = "—", None  # the targets are for the program as a user runs it
     verdict = "—" if met is None else ("yes" if met else "**no**")
     print(f"| {mode}, {disk}, {history} | {fmt(exec_ms)} | {fmt(main_ms)} | {target} | {verdict} |")
+if syncs:
+    fresh_disk = statistics.median(v[0] for v in results[("windowed", "disk", "fresh")])
+    print()
+    print(f"The database's share of a fresh windowed start on disk: {syncs[0]} of the start's "
+          f"{syncs[2]} syncs are the database's (its file, journal and folder), taking "
+          f"{syncs[1]:.0f} ms in one traced start, against a median start of {fresh_disk:.0f} ms.")
 EOF
 echo
 echo "Raw output: $out"
