@@ -35,7 +35,7 @@ EMOJI = {
 
 # Relative size wishes: big animals and furniture larger, small things smaller.
 PREFER = {
-    "Elephant": 1.08, "Giraffe": 1.06, "Horse": 1.04, "Bulb": 0.86, "Cell Phone": 0.9,
+    "Elephant": 1.08, "Giraffe": 1.06, "Horse": 1.04, "Rat": 0.86, "Bulb": 0.86, "Cell Phone": 0.9,
     "Cherry": 0.9, "Lime": 0.88, "Raspberry": 0.86, "Fridge": 1.05, "Knife": 0.92, "Spoon": 0.9,
     "Mic": 0.9, "Bass": 1.5, "Violin": 0.78, "Flute": 0.95, "Maracas": 0.9, "Compass": 1.1,
     "Marker": 0.9,
