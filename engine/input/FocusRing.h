@@ -13,7 +13,7 @@ class FocusRing : public Node {
     static constexpr float kPulses = 2;       // swells in the pulse time
     static constexpr float kPulseGrowth = 6;  // pixels outward at the widest
     static constexpr float kGap = 4;          // between the target's box and the ring
-    static constexpr float kBand = 4;         // each of the three bands' width
+    static constexpr float kBand = 5;         // each of the three bands' width
 
     static FocusRing* create();
     bool init() override;

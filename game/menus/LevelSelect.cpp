@@ -9,6 +9,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/input/FocusList.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/LabelTTF.h"
@@ -291,4 +292,31 @@ bool LevelSelect::touchBegan(engine::Touch* touch, engine::Event*) {
     const engine::Vec2 p = convertTouchToNodeSpace(touch);
     engine::log("%.f,%.f", p.x, p.y);
     return true;
+}
+
+// Keys, a controller, a switch ---------------------------------------------
+
+void LevelSelect::collectFocusTargets(engine::FocusList& list) {
+    list.addMenu(smallMenu);
+    // The rows' buttons count even off the window: focusing one scrolls its row.
+    list.addMenu(panel1, true);
+    list.addMenu(panel2, true);
+}
+
+engine::Node* LevelSelect::getFocusStart() const {
+    return buttons1[0];
+}
+
+engine::Node* LevelSelect::getFocusBackItem() const {
+    return backItem;
+}
+
+void LevelSelect::revealFocusTarget(engine::Node* target) {
+    if (!target)
+        return;
+    SlidingLayer* row = target->getParent() == panel1   ? slider1
+                        : target->getParent() == panel2 ? slider2
+                                                        : nullptr;
+    if (row)
+        row->revealRect(engine::FocusList::worldBounds(target));
 }

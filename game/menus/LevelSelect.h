@@ -6,6 +6,7 @@
 // --a way chosen or back--> left (the scene is replaced).
 #pragma once
 
+#include "engine/input/FocusProvider.h"
 #include "engine/scene/Sprite.h"
 #include "game/menus/XTLayer.h"
 
@@ -19,7 +20,7 @@ class MenuItemSprite;
 class MenuPanel;
 class SlidingLayer;
 
-class LevelSelect : public XTLayer {
+class LevelSelect : public XTLayer, public engine::FocusProvider {
   public:
     static constexpr int kLevelsPerRow = 6;
     static constexpr int kPopupTag = 50;
@@ -44,6 +45,13 @@ class LevelSelect : public XTLayer {
     engine::MenuItemSprite* getLevelButton(int level) const;
     engine::LabelTTF* getScoreLabel() const { return scoreLabel; }
     int getStar(int level, int way) const { return starValues[level - 1][way - 1]; }
+
+    // Keys, a controller, a switch ---------------------------------------------
+    void collectFocusTargets(engine::FocusList& list) override;
+    engine::Node* getFocusStart() const override;
+    engine::Node* getFocusBackItem() const override;
+    // Scrolls the focused button's row so that the button is wholly in the window.
+    void revealFocusTarget(engine::Node* target) override;
 
   private:
     engine::MenuItemSprite* makeLevelButton(int level, engine::MenuHandler handler, int tag,

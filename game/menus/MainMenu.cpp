@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/input/FocusList.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Menu.h"
@@ -145,4 +146,14 @@ bool MainMenu::touchBegan(engine::Touch* touch, engine::Event*) {
     const engine::Vec2 p = engine::Director::getInstance()->convertToGL(touch->getLocationInView());
     engine::log("X=%f and Y=%5f", p.x, p.y);
     return true;
+}
+
+// Keys, a controller, a switch ---------------------------------------------
+
+void MainMenu::collectFocusTargets(engine::FocusList& list) {
+    list.addMenu(menu);
+}
+
+engine::Node* MainMenu::getFocusStart() const {
+    return playItem;
 }

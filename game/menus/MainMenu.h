@@ -1,6 +1,7 @@
 // The title screen: background, play, the music switch and two sharing buttons.
 #pragma once
 
+#include "engine/input/FocusProvider.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ class MenuItemImage;
 class Sprite;
 }  // namespace engine
 
-class MainMenu : public engine::Layer {
+class MainMenu : public engine::Layer, public engine::FocusProvider {
   public:
     static MainMenu* create();
     ~MainMenu() override;
@@ -23,6 +24,11 @@ class MainMenu : public engine::Layer {
     void MoreGames(engine::Ref* sender);
 
     engine::MenuItemImage* getSoundItem() const { return soundItem; }
+
+    // Keys, a controller, a switch ---------------------------------------------
+    void collectFocusTargets(engine::FocusList& list) override;
+    engine::Node* getFocusStart() const override;
+    bool isFocusRoot() const override { return true; }
 
   private:
     void setSoundPicture(const char* picture);

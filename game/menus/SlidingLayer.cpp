@@ -133,6 +133,29 @@ float SlidingLayer::round(float value) {
     return value;
 }
 
+void SlidingLayer::revealRect(const engine::Rect& box) {
+    const bool horizontal = direction == SlideHorizontal;
+    const float margin = 2 * touchSlop;
+    const float low = horizontal ? boundsRect.getMinX() : boundsRect.getMinY();
+    const float span = horizontal ? boundsRect.size.width : boundsRect.size.height;
+    const float boxLow = horizontal ? box.getMinX() : box.getMinY();
+    const float boxHigh = horizontal ? box.getMaxX() : box.getMaxY();
+    float shift = 0;
+    if (boxLow < low + margin)
+        shift = low + margin - boxLow;
+    else if (boxHigh > low + span - margin)
+        shift = low + span - margin - boxHigh;
+    const engine::Vec2 p = getPosition();
+    const float extent = horizontal ? getContentSize().width : getContentSize().height;
+    // The content keeps covering the bounds (or, when shorter, stays inside them).
+    const float a = low + span - extent, b = low;
+    float to = (horizontal ? p.x : p.y) + shift;
+    to = std::max(std::min(a, b), std::min(std::max(a, b), to));
+    velocity = 0;
+    easeState = EaseIdle;
+    setPosition(horizontal ? engine::Vec2(to, p.y) : engine::Vec2(p.x, to));
+}
+
 // Touches ---------------------------------------------------------------
 
 bool SlidingLayer::touchBegan(engine::Touch* touch, engine::Event*) {

@@ -50,6 +50,10 @@ class SlidingLayer : public engine::LayerColor {
     int getEaseState() const { return easeState; }
     const engine::Rect& getBoundsRect() const { return boundsRect; }
     float getTouchSlop() const { return touchSlop; }
+    // Moves the layer along its axis, at once, so that `box` (window coordinates, a child's)
+    // lies inside the bounds with a small margin, as far as the content can go; any glide or
+    // easing stops. For the keys, which cannot drag.
+    void revealRect(const engine::Rect& box);
 
   private:
     engine::Vec2 touchStart;

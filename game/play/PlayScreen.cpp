@@ -20,11 +20,13 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
+#include "engine/input/FocusList.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneManager.h"
@@ -598,4 +600,48 @@ void PlayScreen::backMethod(engine::Ref*) {
         audio.playBackgroundMusic(kLevelSelectMusic, true);
     }
     SceneManager::goLevelSelect();
+}
+
+// Keys, a controller, a switch ---------------------------------------------
+
+namespace {
+
+// The object's spoken name, where the assets have one ("" otherwise).
+std::string spokenNameFile(const std::string& objectName) {
+    const std::string file = "Say " + LevelContent::displayName(objectName) + ".mp3";
+    return engine::FileUtils::shared().fullPathForFilename(file).empty() ? std::string() : file;
+}
+
+}  // namespace
+
+void PlayScreen::collectFocusTargets(engine::FocusList& list) {
+    // The buttons first, then the slots in the order touchBegan tests them.
+    list.addMenu(hudMenu_.get());
+    if (!anyWantedLeft())
+        return;  // the scene ignores taps now
+    for (const Slot& slot : slots_) list.add(slot.object.get());
+    // Reading mode: the names can be read out, but a tap there would be a wrong tap.
+    if (imageType_ == 3) {
+        for (int k = 1; k <= kWantedCount; ++k)
+            list.add(slots_[k - 1].barLabel.get(), engine::FocusAction::FocusOnly);
+    }
+}
+
+engine::Node* PlayScreen::getFocusBackItem() const {
+    return backItem_.get();
+}
+
+bool PlayScreen::isFocusScanPaused() const {
+    return lockShade_ || lockNotice_;
+}
+
+std::string PlayScreen::getFocusSpeech(const engine::Node* target) const {
+    if (!target || imageType_ != 3 ||
+        !engine::UserDefault::shared().getBoolForKey(SettingsKey::SpellingCheck))
+        return std::string();
+    for (int k = 1; k <= kWantedCount; ++k) {
+        if (slots_[k - 1].barLabel.get() == target)
+            return spokenNameFile(objectNames_[size_t(k - 1)]);
+    }
+    return std::string();
 }

@@ -14,6 +14,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/input/FocusProvider.h"
 #include "engine/scene/Layer.h"
 #include "game/app/ScreenFactory.h"
 
@@ -25,7 +26,7 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-class PlayScreen : public engine::Layer {
+class PlayScreen : public engine::Layer, public engine::FocusProvider {
   public:
     static constexpr int kSlotCount = 10;
     static constexpr int kWantedCount = 6;
@@ -87,6 +88,13 @@ class PlayScreen : public engine::Layer {
     bool isMarked(const engine::Node* object) const;
     // A wanted slot whose find was accepted (its tool-bar item is hidden).
     bool isAccepted(int k) const { return accepted_[k - 1]; }
+
+    // Keys, a controller, a switch ---------------------------------------------
+    void collectFocusTargets(engine::FocusList& list) override;
+    engine::Node* getFocusBackItem() const override;
+    bool isFocusScanPaused() const override;  // during the wrong-tap lock
+    // A reading-mode tool-bar name says its word when the voice setting is on.
+    std::string getFocusSpeech(const engine::Node* target) const override;
 
   protected:
     explicit PlayScreen(int levelNumber);

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/input/FocusList.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Menu.h"
@@ -518,3 +519,22 @@ void RingAlert::touchMoved(engine::Touch* touch, engine::Event*) {
 void RingAlert::touchEnded(engine::Touch*, engine::Event*) {}
 
 void RingAlert::touchCancelled(engine::Touch*, engine::Event*) {}
+
+// Keys, a controller, a switch ---------------------------------------------
+
+void RingAlert::collectFocusTargets(engine::FocusList& list) {
+    if (role_ == Role::Chooser) {
+        list.addMenu(boxMenu);
+        return;
+    }
+    // In the order the touch handler tests them, so overlapping balloons pop as by a finger.
+    for (engine::Sprite* balloon : balloons) list.add(balloon);
+}
+
+engine::Node* RingAlert::getFocusStart() const {
+    return role_ == Role::Chooser ? picturesBoxes[0] : nullptr;
+}
+
+engine::Node* RingAlert::getFocusBackItem() const {
+    return role_ == Role::Chooser ? closeItem : nullptr;
+}

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "engine/input/FocusProvider.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class MenuItemImage;
 class Sprite;
 }  // namespace engine
 
-class RingAlert : public engine::Layer {
+class RingAlert : public engine::Layer, public engine::FocusProvider {
   public:
     enum class Role { Chooser, Results };
 
@@ -55,6 +56,13 @@ class RingAlert : public engine::Layer {
     // Called after the close button removed the chooser, so the opener can take its screen
     // back (the popup knows nothing of its opener).
     void setCancelCallback(std::function<void()> callback);
+
+    // Keys, a controller, a switch ---------------------------------------------
+    void collectFocusTargets(engine::FocusList& list) override;
+    // Covers the screen that opened it, as it does for a finger.
+    bool isFocusModal() const override { return true; }
+    engine::Node* getFocusStart() const override;
+    engine::Node* getFocusBackItem() const override;
 
     // State, for the tests and previews --------------------------------------
     Role getRole() const { return role_; }

@@ -27,16 +27,28 @@ void printUsage(FILE* out) {
                  "usage: quennet [--size WxH] [--fullscreen] [--data-dir DIR] [--assets DIR]\n"
                  "               [--seed N] [--headless [--frames N] [--screenshot FILE]]\n"
                  "               [--autoplay [--rounds N]] [--verbose]\n"
+                 "               [--scan [--scan-interval MS]]\n"
                  "  --autoplay plays rounds by itself, at a child's pace (demos, soak runs).\n"
-                 "  Escape or closing the window quits; F11 switches fullscreen; F12 saves a\n"
-                 "  screenshot to the pictures folder (XDG_PICTURES_DIR), else the home folder.\n"
+                 "  Arrows, Tab, Enter/Space and Escape/Backspace play without a mouse; so does
+                 "
+                 "  a game controller. --scan moves the focus by itself every 1.5 s (or MS) and
+                 "
+                 "  Space, Enter or any controller button is the switch.
+                 "
+                 "  Escape on the title screen or closing the window quits; F11 switches
+                 "
+                 "  fullscreen; F12 saves a screenshot to the pictures folder
+                 "
+                 "  (XDG_PICTURES_DIR), else the home folder.
+                 "
                  "  The log is quennet.log in the data dir; --verbose also prints it here.\n"
                  "  --quit-after-first-frame logs when the first frame was shown, then quits.\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
-    static const char* const kWithValue[] = {"--rounds",     "--size",     "--frames", "--seed",
-                                             "--screenshot", "--data-dir", "--assets"};
+    static const char* const kWithValue[] = {"--rounds", "--size",         "--frames",
+                                             "--seed",   "--screenshot",   "--data-dir",
+                                             "--assets", "--scan-interval"};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = nullptr;
@@ -56,6 +68,14 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.verbose = true;
         } else if (arg == "--quit-after-first-frame") {
             options.quitAfterFirstFrame = true;
+        } else if (arg == "--scan") {
+            options.scan = true;
+        } else if (arg == "--scan-interval") {
+            if (!parseUnsigned(value, number) || number < 200 || number > 60'000) {
+                std::fprintf(stderr, "quennet: --scan-interval wants milliseconds, 200 to 60000\n");
+                return false;
+            }
+            options.scanIntervalMs = int(number);
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--autoplay") {

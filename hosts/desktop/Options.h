@@ -22,6 +22,8 @@ struct Options {
     bool verbose = false;  // every log line on the terminal too, not only in the log file
     // Logs when the first frame was presented and quits (start-up measurements).
     bool quitAfterFirstFrame = false;
+    bool scan = false;  // one-switch play: the focus moves on by itself
+    int scanIntervalMs = 1500;
 };
 
 void printUsage(FILE* out);

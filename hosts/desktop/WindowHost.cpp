@@ -18,16 +18,23 @@ WindowHost::WindowHost(engine::Renderer* renderer, GrownUpGate* gate)
 }
 
 bool WindowHost::handle(const SDL_Event& event, GameApp& app) {
-    if (routeToGate(event))
+    if (routeToGate(event))  // an open grown-up gate takes Escape and clicks first
         return true;
-    if (event.type == SDL_KEYDOWN) {
-        if (event.key.keysym.sym == SDLK_ESCAPE)
-            return false;
+    if (event.type == SDL_KEYDOWN &&
+        (event.key.keysym.sym == SDLK_F12 || event.key.keysym.sym == SDLK_F11)) {
         if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat)
             saveScreenshot();
         if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
             toggleFullscreen();
         return true;
+    }
+    switch (keys_.handle(event)) {
+        case InputResult::Quit:
+            return false;
+        case InputResult::Handled:
+            return true;
+        case InputResult::NotMine:
+            break;
     }
     switch (event.type) {
         case SDL_WINDOWEVENT:

@@ -1,6 +1,7 @@
-// The desktop window's own input on top of what every host shares: Escape quits, F11 switches
-// fullscreen, F12 saves a screenshot; touches, mouse and the window's lifecycle go through
-// EventInput. Whatever the window's size, the picture is shown fitted (CanvasFit).
+// The desktop window's own input on top of what every host shares: F11 switches fullscreen,
+// F12 saves a screenshot; keys and controllers go to the focus (FocusInput: Escape quits from
+// the title screen); touches, mouse and the window's lifecycle go through EventInput.
+// Whatever the window's size, the picture is shown fitted (CanvasFit).
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 
 #include "hosts/common/CanvasFit.h"
 #include "hosts/common/EventInput.h"
+#include "hosts/common/FocusInput.h"
 
 class GameApp;
 class GrownUpGate;
@@ -40,4 +42,5 @@ class WindowHost {
     CanvasFit fit_;
     bool presented_ = false;  // the renderer has been given the fit's area
     EventInput input_{fit_};
+    FocusInput keys_;
 };

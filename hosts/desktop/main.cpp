@@ -19,6 +19,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
+#include "engine/input/FocusManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -34,6 +35,14 @@
 namespace {
 
 constexpr double kFixedStep = 1.0 / 60;
+
+// One-switch play starts with the game; it is no setting of the game's own store.
+void applyScan(const Options& options) {
+    if (!options.scan)
+        return;
+    engine::FocusManager::shared().setScanInterval(float(options.scanIntervalMs) / 1000.0f);
+    engine::FocusManager::shared().setScanning(true);
+}
 
 void applyPaths(const Options& options) {
     if (!options.assets.empty())
@@ -91,6 +100,7 @@ int runHeadless(const Options& options, DesktopLog& log) {
         return 1;
     }
     std::unique_ptr<GameApp> app = launchGame(renderer.get(), renderer->getOutputSize());
+    applyScan(options);
     FrameStep frame;
 
     // Main loop: fixed steps; input only from autoplay ----
@@ -129,6 +139,9 @@ int runWindow(const Options& options, DesktopLog& log) {
         log.fatal("%s", SDL_GetError());
         return 1;
     }
+    // Controllers plugged in now or later arrive as events (left open until SDL_Quit).
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::log("No game controllers: %s", SDL_GetError());
     engine::WindowOptions window;
     window.width = options.width;
     window.height = options.height;
@@ -141,6 +154,7 @@ int runWindow(const Options& options, DesktopLog& log) {
     engine::AudioEngine::shared().openDefaultBackend();
     DesktopSharing sharing;  // no ads; shares behind the grown-up gate, by mail
     std::unique_ptr<GameApp> app = launchGame(renderer.get(), renderer->getOutputSize());
+    applyScan(options);
     WindowHost host(renderer.get(), sharing.getGate());
     FrameStep frame;
 

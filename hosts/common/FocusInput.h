@@ -1,0 +1,42 @@
+// Keys and game controllers into the engine's focus, for every SDL host: arrows, the d-pad and
+// the left stick move it, Tab / Shift+Tab walk it in reading order, Enter, Space or A tap the
+// focused target, Escape, Backspace or B tap the screen's back item. In scan mode (one switch)
+// Space, Enter and every controller button are the switch. A touch or a mouse click hides the
+// ring again. Controllers are opened as they are plugged in and closed as they go.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "hosts/common/EventInput.h"
+
+class FocusInput {
+  public:
+    // The stick counts as pushed past this much of its travel, and as back once under the
+    // lower figure, so a stick held over makes one move.
+    static constexpr int kStickPushed = 20000;
+    static constexpr int kStickBack = 10000;
+
+    FocusInput() = default;
+    ~FocusInput();
+    FocusInput(const FocusInput&) = delete;
+    FocusInput& operator=(const FocusInput&) = delete;
+
+    // Handled: a focus key or button (or a controller plugged in or out). Quit: the back key
+    // on the first screen. NotMine: anything else, touches and clicks included (which still
+    // hide the ring).
+    InputResult handle(const SDL_Event& event);
+    int getControllerCount() const { return int(controllers_.size()); }
+
+  private:
+    InputResult key(const SDL_KeyboardEvent& e);
+    InputResult button(const SDL_ControllerButtonEvent& e);
+    void axis(const SDL_ControllerAxisEvent& e);
+    void added(int deviceIndex);
+    void removed(SDL_JoystickID instance);
+
+    std::vector<SDL_GameController*> controllers_;
+    int stickX_ = 0;  // -1, 0, 1: the stick's latched direction on each axis
+    int stickY_ = 0;
+};

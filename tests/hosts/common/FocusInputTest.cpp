@@ -1,0 +1,215 @@
+// Keys and a game controller into the focus: the key table, and a controller made with SDL's
+// virtual joystick, plugged in, used and pulled out again.
+#include "hosts/common/FocusInput.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/input/FocusManager.h"
+#include "engine/scene/Scene.h"
+#include "tests/engine/input/FocusScreen.h"
+#include "tests/support/EngineFixture.h"
+
+using engine::FocusManager;
+using engine::Rect;
+using qtest::FocusScreen;
+using qtest::Journal;
+using ::testing::ElementsAre;
+
+namespace {
+
+class FocusInputTest : public qtest::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        screen = FocusScreen::create(journal);
+        screen->addItem("A", Rect(100, 500, 100, 100));
+        screen->addItem("B", Rect(400, 500, 100, 100));
+        screen->addItem("C", Rect(400, 200, 100, 100));
+        screen->backItem = screen->addItem("back", Rect(20, 680, 60, 60));
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(screen);
+        engine::Director::getInstance()->runWithScene(scene);
+        stepFrames(1);
+    }
+    static SDL_Event keyDown(SDL_Keycode code, Uint16 mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+    std::string focused() const { return screen->nameOf(FocusManager::shared().getFocusedNode()); }
+
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    FocusScreen* screen = nullptr;
+    FocusInput input;
+};
+
+struct KeyStep {
+    SDL_Event event;
+    InputResult result;
+    const char* focused;
+    const char* pressed;  // what this step pressed, "" for nothing
+    bool ringShown;
+};
+
+TEST_F(FocusInputTest, KeysMoveTapAndGoBack) {
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    const KeyStep steps[] = {
+        {keyDown(SDLK_RIGHT), InputResult::Handled, "A", "", true},  // shows the ring only
+        {keyDown(SDLK_RIGHT), InputResult::Handled, "B", "", true},
+        {keyDown(SDLK_DOWN), InputResult::Handled, "C", "", true},
+        {keyDown(SDLK_UP), InputResult::Handled, "B", "", true},
+        {keyDown(SDLK_LEFT), InputResult::Handled, "A", "", true},
+        {keyDown(SDLK_TAB), InputResult::Handled, "B", "", true},
+        {keyDown(SDLK_TAB, KMOD_LSHIFT), InputResult::Handled, "A", "", true},
+        {keyDown(SDLK_RETURN), InputResult::Handled, "A", "pressed A", true},
+        {keyDown(SDLK_RETURN, KMOD_NONE, true), InputResult::Handled, "A", "", true},  // held
+        {keyDown(SDLK_TAB), InputResult::Handled, "B", "", true},
+        {keyDown(SDLK_SPACE), InputResult::Handled, "B", "pressed B", true},
+        {keyDown(SDLK_KP_ENTER), InputResult::Handled, "B", "pressed B", true},
+        {keyDown(SDLK_BACKSPACE), InputResult::Handled, "B", "pressed back", true},
+        {keyDown(SDLK_ESCAPE), InputResult::Handled, "B", "pressed back", true},
+        {keyDown(SDLK_ESCAPE, KMOD_NONE, true), InputResult::Handled, "B", "", true},
+        {keyDown(SDLK_a), InputResult::NotMine, "B", "", true},
+        {click, InputResult::NotMine, "B", "", false},                // a click hides the ring
+        {keyDown(SDLK_RETURN), InputResult::Handled, "B", "", true},  // shows it, taps nothing
+    };
+    int i = 0;
+    for (const KeyStep& s : steps) {
+        const size_t before = journal->size();
+        EXPECT_EQ(input.handle(s.event), s.result) << "step " << i;
+        EXPECT_EQ(focused(), s.focused) << "step " << i;
+        const std::string pressed = journal->size() == before + 1 ? journal->back() : "";
+        EXPECT_LE(journal->size(), before + 1) << "step " << i;
+        EXPECT_EQ(pressed, s.pressed) << "step " << i;
+        EXPECT_EQ(FocusManager::shared().isRingShown(), s.ringShown) << "step " << i;
+        ++i;
+    }
+}
+
+TEST_F(FocusInputTest, EscapeQuitsOnlyFromTheFirstScreen) {
+    screen->root = true;
+    screen->backItem = nullptr;
+    EXPECT_EQ(input.handle(keyDown(SDLK_BACKSPACE)), InputResult::Handled);
+    EXPECT_EQ(input.handle(keyDown(SDLK_ESCAPE)), InputResult::Quit);
+    EXPECT_TRUE(journal->empty());
+}
+
+TEST_F(FocusInputTest, InScanModeEnterAndSpaceAreTheSwitch) {
+    FocusManager::shared().setScanning(true);
+    EXPECT_EQ(focused(), "A");
+    input.handle(keyDown(SDLK_SPACE));
+    stepSeconds(1.5);
+    EXPECT_EQ(focused(), "B");
+    input.handle(keyDown(SDLK_RETURN));
+    EXPECT_THAT(*journal, ElementsAre("pressed A", "pressed B"));
+}
+
+// A controller made by SDL itself, no device needed ------------------------------------
+
+class ControllerTest : public FocusInputTest {
+  protected:
+    void SetUp() override {
+        FocusInputTest::SetUp();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (joystick)
+            SDL_JoystickClose(joystick);
+        if (deviceIndex >= 0)
+            SDL_JoystickDetachVirtual(deviceIndex);
+        pump();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        FocusInputTest::TearDown();
+    }
+    void plugIn() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "quennet test pad";
+        deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(deviceIndex, 0) << SDL_GetError();
+        joystick = SDL_JoystickOpen(deviceIndex);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        pump();
+    }
+    // Events SDL made from the joystick's state, into the input.
+    void pump() {
+        SDL_JoystickUpdate();
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) input.handle(e);
+    }
+    void button(SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(joystick, b, 1);
+        pump();
+        SDL_JoystickSetVirtualButton(joystick, b, 0);
+        pump();
+    }
+    void stick(SDL_GameControllerAxis axis, Sint16 value) {
+        SDL_JoystickSetVirtualAxis(joystick, axis, value);
+        pump();
+    }
+
+    int deviceIndex = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(ControllerTest, PlugInMoveTapBackAndPullOut) {
+    EXPECT_EQ(input.getControllerCount(), 0);
+    plugIn();
+    ASSERT_EQ(input.getControllerCount(), 1) << "the controller was not opened on plug-in";
+
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // shows the ring on A
+    EXPECT_EQ(focused(), "A");
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(focused(), "B");
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(focused(), "C");
+    button(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_THAT(*journal, ElementsAre("pressed C"));
+
+    // The stick: one move per push, however long it is held.
+    stick(SDL_CONTROLLER_AXIS_LEFTY, -32000);  // up
+    stick(SDL_CONTROLLER_AXIS_LEFTY, -31000);
+    EXPECT_EQ(focused(), "B");
+    stick(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    stick(SDL_CONTROLLER_AXIS_LEFTX, -32000);  // left
+    EXPECT_EQ(focused(), "A");
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 32000);
+    EXPECT_EQ(focused(), "B");
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 0);
+
+    button(SDL_CONTROLLER_BUTTON_B);
+    EXPECT_THAT(*journal, ElementsAre("pressed C", "pressed back"));
+    button(SDL_CONTROLLER_BUTTON_X);  // no meaning outside scan mode
+    EXPECT_EQ(journal->size(), 2u);
+
+    SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    ASSERT_EQ(SDL_JoystickDetachVirtual(deviceIndex), 0);
+    deviceIndex = -1;
+    pump();
+    EXPECT_EQ(input.getControllerCount(), 0) << "the controller was not closed on pull-out";
+
+    plugIn();
+    EXPECT_EQ(input.getControllerCount(), 1) << "plugged in again";
+    FocusManager::shared().setScanning(true);
+    button(SDL_CONTROLLER_BUTTON_X);  // every button is the switch
+    EXPECT_EQ(journal->back(), "pressed B");
+}
+
+}  // namespace
