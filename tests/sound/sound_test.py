@@ -228,10 +228,16 @@ def start_program(session, program_path, assets):
 
 
 def quit_program(session, program, window):
-    session.run(["xdotool", "key", "--window", window, "Escape"])
-    try:
-        status = program.wait(10)
-    except subprocess.TimeoutExpired:
+    # Escape is a screen's back button; from the title screen it quits.
+    status = None
+    for _ in range(3):
+        session.run(["xdotool", "key", "--window", window, "Escape"], check=False)
+        try:
+            status = program.wait(3)
+            break
+        except subprocess.TimeoutExpired:
+            continue
+    if status is None:
         raise Failure("the program did not quit on Escape")
     if status != 0:
         raise Failure(f"the program ended with status {status}")
