@@ -29,18 +29,12 @@ void printUsage(FILE* out) {
                  "               [--autoplay [--rounds N]] [--verbose]\n"
                  "               [--scan [--scan-interval MS]]\n"
                  "  --autoplay plays rounds by itself, at a child's pace (demos, soak runs).\n"
-                 "  Arrows, Tab, Enter/Space and Escape/Backspace play without a mouse; so does
-                 "
-                 "  a game controller. --scan moves the focus by itself every 1.5 s (or MS) and
-                 "
-                 "  Space, Enter or any controller button is the switch.
-                 "
-                 "  Escape on the title screen or closing the window quits; F11 switches
-                 "
-                 "  fullscreen; F12 saves a screenshot to the pictures folder
-                 "
-                 "  (XDG_PICTURES_DIR), else the home folder.
-                 "
+                 "  Arrows, Tab, Enter/Space and Escape/Backspace play without a mouse; so does\n"
+                 "  a game controller. --scan moves the focus by itself every 1.5 s (or MS) and\n"
+                 "  Space, Enter or any controller button is the switch.\n"
+                 "  Escape on the title screen or closing the window quits; F11 switches\n"
+                 "  fullscreen; F12 saves a screenshot to the pictures folder\n"
+                 "  (XDG_PICTURES_DIR), else the home folder.\n"
                  "  The log is quennet.log in the data dir; --verbose also prints it here.\n"
                  "  --quit-after-first-frame logs when the first frame was shown, then quits.\n");
 }
