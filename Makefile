@@ -44,12 +44,12 @@ soak: deps build
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)
 
-# The Debian package (lintian-checked) in $(DEB_BUILD)/; deb-test installs, runs and purges it.
+# The Debian packages (lintian-checked) in $(DEB_BUILD)/; deb-test installs, runs and purges them.
 deb:
 	@bash scripts/build-deb $(DEB_BUILD)
 
 deb-test: deb build
-	bash tests/packaging/deb-install-test.sh $(DEB_BUILD)/quennet_*.deb $(BUILD)
+	bash tests/packaging/deb-install-test.sh $(DEB_BUILD) $(BUILD)
 
 # The library and program cross-built for arm64; arm64-test runs them under qemu-user.
 arm64:
