@@ -180,6 +180,7 @@ void UserDefault::store(const std::string& key, char type, const std::string& te
 }
 
 void UserDefault::flush() {
+    ++flushCount_;
     load();
     if (dirty_) {
         save();
@@ -190,6 +191,7 @@ void UserDefault::flush() {
 
 void UserDefault::reload() {
     loaded_ = false;
+    flushCount_ = 0;
     load();
 }
 

@@ -3,8 +3,16 @@
 // null so the caller keeps the screen it has.
 #pragma once
 
+// How many of the next creations fail as a failed init() would (tests: an opener must cope
+// with a screen or popup that cannot be built). 0 in the game.
+inline int failingScreenCreations = 0;
+
 template <class T>
 T* createScreen() {
+    if (failingScreenCreations > 0) {
+        --failingScreenCreations;
+        return nullptr;
+    }
     T* screen = new T();
     if (screen->init()) {
         screen->autorelease();

@@ -12,6 +12,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneManager.h"
+#include "game/app/ScreenFactory.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/SlidingLayer.h"
 #include "game/popup/RingAlert.h"
@@ -180,6 +181,24 @@ TEST_F(LevelSelectTest, ClosingTheChooserLetsAnotherLevelOpen) {
     tap(centreOf(screen->getLevelButton(4)));
     ASSERT_NE(findByTag(LevelSelect::kPopupTag), nullptr);
     EXPECT_EQ(AlertIndex, 4);
+}
+
+// A chooser that cannot be built leaves no dead screen: one log line, no popup, and the
+// buttons answer again at once.
+TEST_F(LevelSelectTest, AChooserThatCannotBeCreatedLeavesTheButtonsWorking) {
+    seed();
+    LevelSelect* screen = showReady();
+    failingScreenCreations = 1;
+    tap(centreOf(screen->getLevelButton(2)));
+    failingScreenCreations = 0;
+    EXPECT_EQ(findByTag(LevelSelect::kPopupTag), nullptr);
+    EXPECT_EQ(logCount("LevelSelect: the chooser could not be opened"), 1);
+    for (int level = 1; level <= 12; ++level)
+        EXPECT_TRUE(screen->getLevelButton(level)->isEnabled()) << "level " << level;
+    stepFrames(2);
+    tap(centreOf(screen->getLevelButton(5)));
+    ASSERT_NE(dynamic_cast<RingAlert*>(findByTag(LevelSelect::kPopupTag)), nullptr);
+    EXPECT_EQ(AlertIndex, 5);
 }
 
 TEST_F(LevelSelectTest, ParentsButtonSavesAPictureOfTheWindow) {

@@ -63,6 +63,24 @@ TEST_F(MainMenuTest, FirstStartLoadsMusicPausedAndShowsSoundOff) {
     EXPECT_EQ(audio().count("playEffect", "main_button (mp3cut).mp3"), 2);
 }
 
+// Each press stores the new value and then asks for a flush, in both directions; the value is
+// on disk for the next start.
+TEST_F(MainMenuTest, TheSoundButtonFlushesAfterEachStore) {
+    MainMenu* menu = showTitle();
+    ASSERT_NE(menu, nullptr);
+    engine::UserDefault& store = engine::UserDefault::shared();
+    for (bool expected : {true, false, true}) {
+        SCOPED_TRACE(expected ? "on" : "off");
+        const int flushes = store.getFlushCount();
+        tap(centreOf(menu->getSoundItem()));
+        EXPECT_EQ(store.getFlushCount(), flushes + 1);
+        simulateRestart();  // what is on disk is what the next start reads
+        EXPECT_EQ(store.getBoolForKey("SoundOn"), expected);
+        menu = showTitle();
+        ASSERT_NE(menu, nullptr);
+    }
+}
+
 TEST_F(MainMenuTest, SoundOnStartsMusicAndLeavesAPlayingTrackAlone) {
     engine::UserDefault::shared().setBoolForKey("SoundOn", true);
     MainMenu* menu = showTitle();

@@ -1,6 +1,9 @@
 // Taps on the scene: finds, wrong taps, decoys, overlapping objects, the name bubble and the lock.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -185,6 +188,41 @@ TEST_F(PlayFinding, TappingTheBubbleHidesIt) {
     stepSeconds(0.5);
     EXPECT_EQ(bubble->getScale(), 0.0f);
     EXPECT_EQ(audio().count("playEffect"), 0);  // the bubble makes no click
+}
+
+// Tapped away while still growing, or while a find's shrink still waits: what it was doing
+// stops, so from the tap on the shrink alone moves it (nothing left over keeps writing its
+// scale, or keeps the screen busy), and it ends hidden.
+TEST_F(PlayFinding, TappingTheBubbleAwayStopsWhatItWasDoing) {
+    engine::UserDefault::shared().setBoolForKey(SettingsKey::LabelCheck, true);
+    PlayScreen* screen = openLevel(12, 1);
+    engine::MenuItemImage* bubble = screen->getNameBubble();
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+        double tapAfter;
+    };
+    const std::vector<Case> cases = {
+        {"growing after a decoy", [&] { tap(spotOnlyIn(7)); }, 0.1},
+        {"grown after a decoy", [&] { tap(spotOnlyIn(8)); }, 0.6},
+        {"growing after a find", [&] { tap(slotCentre(2)); }, 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show();
+        stepSeconds(c.tapAfter);
+        ASSERT_GT(bubble->getScale(), 0.0f);
+        float last = bubble->getScale();
+        tap(centreOf(bubble));
+        EXPECT_EQ(bubble->getNumberOfRunningActions(), 1u) << "only the shrink runs";
+        for (int frame = 0; frame < 90; ++frame) {
+            stepFrames(1);
+            EXPECT_LE(bubble->getScale(), last + 1e-6f) << "frame " << frame;
+            last = bubble->getScale();
+        }
+        EXPECT_EQ(bubble->getScale(), 0.0f);
+        EXPECT_EQ(bubble->getNumberOfRunningActions(), 0u);
+    }
 }
 
 TEST_F(PlayFinding, FiveWrongTapsInARowLockTheSceneForFiveSeconds) {
