@@ -776,3 +776,18 @@ def camera_on_strap():
 
 
 DRAWN["Camera"] = camera_on_strap
+
+
+def strawberry_on_stalk():
+    """A strawberry hanging from its curved stalk, as picked from the plant."""
+    berry = emoji("\U0001F353")
+    berry = berry.resize((berry.width * 3, berry.height * 3), Image.LANCZOS)
+    out = canvas(berry.width + 120, berry.height + 170)
+    cx = berry.width / 2
+    shape(out, (90, 150, 60), lambda d: d.line(((cx, 190), (cx + 20, 90), (cx + 90, 30), (cx + 160, 20)), fill=255, width=14, joint="curve"), gloss=False)
+    shape(out, (80, 170, 60), lambda d: d.polygon(leaf_poly(cx + 60, 50, 110, 56, -40), fill=255), gloss=False)
+    out.alpha_composite(berry, (0, 170))
+    return out
+
+
+DRAWN["Strawberry"] = strawberry_on_stalk

@@ -19,7 +19,7 @@ EMOJI = {
     "Parrot": "🦜", "Peacock": "🦚", "Orange": "🍊",
     "Bulb": "💡", "Desktop": "🖥\ufe0f", "Headphones": "🎧",
     "Laptop": "💻", "Television": "📺",
-    "Banana": "🍌", "Cherry": "🍒", "Grapes": "🍇", "Strawberry": "🍓", "Watermelon": "🍉",
+    "Banana": "🍌", "Cherry": "🍒", "Grapes": "🍇", "Watermelon": "🍉",
     "Bread": "🥖", "Cake": "🎂", "French fries": "🍟",
     "Hotdog": "🌭", "Ice cream": "🍦", "Pizza": "🍕",
     "Pan": "🍳", "Spoon": "🥄",
@@ -52,7 +52,7 @@ EDGE = 4
 
 # Pictures turned: diagonal ones stood upright where the level has little room across,
 # others aslant so that their outline differs from a neighbour's.
-ROTATE = {"Brush": 25, "Spoon": -25, "Banjo": 45, "Book": -14, "Strawberry": 60, "Sandwich": -14}
+ROTATE = {"Brush": 25, "Spoon": -25, "Banjo": 45, "Book": -14, "Sandwich": -14}
 # Emoji turned to face the other way, so two vehicles' outlines differ.
 MIRROR = {"Truck", "Bread"}
 
