@@ -168,6 +168,24 @@ TEST_F(LevelSelectTest, TapThatWobblesAFewPixelsStillOpensTheLevel) {
     EXPECT_EQ(engine::UserDefault::shared().getStringForKey("LevelNAme"), "Electronics");
 }
 
+// A level button's pressed picture is its own picture again: the press shows as a darker
+// tint, gone when the finger lifts.
+TEST_F(LevelSelectTest, APressedLevelButtonIsDarkerUntilLetGo) {
+    seed();
+    LevelSelect* screen = showReady();
+    engine::MenuItemSprite* button = screen->getLevelButton(2);
+    const engine::Vec2 at = centreOf(button);
+    touchDown(at.x, at.y);
+    const engine::Color3B pressed = button->getSelectedImage()->getColor();
+    EXPECT_TRUE(button->getSelectedImage()->isVisible());
+    EXPECT_LT(pressed.r, 255);
+    EXPECT_GT(pressed.r, 150);
+    EXPECT_EQ(button->getScale(), screen->getLevelButton(3)->getScale());  // no change of size
+    touchCancel(at.x, at.y);
+    EXPECT_EQ(button->getSelectedImage()->getColor(), engine::Color3B::white());
+    EXPECT_TRUE(button->getNormalImage()->isVisible());
+}
+
 TEST_F(LevelSelectTest, ClosingTheChooserLetsAnotherLevelOpen) {
     seed();
     LevelSelect* screen = showReady();
