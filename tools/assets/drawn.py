@@ -540,9 +540,9 @@ def fridge_drawn():
     shape(im, body, lambda d: d.rounded_rectangle((120, 20, 370, 474), 40, fill=255), shade=0.22)
     flat(im, mask(lambda d: d.rectangle((120, 176, 370, 188), fill=255)), darker(body, 0.28))
     for y0, y1 in ((50, 150), (214, 380)):
-        shape(im, (150, 160, 176), lambda d, a=(y0, y1): d.rounded_rectangle((378, a[0], 402, a[1]), 10, fill=255), gloss=False)
+        shape(im, (150, 160, 176), lambda d, a=(y0, y1): d.rounded_rectangle((392, a[0], 416, a[1]), 10, fill=255), gloss=False)
         for y in (y0 + 8, y1 - 22):
-            shape(im, (150, 160, 176), lambda d, y=y: d.rectangle((366, y, 382, y + 14), fill=255), gloss=False)
+            shape(im, (150, 160, 176), lambda d, y=y: d.rectangle((366, y, 396, y + 14), fill=255), gloss=False)
     shape(im, (240, 80, 90), lambda d: d.polygon(star_points(200, 260, 30, 14), fill=255), gloss=False)
     shape(im, (255, 200, 40), _ell(200, 100, 21, 21), gloss=False)
     shape(im, (80, 190, 110), lambda d: d.polygon(regular_polygon(250, 380, 24, 3), fill=255), gloss=False)
