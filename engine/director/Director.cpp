@@ -168,6 +168,9 @@ void Director::mainLoop(float dt) {
         if (next_)
             swapScene();
         scheduler_->update(dt);
+        // The overlay follows what the scene did; not work of its own (FocusRing).
+        if (overlay_)
+            overlay_->update(dt);
 
         // Draw ------------------------------------------
         // Only when something seen changed: the last frame is still on the screen otherwise.

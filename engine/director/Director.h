@@ -58,7 +58,8 @@ class Director {
     Scene* getRunningScene() const { return running_.get(); }
     Scene* getNextScene() const { return next_.get(); }
     // A node drawn above the running scene, whatever the scene (the focus ring). It is
-    // running, so its schedules advance; null removes it.
+    // running, so its schedules advance, and its update(dt) runs in every frame after the
+    // scheduler's, without counting as work of its own; null removes it.
     void setOverlay(Node* overlay);
     Node* getOverlay() const { return overlay_.get(); }
     // Drawn above everything, the overlay included: what a host shows over the game (the

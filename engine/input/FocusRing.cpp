@@ -54,12 +54,23 @@ bool FocusRing::init() {
 
 void FocusRing::onEnter() {
     Node::onEnter();
-    scheduleUpdate();
 }
 
 void FocusRing::onExit() {
-    unscheduleUpdate();
+    askForFrames(-1);
     Node::onExit();
+}
+
+void FocusRing::keepAwake(float) {}
+
+void FocusRing::askForFrames(float interval) {
+    if (interval == awakeInterval_)
+        return;
+    if (awakeInterval_ >= 0)
+        unschedule(&FocusRing::keepAwake);
+    awakeInterval_ = interval;
+    if (interval >= 0)
+        schedule(&FocusRing::keepAwake, interval);
 }
 
 bool FocusRing::computeOuter(Rect& outer) const {
@@ -101,6 +112,13 @@ void FocusRing::update(float dt) {
         ++changes_;
         markFrameDirty();
     }
+    // Frames of its own only while it moves or scans; a still ring lets the host sleep.
+    if (shown_ && isPulsing())
+        askForFrames(0);
+    else if (FocusManager::shared().isScanning())
+        askForFrames(kScanWake);
+    else
+        askForFrames(-1);
 }
 
 void FocusRing::draw(Renderer& renderer, const Affine&) {

@@ -1,6 +1,10 @@
 // The focus ring: a thick black-yellow-black frame around the focused target, drawn by the
 // director above the whole scene. It swells and shrinks for about a second after it appears
 // or moves, then stands still, so a still screen needs no new frame.
+//
+// The director calls update() in every frame it runs, without counting it as work: the ring
+// follows whatever the scene did, and asks for frames of its own (schedules, which let no host
+// sleep through them) only while it pulses, and every kScanWake seconds while scanning.
 #pragma once
 
 #include "engine/scene/Node.h"
@@ -14,13 +18,14 @@ class FocusRing : public Node {
     static constexpr float kPulseGrowth = 6;  // pixels outward at the widest
     static constexpr float kGap = 4;          // between the target's box and the ring
     static constexpr float kBand = 5;         // each of the three bands' width
+    static constexpr float kScanWake = 0.1f;  // a scan step is at most this late on a host
 
     static FocusRing* create();
     bool init() override;
     void onEnter() override;
     void onExit() override;
 
-    // Follows the focus manager once a frame.
+    // Follows the focus manager: called by the director once a frame.
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
 
@@ -34,6 +39,10 @@ class FocusRing : public Node {
 
   private:
     bool computeOuter(Rect& outer) const;
+    void keepAwake(float dt);  // does nothing: its schedule keeps frames coming
+    void askForFrames(float interval);
+
+    float awakeInterval_ = -1;  // of the keepAwake schedule, -1 while none runs
 
     float pulseElapsed_ = kPulseSeconds;
     bool shown_ = false;

@@ -26,7 +26,6 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneManager.h"
@@ -604,16 +603,6 @@ void PlayScreen::backMethod(engine::Ref*) {
 
 // Keys, a controller, a switch ---------------------------------------------
 
-namespace {
-
-// The object's spoken name, where the assets have one ("" otherwise).
-std::string spokenNameFile(const std::string& objectName) {
-    const std::string file = "Say " + LevelContent::displayName(objectName) + ".mp3";
-    return engine::FileUtils::shared().fullPathForFilename(file).empty() ? std::string() : file;
-}
-
-}  // namespace
-
 void PlayScreen::collectFocusTargets(engine::FocusList& list) {
     // The buttons first, then the slots in the order touchBegan tests them.
     list.addMenu(hudMenu_.get());
@@ -641,7 +630,7 @@ std::string PlayScreen::getFocusSpeech(const engine::Node* target) const {
         return std::string();
     for (int k = 1; k <= kWantedCount; ++k) {
         if (slots_[k - 1].barLabel.get() == target)
-            return spokenNameFile(objectNames_[size_t(k - 1)]);
+            return LevelContent::spokenName(objectNames_[size_t(k - 1)]);
     }
     return std::string();
 }

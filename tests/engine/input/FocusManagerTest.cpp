@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -226,6 +227,44 @@ TEST_F(FocusManagerTest, RingIsDrawnAboveEverythingPulsesThenStandsStill) {
     EXPECT_EQ(ring->getChangeCount(), afterMove + 1);
     ASSERT_TRUE(pixelAt(x0 + 1, y, px));
     EXPECT_EQ(px[0], 255);
+}
+
+TEST_F(FocusManagerTest, AStillRingLetsTheHostSleepAPulsingOrScanningOneDoesNot) {
+    FocusScreen* s = FocusScreen::create(journal);
+    s->addItem("A", Rect(100, 500, 100, 100));
+    s->addItem("B", Rect(400, 500, 100, 100));
+    run(s);
+    engine::Director* director = engine::Director::getInstance();
+    setDrawing(true);
+    stepFrames(2);
+    EXPECT_TRUE(std::isinf(director->getTimeUntilNextWork())) << "the screen itself is still";
+
+    focus().moveNext();
+    stepFrames(1);
+    EXPECT_EQ(director->getTimeUntilNextWork(), 0) << "the pulse needs frames";
+    const unsigned long drawn = director->getDrawnFrameCount();
+    stepFrames(30);
+    // Drawn whenever the swelling ring looks different (not where a whole pixel repeats).
+    EXPECT_GE(director->getDrawnFrameCount(), drawn + 25);
+    stepFrames(60);
+    EXPECT_TRUE(std::isinf(director->getTimeUntilNextWork())) << "a still ring asks for nothing";
+    const unsigned long still = director->getDrawnFrameCount();
+    stepFrames(60);
+    EXPECT_EQ(director->getDrawnFrameCount(), still);
+
+    // Still frames still follow the scene: the focused target goes, the ring moves on.
+    focus().moveNext();
+    stepFrames(90);
+    ASSERT_EQ(focused(s), "B");
+    s->menu->getChildren()[1]->setVisible(false);
+    stepFrames(1);
+    EXPECT_EQ(focused(s), "A");
+
+    focus().setScanning(true);
+    stepFrames(90);
+    const double wake = director->getTimeUntilNextWork();
+    EXPECT_GT(wake, 0);
+    EXPECT_LE(wake, engine::FocusRing::kScanWake + 1e-6) << "scanning wakes the host in time";
 }
 
 // Where the focus goes ---------------------------------------------------------

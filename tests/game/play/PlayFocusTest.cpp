@@ -71,12 +71,11 @@ TEST_F(PlayFocus, ReadingModeNamesAreReadOnlyAndSpeakOnlyWithTheVoiceOn) {
 
     engine::UserDefault::shared().setBoolForKey(SettingsKey::SpellingCheck, true);
     const std::string speech = screen->getFocusSpeech(name);
-    if (!speech.empty()) {
-        const int before = audio().count("playEffect", speech);
-        focus().moveNext();
-        ASSERT_TRUE(focusOn(name));
-        EXPECT_EQ(audio().count("playEffect", speech), before + 1);
-    }
+    EXPECT_EQ(speech, "Say_" + screen->getObjectNames()[2] + ".mp3");
+    const int before = audio().count("playEffect", speech);
+    focus().moveNext();
+    ASSERT_TRUE(focusOn(name));
+    EXPECT_EQ(audio().count("playEffect", speech), before + 1) << "said when it took the focus";
     // In the other ways of playing the tool bar holds pictures, not names to focus.
     screen = openLevel(7, 1);
     focus().moveNext();
