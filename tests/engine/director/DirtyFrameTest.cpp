@@ -30,6 +30,7 @@ struct Stage {
     Sprite* sprite = nullptr;
     Sprite* other = nullptr;
     LabelTTF* label = nullptr;
+    Ptr<Node> kept;
 };
 
 class DirtyFrameTest : public qtest::EngineFixture {
@@ -120,7 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"addToChild",
                [](Stage& s) { s.sprite->addChild(Sprite::create(kOtherPicture), -1); },
                Again::ChangesAgain},
-        Change{"removeChild", [](Stage& s) { s.other->removeFromParent(); }},
+        // Kept alive by the test, so removing it a second time is removing nothing.
+        Change{"removeChild",
+               [](Stage& s) {
+                   s.kept = s.other;
+                   s.other->removeFromParent();
+               }},
         Change{"texture",
                [](Stage& s) { s.sprite->setTexture(TextureCache::shared().addImage(kOtherPicture)); }},
         Change{"textureFile", [](Stage& s) { s.sprite->setTextureFile(kOtherPicture); }},
