@@ -30,6 +30,15 @@ void sleepSeconds(double s) {
     std::this_thread::sleep_for(std::chrono::milliseconds(int(s * 1000)));
 }
 
+bool waitUntil(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < int(seconds * 10); ++i) {
+        if (done())
+            return true;
+        sleepSeconds(0.1);
+    }
+    return done();
+}
+
 std::string readText(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -127,7 +136,15 @@ std::string DesktopProgram::onDisplay(const std::string& command, int* status) c
 }
 
 std::string DesktopProgram::findWindow() const {
-    return xdotool("search --sync --onlyvisible --name quennet");
+    // Asked again and again rather than with --sync: xdotool's search gives up on an X error
+    // when another window (the window manager's) comes and goes while it looks.
+    for (int i = 0; i < 150; ++i) {
+        const std::string window = xdotool("search --onlyvisible --name quennet");
+        if (!window.empty())
+            return window;
+        sleepSeconds(0.2);
+    }
+    return "";
 }
 
 bool DesktopProgram::clickAt(const std::string& window, int x, int y, double holdSeconds) const {
@@ -160,6 +177,14 @@ std::pair<int, int> DesktopProgram::windowSize(const std::string& window) const 
     }
     pclose(out);
     return {w, h};
+}
+
+bool DesktopProgram::waitForWindowSize(const std::string& window, int width, int height) const {
+    return waitUntil([&] { return windowSize(window) == std::make_pair(width, height); });
+}
+
+bool DesktopProgram::waitForOutput(const std::string& text) const {
+    return waitUntil([&] { return log().find(text) != std::string::npos; });
 }
 
 bool DesktopProgram::hasExited() {

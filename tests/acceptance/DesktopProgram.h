@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,9 @@ namespace qtest {
 // Whether an executable of that name is on PATH.
 bool onPath(const std::string& program);
 void sleepSeconds(double seconds);
+// Polls `done` until it holds or `seconds` have passed (the program runs in real time, and a
+// busy machine makes it slow); whether it held.
+bool waitUntil(const std::function<bool()>& done, double seconds = 10);
 std::string readText(const std::string& path);
 // The folder of the running test program (the build folder, where quennet is built).
 std::string ownDirectory();
@@ -46,6 +50,10 @@ class DesktopProgram {
     bool clickAt(const std::string& window, int x, int y, double holdSeconds = 0) const;
     // The window's size as X reports it, or (0, 0).
     std::pair<int, int> windowSize(const std::string& window) const;
+    // Waits until the window has that size.
+    bool waitForWindowSize(const std::string& window, int width, int height) const;
+    // Waits until the program's output holds `text`.
+    bool waitForOutput(const std::string& text) const;
 
     bool hasExited();
     // Waits up to `seconds` for the program to end by itself.

@@ -67,9 +67,7 @@ TEST_F(DesktopShareTest, ATapOpensNothingAThreeSecondHoldOpensTheMailLink) {
 
     const int shareX = int(shareAt.x), shareY = int(height - shareAt.y);
     ASSERT_TRUE(program.clickAt(window, shareX, shareY));
-    sleepSeconds(0.5);
-    ASSERT_NE(program.log().find("Share: grown-up gate opened"), std::string::npos)
-        << program.log();
+    ASSERT_TRUE(program.waitForOutput("Share: grown-up gate opened")) << program.log();
 
     // A child's tap, and a second tap: nothing opens, the gate stays.
     ASSERT_TRUE(program.clickAt(window, holdX, holdY));
@@ -80,22 +78,21 @@ TEST_F(DesktopShareTest, ATapOpensNothingAThreeSecondHoldOpensTheMailLink) {
 
     // Held for longer than three seconds: the link opens, once.
     ASSERT_TRUE(program.clickAt(window, holdX, holdY, GrownUpGate::kHoldSeconds + 0.7));
-    std::string link;
-    for (int i = 0; i < 30 && link.empty(); ++i) {
-        link = readText(opened);
-        if (link.empty())
-            sleepSeconds(0.2);
-    }
+    qtest::waitUntil([&] { return !readText(opened).empty(); });
+    sleepSeconds(0.5);  // a second opening would come now
+    const std::string link = readText(opened);
     EXPECT_EQ(link.compare(0, 17, "mailto:?subject=A"), 0) << link << "\n" << program.log();
     EXPECT_EQ(link.find('\n'), link.size() - 1) << "opened more than once: " << link;
 
     // A second share, closed by a click beside the gate's button: nothing more opens.
     ASSERT_TRUE(program.clickAt(window, shareX, shareY));
-    sleepSeconds(0.5);
-    ASSERT_TRUE(program.clickAt(window, 40, 40));
-    sleepSeconds(0.5);
-    EXPECT_NE(program.log().find("Share: grown-up gate closed"), std::string::npos)
+    ASSERT_TRUE(qtest::waitUntil([&] {
+        const std::string out = program.log();
+        return out.find("Share: grown-up gate opened") != out.rfind("Share: grown-up gate opened");
+    })) << "the second share did not open the gate:\n"
         << program.log();
+    ASSERT_TRUE(program.clickAt(window, 40, 40));
+    EXPECT_TRUE(program.waitForOutput("Share: grown-up gate closed")) << program.log();
     EXPECT_EQ(readText(opened), link);
 
     program.xdotool("key --window " + window + " Escape");

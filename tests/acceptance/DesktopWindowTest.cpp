@@ -73,7 +73,8 @@ class DesktopWindowTest : public RoundFixture {
             toWindow(spot.x, spot.y, w, h, x, y);
             ASSERT_TRUE(program.clickAt(window, x, y)) << what;
         }
-        sleepSeconds(0.5);
+        qtest::waitUntil(
+            [&] { return titleTouches(program.log()).size() >= before + std::size(spots); });
         const std::vector<engine::Vec2> seen = titleTouches(program.log());
         ASSERT_EQ(seen.size(), before + std::size(spots)) << what << ":\n" << program.log();
         // One window pixel is 1/scale game units; rounding adds at most half of one.
@@ -106,19 +107,19 @@ TEST_F(DesktopWindowTest, ClicksLandOnTheGameThroughTheLetterboxResizedAndFullsc
     const std::pair<int, int> sizes[] = {{1000, 500}, {600, 700}};
     for (const auto& [w, h] : sizes) {
         program.xdotool("windowsize " + window + " " + std::to_string(w) + " " + std::to_string(h));
-        sleepSeconds(1.0);
-        ASSERT_EQ(program.windowSize(window), std::make_pair(w, h)) << "the window kept its size";
+        ASSERT_TRUE(program.waitForWindowSize(window, w, h)) << "the window kept its size";
+        sleepSeconds(0.5);  // the program's own resize event
         clickBackground(program, window, (std::to_string(w) + "x" + std::to_string(h)).c_str());
     }
 
     // F11: the window covers the 1024x768 screen; F11 again gives the window back.
     program.xdotool("key --window " + window + " F11");
-    sleepSeconds(1.0);
-    EXPECT_EQ(program.windowSize(window), std::make_pair(1024, 768)) << "not fullscreen";
+    EXPECT_TRUE(program.waitForWindowSize(window, 1024, 768)) << "not fullscreen";
+    sleepSeconds(0.5);
     clickBackground(program, window, "fullscreen");
     program.xdotool("key --window " + window + " F11");
-    sleepSeconds(1.0);
-    EXPECT_EQ(program.windowSize(window), std::make_pair(600, 700)) << "fullscreen stayed on";
+    EXPECT_TRUE(program.waitForWindowSize(window, 600, 700)) << "fullscreen stayed on";
+    sleepSeconds(0.5);
 
     // The window manager's maximise: another size again, the same mapping.
     if (onPath("wmctrl")) {
@@ -126,13 +127,13 @@ TEST_F(DesktopWindowTest, ClicksLandOnTheGameThroughTheLetterboxResizedAndFullsc
         program.onDisplay("wmctrl -i -r " + window + " -b add,maximized_vert,maximized_horz",
                           &status);
         EXPECT_EQ(status, 0) << "wmctrl failed";
-        sleepSeconds(1.0);
-        const auto [mw, mh] = program.windowSize(window);
-        EXPECT_GT(mw, 600) << "not maximised";
+        EXPECT_TRUE(qtest::waitUntil([&] { return program.windowSize(window).first > 600; }))
+            << "not maximised";
+        sleepSeconds(0.5);
         clickBackground(program, window, "maximised");
         program.onDisplay("wmctrl -i -r " + window + " -b remove,maximized_vert,maximized_horz");
-        sleepSeconds(1.0);
-        ASSERT_EQ(program.windowSize(window), std::make_pair(600, 700)) << "still maximised";
+        ASSERT_TRUE(program.waitForWindowSize(window, 600, 700)) << "still maximised";
+        sleepSeconds(0.5);
     }
 
     // The play button in the letterboxed window opens level select, which writes its own
@@ -144,7 +145,7 @@ TEST_F(DesktopWindowTest, ClicksLandOnTheGameThroughTheLetterboxResizedAndFullsc
     const size_t titleCount = titleTouches(program.log()).size();
     toWindow(250, 728, 600, 700, x, y);
     ASSERT_TRUE(program.clickAt(window, x, y));
-    sleepSeconds(0.5);
+    program.waitForOutput("728");
     const std::string log = program.log();
     EXPECT_EQ(titleTouches(log).size(), titleCount) << "the title screen is still there";
     bool levelSelectTouch = false;
