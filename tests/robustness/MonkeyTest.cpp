@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -73,6 +74,7 @@ struct Tally {
     int rounds = 0;
     int chooserOpened = 0;
     int tagChecks = 0;
+    long nonFinite = 0;  // touch coordinates sent as NaN or an infinity
     std::map<ScreenKind, long> framesOn;
     std::vector<bool> levelsPlayed = std::vector<bool>(13, false);
 };
@@ -138,6 +140,9 @@ class RobustnessMonkey : public qtest::GameFixture, public ::testing::WithParamI
     size_t traceNext_ = 0;
 
     std::mt19937 rng_;
+    // Which coordinates go out as NaN or an infinity: a stream of its own, so the storm itself
+    // is the one it always was for a seed.
+    std::mt19937 spoilRng_;
     long budget_ = 0;
     Tally tally_;
     std::map<int, engine::Vec2> fingers_;  // down, by id
@@ -190,9 +195,15 @@ std::string RobustnessMonkey::trace() const {
 void RobustnessMonkey::send(Handler handler, const std::vector<int>& ids,
                             const std::vector<engine::Vec2>& at) {
     std::vector<float> xs, ys;
+    static const float kNonFinite[] = {std::nanf(""), INFINITY, -INFINITY};
     for (const engine::Vec2& p : at) {
         xs.push_back(p.x);
         ys.push_back(float(kHeight) - p.y);
+        // One coordinate in a hundred is no number at all, as a broken host may send.
+        if (spoilRng_() % 100 == 0) {
+            (spoilRng_() % 2 ? xs : ys).back() = kNonFinite[spoilRng_() % 3];
+            ++tally_.nonFinite;
+        }
     }
     (engine::View::shared().*handler)(int(ids.size()), ids.data(), xs.data(), ys.data());
     tally_.touchEvents += long(ids.size());
@@ -526,6 +537,18 @@ void RobustnessMonkey::checkScreen() {
     if (chooser && !chooserShowing_)
         ++tally_.chooserOpened;
     chooserShowing_ = chooser;
+    if (info.kind == ScreenKind::LevelSelect) {
+        // A coordinate that is no number once carried both rows off for good.
+        auto* select = static_cast<LevelSelect*>(info.layer);
+        for (int row = 1; row <= 2; ++row) {
+            const engine::Node* slider = select->getRow(row);
+            if (slider &&
+                !(std::isfinite(slider->getPositionX()) && std::isfinite(slider->getPositionY()))) {
+                ADD_FAILURE() << where() << ": level select's row " << row << " is at no position";
+                return;
+            }
+        }
+    }
     const bool results =
         info.kind == ScreenKind::Play && popup && popup->getRole() == RingAlert::Role::Results;
     if (results && !resultsShowing_) {
@@ -585,6 +608,7 @@ void RobustnessMonkey::checkTagAfterRelease() {
 
 void RobustnessMonkey::storm(uint32_t seed, long frameBudget) {
     rng_.seed(seed);
+    spoilRng_.seed(seed ^ 0x5eed5eedu);
     budget_ = frameBudget;
     ASSERT_TRUE(startGame());
     setDrawing(drawing());
@@ -629,10 +653,11 @@ TEST_P(RobustnessMonkey, StormKeepsEveryPromise) {
     for (int level = 1; level <= 12; ++level) levels += t.levelsPlayed[size_t(level)] ? 1 : 0;
     std::printf(
         "monkey seed %u%s: %ld frames in %.1f s, %ld actions, %ld touch events, %d starts, "
-        "%d backgrounds, %d surfaces, %d choosers, %d rounds, %d levels seen, %d tag checks; "
+        "%d backgrounds, %d surfaces, %d choosers, %d rounds, %d levels seen, %d tag checks, "
+        "%ld non-finite coordinates; "
         "frames on title %ld, level select %ld, play %ld\n",
         seed(), drawing() ? " (drawn)" : "", t.frames, seconds, t.actions, t.touchEvents, t.starts,
-        t.backgrounds, t.surfaces, t.chooserOpened, t.rounds, levels, t.tagChecks,
+        t.backgrounds, t.surfaces, t.chooserOpened, t.rounds, levels, t.tagChecks, t.nonFinite,
         t.framesOn[ScreenKind::Title], t.framesOn[ScreenKind::LevelSelect],
         t.framesOn[ScreenKind::Play]);
     // The storm must have reached every kind of screen and ended rounds, or the promises above
