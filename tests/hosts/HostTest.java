@@ -86,6 +86,20 @@ public final class HostTest {
         // Play, then level select's back button: a second title screen.
         tap(renderer, 846, 130);
         frames(renderer, 120);  // level select's rows slide in and are enabled after 1.5 s
+        // Coordinates that are no number, through every touch entry, on the rows: they once
+        // carried both rows away, and the back button must still answer below.
+        float[] bad = {Float.NaN, Float.POSITIVE_INFINITY, Float.NEGATIVE_INFINITY};
+        for (float b : bad) {
+            renderer.nativeTouchesBegin(3, b, 300);
+            renderer.nativeTouchesBegin(4, 300, 420);
+            renderer.nativeTouchesMove(new int[] {4}, new float[] {360}, new float[] {420});
+            renderer.nativeTouchesMove(new int[] {4}, new float[] {b}, new float[] {b});
+            frames(renderer, 1);
+            renderer.nativeTouchesEnd(4, b, 420);
+            renderer.nativeTouchesBegin(5, 200, 420);
+            renderer.nativeTouchesCancel(new int[] {5}, new float[] {b}, new float[] {420});
+            frames(renderer, 30);
+        }
         tap(renderer, 55, 715);
         frames(renderer, 5);
         titleScreens++;
