@@ -1,6 +1,7 @@
-// A whole round played with the keyboard only, through the hosts' own key handling, against
-// the same round played with taps: the same stars, the same log. Then the same round with one
-// switch in scan mode, where the player only waits and presses.
+// A whole round played without pointing, through the hosts' own input handling, against the
+// same round played with taps: the same stars, the same log. By keyboard; by one switch in
+// scan mode, where the player only waits for the ring and presses; by a game controller made
+// with SDL's virtual joystick, with the d-pad alone.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -50,7 +51,7 @@ struct RoundRecord {
     std::string score;
 };
 
-class KeyboardRoundTest : public RoundFixture {
+class RoundWithoutPointerTest : public RoundFixture {
   protected:
     // How a player reaches and uses things; the round below is the same for every player.
     struct Player {
@@ -90,6 +91,97 @@ class KeyboardRoundTest : public RoundFixture {
         };
         p.back = [this] { key(SDLK_ESCAPE); };
         return p;
+    }
+
+    // One switch: the ring moves by itself; the player presses Space when it is on the target.
+    Player oneSwitch() {
+        Player p;
+        p.start = [] { FocusManager::shared().setScanning(true); };
+        p.choose = [this](engine::Node* node) {
+            waitForRing(node);
+            key(SDLK_SPACE);
+        };
+        p.bringLevelIntoView = [this](int level) {
+            waitForRing(levelSelect()->getLevelButton(level));
+        };
+        p.back = [this] { p_back(); };
+        return p;
+    }
+    void waitForRing(const engine::Node* node) {
+        // Every target comes round within a lap of the screen's targets.
+        const int frames = int(FocusManager::shared().getScanInterval() * 60) * 40;
+        ASSERT_GE(stepUntil([this, node] { return focused() == node; }, frames), 0)
+            << "the scan never came to the target";
+        scanWaits += 1;
+    }
+    void p_back() {
+        // The switch player waits for the back item like for anything else.
+        LevelSelect* screen = levelSelect();
+        ASSERT_NE(screen, nullptr);
+        waitForRing(screen->getFocusBackItem());
+        key(SDLK_SPACE);
+    }
+
+    // A game controller: only the d-pad and A. The way to a target is planned over the
+    // screen's targets as the arrows see them, one press at a time.
+    Player controller() {
+        Player p;
+        p.start = [this] { pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); };  // shows the ring
+        p.choose = [this](engine::Node* node) {
+            padTo(node);
+            pad(SDL_CONTROLLER_BUTTON_A);
+        };
+        p.bringLevelIntoView = [this](int level) { padTo(levelSelect()->getLevelButton(level)); };
+        p.back = [this] { pad(SDL_CONTROLLER_BUTTON_B); };
+        return p;
+    }
+    void pad(SDL_GameControllerButton button) {
+        SDL_JoystickSetVirtualButton(joystick, button, 1);
+        pump();
+        SDL_JoystickSetVirtualButton(joystick, button, 0);
+        pump();
+    }
+    void pump() {
+        SDL_JoystickUpdate();
+        SDL_GameControllerUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) keys.handle(e);
+    }
+    void padTo(const engine::Node* node) {
+        for (int presses = 0; presses < 40 && focused() != node; ++presses) {
+            const SDL_GameControllerButton next = firstStepTowards(node);
+            ASSERT_NE(next, SDL_CONTROLLER_BUTTON_INVALID) << "the d-pad cannot reach the target";
+            pad(next);
+        }
+        ASSERT_EQ(focused(), node) << "the d-pad did not reach the target";
+    }
+    // Breadth first over the arrows' moves from the focused target.
+    SDL_GameControllerButton firstStepTowards(const engine::Node* node) const {
+        const engine::FocusList& list = FocusManager::shared().getTargets();
+        const int from = list.indexOf(focused()), to = list.indexOf(node);
+        if (from < 0 || to < 0)
+            return SDL_CONTROLLER_BUTTON_INVALID;
+        const engine::FocusDirection directions[] = {
+            engine::FocusDirection::Left, engine::FocusDirection::Right, engine::FocusDirection::Up,
+            engine::FocusDirection::Down};
+        const SDL_GameControllerButton buttons[] = {
+            SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+            SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+        std::vector<int> firstMove(size_t(list.size()), -1);
+        std::vector<int> queue = {from};
+        firstMove[size_t(from)] = 4;  // the start
+        for (size_t q = 0; q < queue.size(); ++q) {
+            for (int d = 0; d < 4; ++d) {
+                const int next = list.indexInDirection(queue[q], directions[d]);
+                if (next < 0 || firstMove[size_t(next)] >= 0)
+                    continue;
+                firstMove[size_t(next)] = queue[q] == from ? d : firstMove[size_t(queue[q])];
+                if (next == to)
+                    return buttons[firstMove[size_t(next)]];
+                queue.push_back(next);
+            }
+        }
+        return SDL_CONTROLLER_BUTTON_INVALID;
     }
 
     Player taps() {
@@ -192,9 +284,11 @@ class KeyboardRoundTest : public RoundFixture {
     }
 
     FocusInput keys;
+    int scanWaits = 0;
+    SDL_Joystick* joystick = nullptr;
 };
 
-TEST_F(KeyboardRoundTest, KeyboardRoundMatchesTheSameRoundByTaps) {
+TEST_F(RoundWithoutPointerTest, KeyboardRoundMatchesTheSameRoundByTaps) {
     ASSERT_TRUE(startGame());
     const RoundRecord byTaps = playRound(taps());
     ASSERT_FALSE(HasFatalFailure());
@@ -219,3 +313,48 @@ TEST_F(KeyboardRoundTest, KeyboardRoundMatchesTheSameRoundByTaps) {
 }
 
 }  // namespace
+
+TEST_F(RoundWithoutPointerTest, OneSwitchRoundMatchesTheSameRoundByTaps) {
+    ASSERT_TRUE(startGame());
+    const RoundRecord byTaps = playRound(taps());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(restartRound());
+    const RoundRecord bySwitch = playRound(oneSwitch());
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GE(scanWaits, 9);
+    EXPECT_EQ(bySwitch.stored, 3);
+    EXPECT_EQ(bySwitch.badge, byTaps.badge);
+    EXPECT_EQ(bySwitch.score, byTaps.score);
+    EXPECT_EQ(bySwitch.log, byTaps.log);
+}
+
+TEST_F(RoundWithoutPointerTest, ControllerRoundMatchesTheSameRoundByTaps) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "quennet test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr);
+    pump();
+    ASSERT_EQ(keys.getControllerCount(), 1);
+
+    ASSERT_TRUE(startGame());
+    const RoundRecord byTaps = playRound(taps());
+    ASSERT_TRUE(restartRound());
+    const RoundRecord byPad = playRound(controller());
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    EXPECT_EQ(keys.getControllerCount(), 0);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    EXPECT_EQ(byPad.stored, 3);
+    EXPECT_EQ(byPad.badge, byTaps.badge);
+    EXPECT_EQ(byPad.score, byTaps.score);
+    EXPECT_EQ(byPad.log, byTaps.log);
+}
