@@ -11,6 +11,7 @@
 # (ROUNDS, default 100, in the long run);
 # RUNS (default 7) starts per start-up case. BASE_BUILD, a build of an earlier commit, adds its
 # results frame measured in turns with this build's (the busiest frame's target is relative).
+# REPORT_ONLY=1 prints the table again from an output directory without measuring.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,6 +30,7 @@ done
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 xvfb() { xvfb-run -a -s '-screen 0 1024x768x24' "$@"; }
 
+if [ -z "${REPORT_ONLY:-}" ]; then
 {
     echo "cores=$(nproc)"
     echo "load_before=$(load)"
@@ -37,9 +39,13 @@ xvfb() { xvfb-run -a -s '-screen 0 1024x768x24' "$@"; }
 export SDL_AUDIODRIVER=dummy
 SDL_VIDEODRIVER=dummy "$build/bench_game" --benchmark_repetitions="$reps" \
     --benchmark_out="$out/game.json" --benchmark_out_format=json >"$out/game.txt" 2>&1
-SDL_VIDEODRIVER=x11 xvfb "$build/bench_game" --benchmark_filter='BM_Frame_Windowed' \
-    --benchmark_repetitions="$reps" --benchmark_out="$out/windowed-x11.json" \
-    --benchmark_out_format=json >"$out/windowed-x11.txt" 2>&1 || true
+# One process per repetition: with a real window the iteration counts of repetitions may
+# differ, which the benchmark library's statistics refuse.
+for i in $(seq "$reps"); do
+    SDL_VIDEODRIVER=x11 xvfb "$build/bench_game" --benchmark_filter='BM_Frame_Windowed' \
+        --benchmark_out="$out/windowed-x11-$i.json" --benchmark_out_format=json \
+        >>"$out/windowed-x11.txt" 2>&1 || true
+done
 SDL_VIDEODRIVER=dummy "$build/bench_startup" --benchmark_filter='BM_ResultsStar|BM_LevelSelectReads' \
     --benchmark_repetitions="$reps" --benchmark_out="$out/startup-bench.json" \
     --benchmark_out_format=json >"$out/startup-bench.txt" 2>&1
@@ -80,6 +86,7 @@ echo "load_after_rounds=$(load)" >>"$out/machine.txt"
 
 RUNS=${RUNS:-7} "$root/scripts/startup-time.sh" "$build" "$out/startup-time" >"$out/startup-time.md" 2>&1 || true
 echo "load_after_startup=$(load)" >>"$out/machine.txt"
+fi
 
 python3 - "$out" <<'EOF'
 import glob, json, statistics, sys
@@ -92,7 +99,7 @@ def iterations(path):
         return []
     return [b for b in data["benchmarks"] if b.get("run_type") == "iteration"]
 runs = iterations(f"{out}/game.json") + iterations(f"{out}/startup-bench.json")
-x11 = iterations(f"{out}/windowed-x11.json")
+x11 = [b for f in sorted(glob.glob(f"{out}/windowed-x11-*.json")) for b in iterations(f)]
 machine = dict(l.strip().split("=", 1) for l in open(f"{out}/machine.txt") if "=" in l)
 
 def values(name, key, source=None):
