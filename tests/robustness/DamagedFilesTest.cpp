@@ -4,6 +4,8 @@
 // child plays it: title -> level select -> a level to its end -> results -> another level ->
 // back -> title, and start again afterwards.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <random>
 #include <string>
@@ -36,6 +39,7 @@
 #include "game/store/ProgressDatabase.h"
 #include "tests/robustness/GameProbe.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TestPng.h"
 
 namespace {
 
@@ -79,6 +83,8 @@ struct Case {
     Database database = Database::Fresh;
     bool settingsSetAside = false;
     bool realAudio = false;  // sounds decode only on the SDL_mixer backend
+    // (level, way) -> stars the start must have carried over from the damaged file.
+    std::map<std::pair<int, int>, int> kept = {};
 };
 
 // A database as a few rounds leave it: the 36 seeds and some stars.
@@ -107,9 +113,59 @@ std::string pictureLog(const std::string& file) {
     return "cannot load picture \"" + file + "\"";
 }
 
+// Overwrites the page of the table's row-key counter (what was seen damaged in the field).
+void damageCounterPage(const std::string& path) {
+    sqlite3* db = nullptr;
+    int root = 0, pageSize = 4096;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "select rootpage from sqlite_master where name='sqlite_sequence'",
+                               -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            root = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    ASSERT_GT(root, 1);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(std::streamoff(root - 1) * pageSize);
+    const std::string junk(size_t(pageSize), char(0x5a));
+    file.write(junk.data(), std::streamsize(junk.size()));
+}
+
 // Built when the tests are registered, after the content tables exist.
 std::vector<Case> cases() {
     return {
+        {"DatabaseCounterPageDamaged",
+         [](const std::string& dir, const std::string&) {
+             makeDatabase();
+             damageCounterPage(dir + "Data.db");
+         },
+         "2 stars salvaged",
+         Database::Mended,
+         false,
+         false,
+         {{{5, 2}, 3}, {{9, 3}, 1}}},
+        // Another database outside the data folder: it is never written through the link.
+        {"DatabaseIsASymlink",
+         [](const std::string& dir, const std::string&) {
+             makeDatabase();
+             fs::create_directories(dir + "elsewhere");
+             fs::rename(dir + "Data.db", dir + "elsewhere/other.db");
+             fs::create_symlink(dir + "elsewhere/other.db", dir + "Data.db");
+         },
+         "Data.db is not a regular file; set aside as", Database::Mended},
+        {"SettingsFifo",
+         [](const std::string& dir, const std::string&) {
+             ASSERT_EQ(mkfifo((dir + engine::UserDefault::kFileName).c_str(), 0644), 0);
+         },
+         "is not a regular file; set aside", Database::Fresh, true},
+        {"WantedObjectOversized",
+         [](const std::string&, const std::string& assets) {
+             writeFile(assets + "/" + levelOneObject(2), qtest::blackPng(6000, 6000));
+         },
+         "\"" + levelOneObject(2) + "\" is 6000 x 6000"},
         {"DatabaseTruncated",
          [](const std::string& dir, const std::string&) {
              makeDatabase();
@@ -363,6 +419,9 @@ TEST_P(RobustnessDamagedFiles, GameStartsLogsAndPlays) {
                     << "the kept file must be the damaged one, unchanged";
             }
             EXPECT_EQ(mendLines(), 1) << "one log line about the damaged Data.db";
+            for (const auto& [pair, stars] : c.kept)
+                EXPECT_EQ(table.star(pair.first, pair.second), stars)
+                    << pair.first << "," << pair.second << " was not carried over";
             break;
         }
         case Database::Unusable:
