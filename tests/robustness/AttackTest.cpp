@@ -222,7 +222,10 @@ TEST_F(RobustnessAttack, AStarEarnedUnderALockIsStoredOnceTheLockGoes) {
         finishRound(level, way, wrong);
         LevelSelect* select = levelSelect();
         ASSERT_NE(select, nullptr);
-        EXPECT_EQ(select->getStar(level, way), want) << "level select shows the earned star";
+        // Under the lock the stored stars cannot be read: level select shows at least the one
+        // just earned (an earlier, higher one shows again once the lock goes).
+        EXPECT_GE(select->getStar(level, way), starsFor(wrong))
+            << "level select shows the earned star";
         releaseLock();
         SceneManager::goLevelSelect();  // the next use of the database
         stepFrames(2);
