@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/input/FocusManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -18,6 +19,7 @@
 #include "game/app/HostBridge.h"
 #include "hosts/common/CanvasFit.h"
 #include "hosts/common/EventInput.h"
+#include "hosts/common/FocusInput.h"
 #include "hosts/common/FrameStep.h"
 #include "hosts/common/GameLaunch.h"
 #include "hosts/web/Probe.h"
@@ -26,6 +28,15 @@
 EM_JS(void, quennet_page_share, (const char* method), {
     if (Module["onShareRequest"])
         Module["onShareRequest"](UTF8ToString(method));
+});
+// One-switch play from the page's address: ?scan=1, and &scan-interval=MS (200 to 60000);
+// the milliseconds, or 0 when the address does not ask for it.
+EM_JS(int, quennet_page_scan_interval, (), {
+    var query = new URLSearchParams(window.location.search);
+    if (query.get("scan") != "1")  // (not !==: the formatter splits it)
+        return 0;
+    var ms = parseInt(query.get("scan-interval") || "1500", 10);
+    return ms >= 200 && ms <= 60000 ? ms : 1500;
 });
 EM_JS(void, quennet_page_first_frame, (), {
     if (Module["onFirstFrame"])
@@ -49,6 +60,7 @@ struct WebGame {
     std::unique_ptr<GameApp> app;
     CanvasFit fit;
     std::unique_ptr<EventInput> input;
+    FocusInput keys;  // a page cannot quit: Escape on the title screen does nothing here
     FrameStep frame;
     double lastSeconds = 0;
     bool firstFrameShown = false;
@@ -60,7 +72,10 @@ void tick() {
     WebGame& game = *theGame;
     // Input ---------------------------------------------
     SDL_Event event;
-    while (SDL_PollEvent(&event)) game.input->handle(event, *game.app);
+    while (SDL_PollEvent(&event)) {
+        if (game.keys.handle(event) == InputResult::NotMine)
+            game.input->handle(event, *game.app);
+    }
 
     // Update (and Draw, inside the director's frame) ------
     const double now = emscripten_get_now() / 1000.0;
@@ -90,6 +105,7 @@ int main() {
     engine::UserDefault::shared().reload();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         return 1;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // the browser's gamepads; none is fine
     engine::WindowOptions window;
     window.width = int(kLogicalSize.width);
     window.height = int(kLogicalSize.height);
@@ -107,6 +123,10 @@ int main() {
     theGame->fit.setWindowSize(kLogicalSize, kLogicalSize);
     theGame->input = std::make_unique<EventInput>(theGame->fit);
     theGame->app = launchGame(theGame->renderer.get(), kLogicalSize);
+    if (const int scanMs = quennet_page_scan_interval()) {
+        engine::FocusManager::shared().setScanInterval(float(scanMs) / 1000.0f);
+        engine::FocusManager::shared().setScanning(true);
+    }
     theGame->lastSeconds = emscripten_get_now() / 1000.0;
 
     // Main loop: the browser calls tick once per animation frame; main returns at once.
