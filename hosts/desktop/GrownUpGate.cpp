@@ -2,6 +2,7 @@
 #include "hosts/desktop/GrownUpGate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -15,6 +16,7 @@ constexpr const char* kFont = "AmericanTypewriter-Bold.ttf";
 // Sizes on the 1024 x 768 grid, scaled with the window's smaller factor.
 constexpr float kPanelWidth = 640, kPanelHeight = 380;
 constexpr float kButtonWidth = 400, kButtonHeight = 110;
+constexpr float kProgressSteps = 30;  // the bar grows ten times a second
 const engine::Color4B kShade(0, 0, 0, 170);
 const engine::Color4B kPanel(255, 250, 240, 255);
 const engine::Color4B kButton(46, 125, 50, 255);
@@ -170,9 +172,10 @@ void GrownUpGate::layOut() {
 }
 
 void GrownUpGate::showProgress() {
+    // In whole steps: each step is one frame to draw, a smooth bar would be every frame.
+    const float done = std::floor(held_ / kHoldSeconds * kProgressSteps) / kProgressSteps;
     if (progress_)
-        progress_->setContentSize(
-            engine::Size(holdArea_.size.width * held_ / kHoldSeconds, holdArea_.size.height));
+        progress_->setContentSize(engine::Size(holdArea_.size.width * done, holdArea_.size.height));
     if (buttonLabel_)
         buttonLabel_->setString(state_ == State::Holding ? kKeepHoldingText : kHoldText);
 }

@@ -181,7 +181,7 @@ TEST_F(GrownUpGateTest, TheGateIsDrawnAboveTheGame) {
     EXPECT_FALSE(after[0] == 46 && after[1] == 125 && after[2] == 50);
 }
 
-TEST_F(GrownUpGateTest, AGateAtRestLetsTheHostSleepAndAHoldDrawsEveryFrame) {
+TEST_F(GrownUpGateTest, AGateAtRestLetsTheHostSleepAndAHoldDrawsItsProgressInSteps) {
     setDrawing(true);
     openFromTitle();
     stepFrames(3);
@@ -194,9 +194,12 @@ TEST_F(GrownUpGateTest, AGateAtRestLetsTheHostSleepAndAHoldDrawsEveryFrame) {
 
     gate()->touchBegan(-1, holdSpot());
     EXPECT_EQ(director->getTimeUntilNextWork(), 0.0);
+    // The bar grows in steps: a frame is drawn for each, not for every frame of the hold.
     const unsigned long drawnBefore = director->getDrawnFrameCount();
-    stepFrames(10);
-    EXPECT_GE(director->getDrawnFrameCount(), drawnBefore + 9) << "the hold's progress not shown";
+    stepSeconds(1.0);
+    const unsigned long drawn = director->getDrawnFrameCount() - drawnBefore;
+    EXPECT_GE(drawn, 8u) << "the hold's progress is not shown";
+    EXPECT_LE(drawn, 15u) << "every frame of the hold is drawn";
     gate()->touchEnded(-1, holdSpot());
     stepFrames(3);
     EXPECT_GT(director->getTimeUntilNextWork(), 0.0) << "a released hold keeps the loop busy";
