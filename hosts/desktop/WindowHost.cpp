@@ -80,6 +80,18 @@ bool WindowHost::routeToGate(const SDL_Event& event) {
             return true;
         case SDL_KEYUP:
         case SDL_TEXTINPUT:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_JOYAXISMOTION:
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+        case SDL_JOYHATMOTION:
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            // A controller's back button closes the gate like Escape; none can pass it.
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                gate_->cancel();
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

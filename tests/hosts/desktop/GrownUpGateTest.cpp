@@ -217,6 +217,12 @@ class GateInputTest : public GrownUpGateTest {
         e.button.y = int(windowHeight - at.y);  // SDL counts y from the top
         return e;
     }
+    static SDL_Event controller(Uint8 button) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = button;
+        return e;
+    }
     static SDL_Event key(SDL_Keycode code) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -243,6 +249,18 @@ TEST_F(GateInputTest, WhileOpenEscapeOnlyClosesItAndTheGameGetsNoTouch) {
     EXPECT_TRUE(host.handle(key(SDLK_ESCAPE), *app())) << "Escape quit with the gate open";
     EXPECT_FALSE(gate()->isOpen());
     EXPECT_FALSE(host.handle(key(SDLK_ESCAPE), *app())) << "Escape with the gate closed quits";
+
+    // A controller: its buttons reach nothing behind the gate; its back button closes it.
+    openFromTitle();
+    for (const Uint8 button :
+         {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}) {
+        EXPECT_TRUE(host.handle(controller(button), *app()));
+        EXPECT_TRUE(gate()->isOpen()) << int(button);
+    }
+    stepFrames(2);
+    EXPECT_NE(findFirst<MainMenu>(), nullptr) << "a controller button reached the game";
+    EXPECT_TRUE(host.handle(controller(SDL_CONTROLLER_BUTTON_B), *app()));
+    EXPECT_FALSE(gate()->isOpen());
 
     // A real hold through the host's mouse events passes it.
     openFromTitle();
