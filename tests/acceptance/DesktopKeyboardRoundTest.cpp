@@ -125,11 +125,9 @@ TEST_F(DesktopKeyboardRoundTest, RoundPlayedWithKeysInTheDesktopProgramStoresThe
     // The results close after 8 s; Escape goes back from level select, then quits.
     sleepSeconds(9);
     ASSERT_FALSE(program.hasExited()) << program.log();
-    program.xdotool("key --window " + window + " Escape");
-    sleepSeconds(1);
-    EXPECT_FALSE(program.hasExited()) << "Escape on level select quit instead of going back";
-    program.xdotool("key --window " + window + " Escape");
-    EXPECT_TRUE(program.waitForExit(10)) << "Escape on the title did not end the program";
+    EXPECT_TRUE(program.escapeFromLevelSelect(window))
+        << "Escape did not lead back to the title and out:\n"
+        << program.log();
     EXPECT_EQ(program.exitStatus(), 0) << program.log();
 }
 

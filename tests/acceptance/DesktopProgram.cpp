@@ -200,6 +200,15 @@ bool DesktopProgram::hasExited() {
     return false;
 }
 
+bool DesktopProgram::escapeFromLevelSelect(const std::string& window) {
+    xdotool("key --window " + window + " Escape");
+    sleepSeconds(1);
+    if (hasExited())
+        return false;
+    xdotool("key --window " + window + " Escape");
+    return waitForExit(10);
+}
+
 bool DesktopProgram::waitForExit(double seconds) {
     for (int i = 0; i < int(seconds * 10); ++i) {
         if (hasExited())

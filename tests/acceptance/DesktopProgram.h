@@ -56,6 +56,9 @@ class DesktopProgram {
     bool waitForOutput(const std::string& text) const;
 
     bool hasExited();
+    // Escape from level select: the first press is its back button (the program must still
+    // run a second later), the second quits from the title screen. Whether it ended so.
+    bool escapeFromLevelSelect(const std::string& window);
     // Waits up to `seconds` for the program to end by itself.
     bool waitForExit(double seconds);
     void stop();

@@ -110,12 +110,9 @@ TEST_F(DesktopRoundTest, RoundClickedInTheDesktopProgramStoresTheStar) {
     // Level select comes back after the results' 8 s; the program must still be running.
     sleepSeconds(9);
     EXPECT_FALSE(program.hasExited()) << "the program ended after the results:\n" << program.log();
-    // Escape is level select's back button, then it quits from the title screen.
-    program.xdotool("key --window " + window + " Escape");
-    sleepSeconds(1);
-    EXPECT_FALSE(program.hasExited()) << "Escape on level select quit instead of going back";
-    program.xdotool("key --window " + window + " Escape");
-    EXPECT_TRUE(program.waitForExit(10)) << "Escape on the title did not end the program";
+    EXPECT_TRUE(program.escapeFromLevelSelect(window))
+        << "Escape did not lead back to the title and out:\n"
+        << program.log();
     EXPECT_EQ(program.exitStatus(), 0) << program.log();
 
     const std::vector<StarRow> rows = starRows(db, kLevel, kMode);

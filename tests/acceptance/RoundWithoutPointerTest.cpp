@@ -29,6 +29,7 @@
 #include "game/store/ProgressDatabase.h"
 #include "hosts/common/FocusInput.h"
 #include "tests/acceptance/RoundFixture.h"
+#include "tests/support/VirtualPad.h"
 
 namespace {
 
@@ -135,18 +136,7 @@ class RoundWithoutPointerTest : public RoundFixture {
         p.back = [this] { pad(SDL_CONTROLLER_BUTTON_B); };
         return p;
     }
-    void pad(SDL_GameControllerButton button) {
-        SDL_JoystickSetVirtualButton(joystick, button, 1);
-        pump();
-        SDL_JoystickSetVirtualButton(joystick, button, 0);
-        pump();
-    }
-    void pump() {
-        SDL_JoystickUpdate();
-        SDL_GameControllerUpdate();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) keys.handle(e);
-    }
+    void pad(SDL_GameControllerButton button) { gamePad.press(button); }
     void padTo(const engine::Node* node) {
         for (int presses = 0; presses < 40 && focused() != node; ++presses) {
             const SDL_GameControllerButton next = firstStepTowards(node);
@@ -285,7 +275,7 @@ class RoundWithoutPointerTest : public RoundFixture {
 
     FocusInput keys;
     int scanWaits = 0;
-    SDL_Joystick* joystick = nullptr;
+    qtest::VirtualPad gamePad{[this](const SDL_Event& e) { keys.handle(e); }};
 };
 
 TEST_F(RoundWithoutPointerTest, KeyboardRoundMatchesTheSameRoundByTaps) {
@@ -329,29 +319,15 @@ TEST_F(RoundWithoutPointerTest, OneSwitchRoundMatchesTheSameRoundByTaps) {
 }
 
 TEST_F(RoundWithoutPointerTest, ControllerRoundMatchesTheSameRoundByTaps) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "quennet test pad";
-    const int device = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(device, 0) << SDL_GetError();
-    joystick = SDL_JoystickOpen(device);
-    ASSERT_NE(joystick, nullptr);
-    pump();
+    ASSERT_TRUE(gamePad.plugIn()) << SDL_GetError();
     ASSERT_EQ(keys.getControllerCount(), 1);
 
     ASSERT_TRUE(startGame());
     const RoundRecord byTaps = playRound(taps());
     ASSERT_TRUE(restartRound());
     const RoundRecord byPad = playRound(controller());
-    SDL_JoystickClose(joystick);
-    SDL_JoystickDetachVirtual(device);
-    pump();
+    gamePad.pullOut();
     EXPECT_EQ(keys.getControllerCount(), 0);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 
     EXPECT_EQ(byPad.stored, 3);
     EXPECT_EQ(byPad.badge, byTaps.badge);

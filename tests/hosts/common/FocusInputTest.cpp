@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "tests/engine/input/FocusScreen.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VirtualPad.h"
 
 using engine::FocusManager;
 using engine::Rect;
@@ -119,57 +120,15 @@ TEST_F(FocusInputTest, InScanModeEnterAndSpaceAreTheSwitch) {
 
 class ControllerTest : public FocusInputTest {
   protected:
-    void SetUp() override {
-        FocusInputTest::SetUp();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    }
-    void TearDown() override {
-        if (joystick)
-            SDL_JoystickClose(joystick);
-        if (deviceIndex >= 0)
-            SDL_JoystickDetachVirtual(deviceIndex);
-        pump();
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        FocusInputTest::TearDown();
-    }
-    void plugIn() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "quennet test pad";
-        deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(deviceIndex, 0) << SDL_GetError();
-        joystick = SDL_JoystickOpen(deviceIndex);
-        ASSERT_NE(joystick, nullptr) << SDL_GetError();
-        pump();
-    }
-    // Events SDL made from the joystick's state, into the input.
-    void pump() {
-        SDL_JoystickUpdate();
-        SDL_GameControllerUpdate();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) input.handle(e);
-    }
-    void button(SDL_GameControllerButton b) {
-        SDL_JoystickSetVirtualButton(joystick, b, 1);
-        pump();
-        SDL_JoystickSetVirtualButton(joystick, b, 0);
-        pump();
-    }
-    void stick(SDL_GameControllerAxis axis, Sint16 value) {
-        SDL_JoystickSetVirtualAxis(joystick, axis, value);
-        pump();
-    }
+    void button(SDL_GameControllerButton b) { pad.press(b); }
+    void stick(SDL_GameControllerAxis axis, Sint16 value) { pad.stick(axis, value); }
 
-    int deviceIndex = -1;
-    SDL_Joystick* joystick = nullptr;
+    qtest::VirtualPad pad{[this](const SDL_Event& e) { input.handle(e); }};
 };
 
 TEST_F(ControllerTest, PlugInMoveTapBackAndPullOut) {
     EXPECT_EQ(input.getControllerCount(), 0);
-    plugIn();
+    ASSERT_TRUE(pad.plugIn()) << SDL_GetError();
     ASSERT_EQ(input.getControllerCount(), 1) << "the controller was not opened on plug-in";
 
     button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);  // shows the ring on A
@@ -198,14 +157,10 @@ TEST_F(ControllerTest, PlugInMoveTapBackAndPullOut) {
     button(SDL_CONTROLLER_BUTTON_X);  // no meaning outside scan mode
     EXPECT_EQ(journal->size(), 2u);
 
-    SDL_JoystickClose(joystick);
-    joystick = nullptr;
-    ASSERT_EQ(SDL_JoystickDetachVirtual(deviceIndex), 0);
-    deviceIndex = -1;
-    pump();
+    pad.pullOut();
     EXPECT_EQ(input.getControllerCount(), 0) << "the controller was not closed on pull-out";
 
-    plugIn();
+    ASSERT_TRUE(pad.plugIn());
     EXPECT_EQ(input.getControllerCount(), 1) << "plugged in again";
     FocusManager::shared().setScanning(true);
     button(SDL_CONTROLLER_BUTTON_X);  // every button is the switch
