@@ -38,6 +38,7 @@
 #include "game/store/PendingStars.h"
 #include "game/store/ProgressDatabase.h"
 #include "tests/robustness/GameProbe.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/TestPng.h"
 
@@ -89,7 +90,7 @@ Stars scanStars(const std::string& path) {
 class RobustnessAttack : public qtest::GameFixture {
   protected:
     void TearDown() override {
-        releaseLock();
+        lock_.release();
         AlertIndex = 0;
         GameFixture::TearDown();
         for (const std::string& dir : mounts_) umount2(dir.c_str(), MNT_DETACH);
@@ -125,19 +126,7 @@ class RobustnessAttack : public qtest::GameFixture {
         return qtest::readStarTable(ProgressDatabase::path()).star(level, way);
     }
 
-    void holdLock() {
-        ASSERT_EQ(sqlite3_open(ProgressDatabase::path().c_str(), &locker_), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(locker_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    void releaseLock() {
-        if (!locker_)
-            return;
-        sqlite3_exec(locker_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(locker_);
-        locker_ = nullptr;
-    }
-
-    sqlite3* locker_ = nullptr;
+    qtest::DatabaseLock lock_;
     std::vector<std::string> mounts_;
 };
 
@@ -218,7 +207,7 @@ TEST_F(RobustnessAttack, AStarEarnedUnderALockIsStoredOnceTheLockGoes) {
                      " way " + std::to_string(way) + " wrong " + std::to_string(wrong));
         int& want = best[{level, way}];
         want = std::max(want, starsFor(wrong));
-        holdLock();
+        ASSERT_TRUE(lock_.hold());
         finishRound(level, way, wrong);
         LevelSelect* select = levelSelect();
         ASSERT_NE(select, nullptr);
@@ -226,7 +215,7 @@ TEST_F(RobustnessAttack, AStarEarnedUnderALockIsStoredOnceTheLockGoes) {
         // just earned (an earlier, higher one shows again once the lock goes).
         EXPECT_GE(select->getStar(level, way), starsFor(wrong))
             << "level select shows the earned star";
-        releaseLock();
+        lock_.release();
         SceneManager::goLevelSelect();  // the next use of the database
         stepFrames(2);
         EXPECT_EQ(stored(level, way), want);

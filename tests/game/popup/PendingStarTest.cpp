@@ -15,6 +15,7 @@
 #include "game/store/PendingStars.h"
 #include "game/store/ProgressDatabase.h"
 #include "tests/game/popup/PopupFixture.h"
+#include "tests/support/DatabaseLock.h"
 
 namespace {
 
@@ -23,30 +24,20 @@ namespace fs = std::filesystem;
 class PendingStarTest : public qtest::PopupFixture {
   protected:
     void TearDown() override {
-        releaseLock();
+        lock_.release();
         PopupFixture::TearDown();
         for (const std::string& dir : mounts_) umount2(dir.c_str(), MNT_DETACH);
         PendingStars::shared().reset();
     }
 
     // Another program holds an exclusive lock on the database.
-    void holdLock() {
-        ASSERT_EQ(sqlite3_open(ProgressDatabase::path().c_str(), &locker_), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(locker_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    void releaseLock() {
-        if (!locker_)
-            return;
-        sqlite3_exec(locker_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(locker_);
-        locker_ = nullptr;
-    }
+    void holdLock() { ASSERT_TRUE(lock_.hold()); }
+    void releaseLock() { lock_.release(); }
     // While the lock is held, the other program itself may write.
     void lockerSets(int level, int way, int stars) {
-        const std::string sql = "UPDATE DataFTO SET Star=" + std::to_string(stars) +
-                                " where LevelNo=" + std::to_string(level) +
-                                " AND SubLevel=" + std::to_string(way);
-        ASSERT_EQ(sqlite3_exec(locker_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(lock_.execute("UPDATE DataFTO SET Star=" + std::to_string(stars) +
+                                  " where LevelNo=" + std::to_string(level) +
+                                  " AND SubLevel=" + std::to_string(way)));
     }
 
     // A tmpfs of a few pages as the writable directory; false without the privilege.
@@ -79,7 +70,7 @@ class PendingStarTest : public qtest::PopupFixture {
         return engine::FileUtils::shared().getWritablePath() + PendingStars::kFileName;
     }
 
-    sqlite3* locker_ = nullptr;
+    qtest::DatabaseLock lock_;
     std::vector<std::string> mounts_;
 };
 
