@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <unistd.h>
+
 #include "engine/base/Log.h"
 
 DesktopLog::~DesktopLog() {
@@ -45,6 +47,31 @@ void DesktopLog::fatal(const char* format, ...) {
     if (started_)
         file_.write(buffer);
     std::fprintf(stderr, "quennet: %s\n", buffer);
+}
+
+void DesktopLog::quietly(const std::function<void()>& step) {
+    std::FILE* capture = started_ && echo_ == Echo::Quiet ? std::tmpfile() : nullptr;
+    const int saved = capture ? dup(STDERR_FILENO) : -1;
+    if (saved < 0) {
+        if (capture)
+            std::fclose(capture);
+        step();
+        return;
+    }
+    std::fflush(stderr);
+    dup2(fileno(capture), STDERR_FILENO);
+    step();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::rewind(capture);
+    char line[1024];
+    while (std::fgets(line, sizeof line, capture)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        file_.write(text);
+    }
+    std::fclose(capture);
 }
 
 void DesktopLog::stop() {

@@ -4,6 +4,7 @@
 // When the file cannot be written the lines go to the terminal instead (they are not lost).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/LogFile.h"
@@ -21,6 +22,9 @@ class DesktopLog {
     void start(const std::string& directory, Echo echo);
     // An error that ends the program: into the log, and always on the terminal.
     void fatal(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Runs `step` with what libraries print straight to stderr (the sound library's complaints
+    // on a machine without a sound device) moved into the log, when the terminal is quiet.
+    void quietly(const std::function<void()>& step);
     // Gives engine::log back to the terminal.
     void stop();
 

@@ -146,12 +146,13 @@ int runWindow(const Options& options, DesktopLog& log) {
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createWindow(window);
+    std::unique_ptr<engine::Renderer> renderer;
+    log.quietly([&] { renderer = engine::Renderer::createWindow(window); });
     if (!renderer) {
         log.fatal("no window could be opened (see %s); try --headless", log.getPath().c_str());
         return 1;
     }
-    engine::AudioEngine::shared().openDefaultBackend();
+    log.quietly([] { engine::AudioEngine::shared().openDefaultBackend(); });
     DesktopSharing sharing;  // no ads; shares behind the grown-up gate, by mail
     std::unique_ptr<GameApp> app = launchGame(renderer.get(), renderer->getOutputSize());
     applyScan(options);

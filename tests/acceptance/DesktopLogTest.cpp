@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/acceptance/DesktopProgram.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -154,6 +156,30 @@ TEST_F(DesktopLogTest, WithoutAWritableLogTheLinesGoToTheTerminal) {
     EXPECT_EQ(result.status, 0) << result.terminal;
     EXPECT_NE(result.terminal.find("cannot write the log"), std::string::npos) << result.terminal;
     EXPECT_NE(result.terminal.find("open database failed"), std::string::npos) << result.terminal;
+}
+
+// In a window, with the sound library's own driver: on a machine without a sound device it
+// complains on stderr by itself; that goes into the log, the terminal keeps its one line.
+TEST_F(DesktopLogTest, AWindowedRunShowsOnlyWhereTheLogIs) {
+    const std::string missing = qtest::whyNotDrivable(program_.string());
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
+    qtest::DesktopProgram program;
+    qtest::DesktopProgram::Setup setup;
+    setup.args = {"--data-dir", data_.string()};
+    setup.environment = {{"SDL_AUDIODRIVER", "alsa"}};
+    ASSERT_TRUE(program.start(program_.string(), setup, dir_.string() + "/")) << program.log();
+    const std::string window = program.findWindow();
+    ASSERT_FALSE(window.empty()) << program.log();
+    qtest::sleepSeconds(1.0);
+    program.xdotool("key --window " + window + " Escape");
+    ASSERT_TRUE(program.waitForExit(10));
+    EXPECT_EQ(program.exitStatus(), 0);
+
+    const std::vector<std::string> terminal = linesOf(program.log());
+    ASSERT_EQ(terminal.size(), 1u) << program.log();
+    EXPECT_NE(terminal[0].find((data_ / "quennet.log").string()), std::string::npos);
+    EXPECT_NE(readText(data_ / "quennet.log").find("run started"), std::string::npos);
 }
 
 }  // namespace
