@@ -134,7 +134,9 @@ void FocusManager::focusIndex(int index) {
     hasLastCentre_ = true;
     if (!changed)
         return;
-    if (ring_)
+    // A scan step needs no swelling to be seen, and would keep the screen redrawing most of
+    // the time.
+    if (ring_ && !scanning_)
         ring_->restartPulse();
     if (shown_ && target.provider) {
         const std::string speech = target.provider->getFocusSpeech(node.get());

@@ -1,6 +1,6 @@
 // The focus ring: a thick black-yellow-black frame around the focused target, drawn by the
 // director above the whole scene. It swells and shrinks for about a second after it appears
-// or moves, then stands still, so a still screen needs no new frame.
+// or moves (not at a scan step), then stands still, so a still screen needs no new frame.
 //
 // The director calls update() in every frame it runs, without counting it as work: the ring
 // follows whatever the scene did, and asks for frames of its own (schedules, which let no host

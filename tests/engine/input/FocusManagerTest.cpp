@@ -260,11 +260,16 @@ TEST_F(FocusManagerTest, AStillRingLetsTheHostSleepAPulsingOrScanningOneDoesNot)
     stepFrames(1);
     EXPECT_EQ(focused(s), "A");
 
+    s->menu->getChildren()[1]->setVisible(true);
     focus().setScanning(true);
     stepFrames(90);
     const double wake = director->getTimeUntilNextWork();
     EXPECT_GT(wake, 0);
     EXPECT_LE(wake, engine::FocusRing::kScanWake + 1e-6) << "scanning wakes the host in time";
+    // A scan step moves the ring without a pulse: one drawn frame per step.
+    const unsigned long scanned = director->getDrawnFrameCount();
+    stepFrames(3 * 90);
+    EXPECT_EQ(director->getDrawnFrameCount(), scanned + 3);
 }
 
 // Where the focus goes ---------------------------------------------------------
