@@ -47,9 +47,18 @@ void FocusManager::refresh() {
         collect(scene);
     list_.sortInReadingOrder();
     if (scope_ != previousScope) {
+        // A popup over the same screen: the focus it leaves is where it comes back to.
+        Ptr<Node> leftBehind = std::move(beforePopup_);
+        if (scope_ != scene)
+            beforePopup_ = previousScope == scene ? focused_ : leftBehind;
         chosen_ = false;
         hasLastCentre_ = false;
         scanElapsed_ = 0;
+        const int back = scope_ == scene ? list_.indexOf(leftBehind.get()) : -1;
+        if (back >= 0) {
+            focusIndex(back);
+            chosen_ = true;
+        }
     }
     reconcile();
 }
@@ -315,6 +324,7 @@ void FocusManager::reset() {
     scope_ = nullptr;
     focused_.reset();
     hasLastCentre_ = false;
+    beforePopup_.reset();
     list_.clear();
     providers_.clear();
 }

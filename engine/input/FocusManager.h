@@ -14,7 +14,8 @@
 // Which target holds the focus: on a new screen or popup (the scope), the provider's start
 // target, kept as the start while the player has not moved (so a row that becomes tappable
 // later still gets the focus); after that, the target the player chose, or when it is gone
-// (found, hidden, covered), the one nearest to where it was.
+// (found, hidden, covered), the one nearest to where it was. When a popup closes, the focus
+// goes back to where it was on the screen below.
 #pragma once
 
 #include <vector>
@@ -92,6 +93,7 @@ class FocusManager {
     bool chosen_ = false;  // the player moved the focus in this scope
     const void* scope_ = nullptr;
     Ptr<Node> focused_;
+    Ptr<Node> beforePopup_;  // the screen's focus while a popup (a modal scope) is open
     Vec2 lastCentre_;
     bool hasLastCentre_ = false;
     FocusList list_;

@@ -298,10 +298,13 @@ TEST_F(FocusManagerTest, FocusMovesToTheNearestWhenItsTargetGoes) {
 TEST_F(FocusManagerTest, APopupTakesTheFocusAndCoversTheScreenBelow) {
     FocusScreen* s = FocusScreen::create(journal);
     s->addItem("under", Rect(100, 500, 100, 100));
+    s->addItem("beside", Rect(400, 500, 100, 100));
     s->backItem = s->addItem("under back", Rect(20, 680, 60, 60));
     engine::Scene* scene = run(s);
     focus().moveNext();
     EXPECT_EQ(focused(s), "under") << "the back item is not the first place";
+    focus().move(engine::FocusDirection::Right);
+    ASSERT_EQ(focused(s), "beside");
 
     FocusScreen* popup = FocusScreen::create(journal);
     popup->modal = true;
@@ -319,7 +322,7 @@ TEST_F(FocusManagerTest, APopupTakesTheFocusAndCoversTheScreenBelow) {
 
     popup->removeFromParent();
     stepFrames(1);
-    EXPECT_EQ(focused(s), "under");
+    EXPECT_EQ(focused(s), "beside") << "the focus goes back where the popup found it";
     (void)scene;
 }
 

@@ -98,6 +98,8 @@ TEST_F(LevelSelectFocus, ALevelByKeyOpensItsChooserAndClosingGivesTheButtonsBack
     stepFrames(1);
     EXPECT_EQ(screen->getChildByTag(LevelSelect::kPopupTag), nullptr);
     EXPECT_EQ(focus().getTargets().size(), 14) << "the buttons take taps again";
+    EXPECT_EQ(focus().getFocusedNode(), static_cast<engine::Node*>(screen->getLevelButton(8)))
+        << "the focus is back on the level that opened the chooser";
     EXPECT_EQ(focus().back(), engine::FocusBack::Tapped);
     stepFrames(1);
     EXPECT_NE(findFirst<MainMenu>(), nullptr) << "back on level select leads to the title";
