@@ -77,6 +77,12 @@ TEST_F(LevelSelectFocus, FocusScrollsTheRowUntilTheButtonShowsAndTheRowStaysTher
         for (int level = first + 4; level >= first; --level) focus().move(FocusDirection::Left);
         EXPECT_TRUE(whollyShown(screen->getLevelButton(first)));
         EXPECT_EQ(TAG_IS_TOUCH_ENABLED, 1);
+        // A finger still drags the row the keys scrolled.
+        stepSeconds(1);
+        const float before = screen->getRow(row)->getPositionX();
+        const float y = centreOf(screen->getLevelButton(first)).y;
+        drag(engine::Vec2(700, y), engine::Vec2(500, y), 10);
+        EXPECT_LT(screen->getRow(row)->getPositionX(), before - 150) << "the row did not follow";
         focus().reset();
     }
 }
