@@ -34,7 +34,19 @@ InputResult EventInput::handle(const SDL_Event& event, GameApp& app) {
 
 void EventInput::send(Phase phase, int id, float windowX, float windowY) {
     float x = 0, y = 0;
-    fit_.toLogical(windowX, windowY, x, y);
+    const bool onPicture = fit_.toLogical(windowX, windowY, x, y);
+    // A touch begun inside and moved onto a bar goes on, held at the picture's edge.
+    if (phase == Phase::Begin) {
+        if (!onPicture) {
+            onBars_.insert(id);
+            return;
+        }
+        onBars_.erase(id);
+    } else if (onBars_.count(id)) {
+        if (phase == Phase::End)
+            onBars_.erase(id);
+        return;
+    }
     const int ids[1] = {id};
     const float xs[1] = {x};
     const float ys[1] = {y};
@@ -79,6 +91,7 @@ void EventInput::enterBackground(GameApp& app) {
     state_ = AppState::Background;
     engine::View::shared().cancelAllTouches();
     fingers_.clear();
+    onBars_.clear();
     app.applicationDidEnterBackground();
 }
 

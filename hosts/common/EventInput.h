@@ -1,9 +1,12 @@
 // What every SDL host shares on the way in: the mouse and fingers become the game's touches
 // (through the canvas fit, into engine::View), and the window's hiding and showing become the
-// game's background and foreground. Keys and anything else are left to the host.
+// game's background and foreground. Keys and anything else are left to the host. A touch that
+// begins on the bars beside the picture is nobody's: the game never hears of it.
 #pragma once
 
 #include <SDL.h>
+
+#include <set>
 
 #include "hosts/common/CanvasFit.h"
 #include "hosts/common/FingerIds.h"
@@ -36,5 +39,6 @@ class EventInput {
 
     CanvasFit& fit_;
     FingerIds fingers_{kFirstFingerId};
+    std::set<int> onBars_;  // touches that began beside the picture: not the game's
     AppState state_ = AppState::Foreground;
 };
