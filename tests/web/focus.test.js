@@ -30,6 +30,14 @@ test("keys: the first shows the ring, Enter taps play, Escape goes back", async 
   await h.waitForProbe(page, "screen", onScreen("LevelSelect"));
   await page.keyboard.press("Escape");  // level select's back button
   await h.waitForProbe(page, "screen", onScreen("MainMenu"));
+  // Tab stays in the game (the page does not take it): round the title's buttons and back.
+  await page.keyboard.press("Tab");  // the sound button, after play
+  await page.keyboard.press("Enter");  // switches the music: still the title
+  await page.waitForTimeout(500);
+  assert.equal((await h.probe(page, "screen")).screen, "MainMenu", "Tab did not reach the game");
+  await page.keyboard.press("Shift+Tab");  // play again
+  await page.keyboard.press("Enter");
+  await h.waitForProbe(page, "screen", onScreen("LevelSelect"));
   await context.close();
 });
 
