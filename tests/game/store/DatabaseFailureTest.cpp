@@ -22,6 +22,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/menus/MainMenu.h"
 #include "game/store/ProgressDatabase.h"
+#include "tests/support/DatabaseLock.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -56,22 +57,18 @@ class DatabaseFailureTest : public qtest::GameFixture, public ::testing::WithPar
         seeded.open(true);
         seeded.createAndSeed();
         seeded.close();
-        return sqlite3_open(ProgressDatabase::path().c_str(), &locker_) == SQLITE_OK &&
-               sqlite3_exec(locker_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return lock_.hold();
     }
 
   protected:
     void TearDown() override {
-        if (locker_) {
-            sqlite3_exec(locker_, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(locker_);
-        }
+        lock_.release();
         GameFixture::TearDown();
         for (const std::string& dir : mounts_) umount2(dir.c_str(), MNT_DETACH);
     }
 
   private:
-    sqlite3* locker_ = nullptr;
+    qtest::DatabaseLock lock_;
     std::vector<std::string> mounts_;
 };
 
