@@ -112,13 +112,12 @@ TEST_F(DesktopKeyboardRoundTest, RoundPlayedWithKeysInTheDesktopProgramStoresThe
     }
 
     const std::string db = data + "Data.db";
-    bool stored = false;
-    for (int i = 0; i < 100 && !stored; ++i) {
-        const std::vector<StarRow> rows = starRows(db, kKeyLevel, kKeyWay);
-        stored = !rows.empty() && rows.front().star == 3;
-        if (!stored)
-            sleepSeconds(0.2);
-    }
+    const bool stored = qtest::waitUntil(
+        [&db] {
+            const std::vector<StarRow> rows = starRows(db, kKeyLevel, kKeyWay);
+            return !rows.empty() && rows.front().star == 3;
+        },
+        20);
     ASSERT_TRUE(stored) << "no star stored for level 6, pictures:\n" << program.log();
     EXPECT_EQ(starSum(db), 3);
 

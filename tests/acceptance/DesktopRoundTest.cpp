@@ -96,13 +96,12 @@ TEST_F(DesktopRoundTest, RoundClickedInTheDesktopProgramStoresTheStar) {
 
     // The results open 3.9 s after the round ends and store the star at once.
     const std::string db = data + "Data.db";
-    bool stored = false;
-    for (int i = 0; i < 100 && !stored; ++i) {
-        const std::vector<StarRow> rows = starRows(db, kLevel, kMode);
-        stored = !rows.empty() && rows.front().star == 3;
-        if (!stored)
-            sleepSeconds(0.2);
-    }
+    const bool stored = qtest::waitUntil(
+        [&db] {
+            const std::vector<StarRow> rows = starRows(db, kLevel, kMode);
+            return !rows.empty() && rows.front().star == 3;
+        },
+        20);
     const std::string log = program.log();
     EXPECT_NE(log.find("Success"), std::string::npos) << "the round did not end:\n" << log;
     ASSERT_TRUE(stored) << "no star stored for level 3, shadows:\n" << log;
