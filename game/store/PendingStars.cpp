@@ -4,6 +4,7 @@
 #include "game/store/PendingStars.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,21 @@ std::string sideFilePath() {
     return engine::FileUtils::shared().getWritablePath() + PendingStars::kFileName;
 }
 
+// Adds each valid line's claim to `stars`, keeping the higher of two.
+void parseInto(const std::string& content, std::map<std::pair<int, int>, int>& stars) {
+    std::istringstream lines(content);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int level = 0, way = 0, value = 0;
+        char extra = 0;
+        if (std::sscanf(line.c_str(), "%d %d %d %c", &level, &way, &value, &extra) != 3 ||
+            !validPair(level, way) || value < 1 || value > 3)
+            continue;
+        int& slot = stars[{level, way}];
+        slot = std::max(slot, value);
+    }
+}
+
 }  // namespace
 
 PendingStars& PendingStars::shared() {
@@ -35,10 +51,9 @@ void PendingStars::keep(int level, int way, int stars) {
     if (!validPair(level, way) || stars < 1 || stars > 3)
         return;
     load();
+    mergeFromFile();
     int& slot = stars_[{level, way}];
-    if (slot >= stars)
-        return;
-    slot = stars;
+    slot = std::max(slot, stars);
     save();
 }
 
@@ -50,10 +65,10 @@ int PendingStars::starFor(int level, int way) const {
 
 void PendingStars::settle(int level, int way, int stars) {
     load();
+    mergeFromFile();
     auto it = stars_.find({level, way});
-    if (it == stars_.end() || it->second > stars)
-        return;
-    stars_.erase(it);
+    if (it != stars_.end() && it->second <= stars)
+        stars_.erase(it);
     save();
 }
 
@@ -102,18 +117,16 @@ void PendingStars::load() const {
             engine::log("%s %s; set aside as %s", kFileName, what, aside.c_str());
         return;
     }
-    std::istringstream lines(content);
-    std::string line;
-    while (std::getline(lines, line)) {
-        int level = 0, way = 0, stars = 0;
-        char extra = 0;
-        if (std::sscanf(line.c_str(), "%d %d %d %c", &level, &way, &stars, &extra) != 3 ||
-            !validPair(level, way) || stars < 1 || stars > 3)
-            continue;
-        int& slot = stars_[{level, way}];
-        if (slot < stars)
-            slot = stars;
-    }
+    parseInto(content, stars_);
+}
+
+void PendingStars::mergeFromFile() const {
+    // Another copy of the game on the same folder may have added claims since: they are kept
+    // too (a claim never lowers a star, so taking one more is safe).
+    std::string content;
+    if (engine::FileUtils::readRegularFile(loadedFrom_, kMaxFileBytes, content) ==
+        engine::FileUtils::ReadStatus::Read)
+        parseInto(content, stars_);
 }
 
 void PendingStars::save() const {

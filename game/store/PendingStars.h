@@ -3,7 +3,9 @@
 // writable directory, "PendingStars.txt", until a database user writes them.
 //
 // A pending star is only a claim: the writer re-reads the table first and writes it only when
-// it is higher than what is stored then, so it can never lower a star earned meanwhile.
+// it is higher than what is stored then, so it can never lower a star earned meanwhile. So
+// two copies of the game on one folder merge their claims in the side file rather than
+// write over each other's.
 #pragma once
 
 #include <map>
@@ -38,6 +40,7 @@ class PendingStars {
   private:
     PendingStars() = default;
     void load() const;
+    void mergeFromFile() const;
     void save() const;
 
     mutable std::map<std::pair<int, int>, int> stars_;
