@@ -65,10 +65,14 @@ void addTargets(std::ostringstream& out, engine::Node* screen, RingAlert* popup)
             addTarget(out, ("level" + std::to_string(level)).c_str(), levels->getLevelButton(level),
                       first);
     } else if (auto* play = dynamic_cast<PlayScreen*>(screen)) {
-        for (int k = 1; k <= 6; ++k)
+        for (int k = 1; k <= PlayScreen::kWantedCount; ++k)
             if (!play->isAccepted(k))
                 addTarget(out, ("wanted" + std::to_string(k)).c_str(),
                           play->getSlot(k).object.get(), first);
+        // Every object still in the scene, wanted or not (a tap elsewhere is a wrong tap).
+        for (int k = 1; k <= PlayScreen::kSlotCount; ++k)
+            addTarget(out, ("object" + std::to_string(k)).c_str(), play->getSlot(k).object.get(),
+                      first);
     }
     out << "}";
 }

@@ -14,6 +14,7 @@ const TYPES = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".txt": "text/plain; charset=utf-8",
 };
 
 class SiteServer {
@@ -40,7 +41,7 @@ class SiteServer {
       }
       res.writeHead(200, {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-cache",
+        "Cache-Control": "no-store",
       });
       res.end(body);
     });

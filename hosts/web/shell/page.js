@@ -1,5 +1,6 @@
 // The page around the game: the loading bar, a plain message instead of a blank page when
-// the browser lacks something or a file fails, and the full-screen button.
+// the browser lacks something or a file fails, the full-screen button, the grown-up gate
+// before sharing and the service worker that keeps the game for offline play.
 (function () {
   "use strict";
   var loading = document.getElementById("loading");
@@ -62,15 +63,68 @@
       window.quennetFirstFrameAt = performance.now();
     },
     onAbort: function () { fail("The game stopped unexpectedly. Please reload the page."); },
-    onShareRequest: function (method) {
-      if (window.quennetShare) window.quennetShare(method);
-    }
+    onShareRequest: function (method) { window.quennetShare(method); }
   };
 
   fullscreen.addEventListener("click", function () {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen().catch(function () {});
   });
+
+  // Sharing (the title's two share buttons): only where the browser can share, and only after
+  // a grown-up held the gate's button for three seconds. A tap, or letting go early, does
+  // nothing; the gate never opens a share by itself.
+  var gate = document.getElementById("gate");
+  var hold = document.getElementById("gate-hold");
+  var holdMs = 3000;
+  var holdTimer = null;
+  var pendingShare = null;
+  function release() {
+    if (holdTimer !== null) clearTimeout(holdTimer);
+    holdTimer = null;
+    hold.classList.remove("holding");
+  }
+  function closeGate() {
+    release();
+    gate.hidden = true;
+    pendingShare = null;
+  }
+  hold.addEventListener("pointerdown", function (event) {
+    event.preventDefault();
+    release();
+    hold.classList.add("holding");
+    holdTimer = setTimeout(function () {
+      var method = pendingShare;
+      closeGate();
+      navigator.share({
+        title: "quennet",
+        text: "A seek-and-find picture game for young children.",
+        url: location.href.split("?")[0].split("#")[0]
+      }).catch(function () {});
+      window.quennetShared = (window.quennetShared || 0) + 1;
+      window.quennetSharedLast = method;
+    }, holdMs);
+  });
+  ["pointerup", "pointerleave", "pointercancel"].forEach(function (name) {
+    hold.addEventListener(name, release);
+  });
+  document.getElementById("gate-close").addEventListener("click", closeGate);
+  window.quennetShare = function (method) {
+    if (typeof navigator.share !== "function") return;  // nothing visible without Web Share
+    pendingShare = method;
+    release();
+    gate.hidden = false;
+  };
+
+  // Offline after the first visit, and installable. The browser itself checks the worker
+  // for a new build when the page is opened.
+  if ("serviceWorker" in navigator) {
+    window.addEventListener("load", function () {
+      navigator.serviceWorker.register("sw.js").catch(function (e) {
+        console.log("quennet: no offline copy: " + e);
+      });
+    });
+  }
 
   var script = document.createElement("script");
   script.src = "quennet.js";

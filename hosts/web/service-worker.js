@@ -1,0 +1,34 @@
+// The service worker: keeps every file of this build in a cache of its own, so the game starts
+// with no network after the first visit. A new build has a new cache name (its files' hash,
+// written in by scripts/web/stamp-site.js); the old caches are dropped when it takes over.
+/* eslint-env serviceworker */
+"use strict";
+const CACHE = "quennet-@VERSION@";
+const FILES = @FILES@;
+
+self.addEventListener("install", (event) => {
+  event.waitUntil(
+    caches.open(CACHE)
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" }))))
+      .then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(
+    caches.keys()
+      .then((names) => Promise.all(names
+        .filter((n) => n.startsWith("quennet-") && n !== CACHE)
+        .map((n) => caches.delete(n))))
+      .then(() => self.clients.claim()));
+});
+
+// This build's files from the cache; anything else (there is nothing else) from the network.
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  const key = request.mode === "navigate" ? "./" : request;
+  event.respondWith(
+    caches.open(CACHE)
+      .then((cache) => cache.match(key, { ignoreSearch: true }))
+      .then((hit) => hit || fetch(request)));
+});

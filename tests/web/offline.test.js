@@ -1,0 +1,111 @@
+// Offline: after the first visit the service worker has the game; with the web server
+// stopped (which a browser's offline switch would not prove for the worker's own fetches) the
+// page still starts and plays. Each build's worker has a cache of its own and drops the old.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const { execFileSync } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const h = require("./support/harness.js");
+const r = require("./support/round.js");
+
+let browser;
+before(async () => {
+  browser = await h.launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+async function cacheNames(page) {
+  return page.evaluate(() => caches.keys());
+}
+
+async function waitForWorker(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
+                                   navigator.serviceWorker.ready, null, { timeout: 15000 });
+}
+
+test("with the server stopped, the game starts from the service worker and plays", async () => {
+  const server = await h.startSite();
+  const context = await h.newContext(browser);
+  const page = await context.newPage();
+  await h.openGame(page, server.url());
+  await waitForWorker(page);
+  const version = fs.readFileSync(path.join(h.SITE, "version.txt"), "utf8").trim();
+  assert.deepEqual(await cacheNames(page), ["quennet-" + version]);
+
+  await server.stop();
+  await assert.rejects(fetch(server.url()), "the server is still up");
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  await page.reload();
+  await h.waitForPlaying(page);
+  await r.screenIs(page, (s) => s.screen === "MainMenu");
+  await r.tap(page, "mouse", [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]);
+  await r.screenIs(page, (s) => s.screen === "LevelSelect");
+  await page.waitForTimeout(r.SETTLE_MS);
+  const levels = await r.screenIs(page, (s) => s.targets.level2);
+  await r.tap(page, "mouse", levels.targets.level2);
+  await r.screenIs(page, (s) => s.popup === "chooser");
+  assert.deepEqual(log.filter((l) => /Failed to load|ERR_/.test(l)), []);
+  await context.close();
+});
+
+test("the worker drops the caches of earlier builds and keeps its own files", async () => {
+  const server = await h.startSite();
+  const context = await h.newContext(browser);
+  const page = await context.newPage();
+  // Before the first start of this build: an earlier build's cache and somebody else's.
+  await page.goto(server.url() + "version.txt");
+  await page.evaluate(async () => {
+    await (await caches.open("quennet-0123456789abcdef")).put("page.css", new Response("old"));
+    await caches.open("another-app");
+  });
+  await h.openGame(page, server.url());
+  await waitForWorker(page);
+  const version = fs.readFileSync(path.join(h.SITE, "version.txt"), "utf8").trim();
+  const until = Date.now() + 10000;
+  let names = await cacheNames(page);
+  while (names.includes("quennet-0123456789abcdef") && Date.now() < until) {
+    await page.waitForTimeout(200);
+    names = await cacheNames(page);
+  }
+  assert.deepEqual(names.sort(), ["another-app", "quennet-" + version]);
+  const cached = await page.evaluate(async (name) => {
+    const cache = await caches.open(name);
+    return (await cache.keys()).map((r) => new URL(r.url).pathname).sort();
+  }, "quennet-" + version);
+  for (const file of ["/", "/index.html", "/page.js", "/quennet.js", "/quennet.wasm", "/quennet.data",
+                      "/manifest.webmanifest", "/icon-256.png"])
+    assert.ok(cached.includes(file), `${file} is not kept for offline play`);
+  await context.close();
+  await server.stop();
+});
+
+test("each build names its cache after its files", () => {
+  const root = path.resolve(__dirname, "../..");
+  const stamp = (dir) => {
+    execFileSync("node", [path.join(root, "scripts/web/stamp-site.js"), dir,
+                          path.join(root, "hosts/web/service-worker.js")]);
+    return fs.readFileSync(path.join(dir, "version.txt"), "utf8").trim();
+  };
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quennet-web-site-"));
+  try {
+    fs.writeFileSync(path.join(dir, "index.html"), "<p>a</p>");
+    fs.writeFileSync(path.join(dir, "quennet.js"), "1");
+    const first = stamp(dir);
+    assert.equal(stamp(dir), first, "the same files, the same name");
+    fs.writeFileSync(path.join(dir, "quennet.js"), "2");
+    const second = stamp(dir);
+    assert.notEqual(second, first, "a changed file, a new name");
+    const worker = fs.readFileSync(path.join(dir, "sw.js"), "utf8");
+    assert.match(worker, new RegExp(`"quennet-${second}"`));
+    assert.match(worker, /\["\.\/","quennet\.js","index\.html"\]/);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -1,0 +1,72 @@
+// A whole round by mouse clicks; the stars reach IndexedDB before the results popup closes;
+// a reload keeps the stars and the music setting, read back through the game.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const h = require("./support/harness.js");
+const r = require("./support/round.js");
+
+let browser;
+let server;
+before(async () => {
+  browser = await h.launchBrowser();
+  server = await h.startSite();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+async function goToLevelSelect(page) {
+  await r.screenIs(page, (s) => s.screen === "MainMenu");
+  await r.tap(page, "mouse", [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]);
+  await r.screenIs(page, (s) => s.screen === "LevelSelect");
+  return h.probe(page, "stars");
+}
+
+test("a round by clicks: its stars show on level select and are stored before the results close", async () => {
+  const context = await h.newContext(browser);
+  const page = await context.newPage();
+  await h.openGame(page, server.url());
+  let storedWhileOpen = null;
+  const round = await r.playRound(page, {
+    level: 3,
+    way: "shadows",
+    onResults: async () => {
+      await page.evaluate(() => window.Module.whenStored());
+      storedWhileOpen = (await h.probe(page, "screen")).popup === "results";
+      // A second page of the same site reads IndexedDB as it is now, with the popup still up.
+      const second = await context.newPage();
+      await h.openGame(second, server.url());
+      storedWhileOpen = storedWhileOpen && r.starOf(await goToLevelSelect(second), 3, 2) === 3;
+      await second.close();
+    },
+  });
+  assert.equal(round.results.wrongObjects, 0);
+  assert.equal(r.starOf(round.stars, 3, 2), 3, "three stars for a round without a wrong tap");
+  assert.equal(round.stars.filter((v) => v !== 0).length, 1, "stars only where the round was played");
+  assert.equal(storedWhileOpen, true, "the stars were not in IndexedDB while the results showed");
+  await context.close();
+});
+
+test("a reload keeps the stars and the music setting", async () => {
+  const context = await h.newContext(browser);
+  const page = await context.newPage();
+  await h.openGame(page, server.url());
+  const fresh = await h.probe(page, "screen");
+  assert.equal(fresh.soundPicture, "Sound off.png", "a first visit starts with the music off");
+  assert.equal(await h.probe(page, "setting:SoundOn"), false);
+  await r.tap(page, "mouse", [r.SOUND_BUTTON.x, r.SOUND_BUTTON.y]);
+  await r.screenIs(page, (s) => s.soundPicture === "Sound on.png" && s.music);
+  const round = await r.playRound(page, { level: 1, way: "pictures" });
+  await page.evaluate(() => window.Module.whenStored());
+
+  await page.reload();
+  await h.waitForPlaying(page);
+  const title = await r.screenIs(page, (s) => s.screen === "MainMenu");
+  assert.equal(title.soundPicture, "Sound on.png");
+  assert.equal(title.music, true, "the title music plays again after the reload");
+  assert.equal(await h.probe(page, "setting:SoundOn"), true);
+  assert.deepEqual(await goToLevelSelect(page), round.stars);
+  await context.close();
+});

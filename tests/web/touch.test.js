@@ -1,0 +1,57 @@
+// Touch input: a whole round by touchscreen taps plays as well as the mouse, and one tap
+// counts once (no second, synthesized mouse click behind it).
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const h = require("./support/harness.js");
+const r = require("./support/round.js");
+
+let browser;
+let server;
+before(async () => {
+  browser = await h.launchBrowser();
+  server = await h.startSite();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// A place in the scene at least `clear` pixels from every object's centre.
+function emptySpot(targets, clear = 130) {
+  const objects = Object.entries(targets).filter(([k]) => k.startsWith("object")).map(([, v]) => v);
+  for (let y = 200; y <= 520; y += 40)
+    for (let x = 160; x <= 860; x += 40)
+      if (objects.every(([ox, oy]) => Math.hypot(ox - x, oy - y) >= clear)) return [x, y];
+  return null;
+}
+
+test("a round by touch taps, where one tap is one tap", async () => {
+  const context = await h.newContext(browser, { hasTouch: true });
+  const page = await context.newPage();
+  await h.openGame(page, server.url());
+
+  // A toggle shows a doubled tap at once: twice would switch the music back off.
+  await r.tap(page, "touch", [r.SOUND_BUTTON.x, r.SOUND_BUTTON.y]);
+  await page.waitForTimeout(500);
+  assert.equal(await h.probe(page, "setting:SoundOn"), true, "one tap did not switch once");
+
+  let wrongAfterOneTap = null;
+  const round = await r.playRound(page, {
+    input: "touch",
+    level: 7,
+    way: "reading",
+    beforeFinding: async () => {
+      const play = await h.probe(page, "screen");
+      const spot = emptySpot(play.targets);
+      assert.ok(spot, "no empty place in the scene");
+      await r.tap(page, "touch", spot);
+      await page.waitForTimeout(500);
+      wrongAfterOneTap = (await h.probe(page, "screen")).wrongObjects;
+    },
+  });
+  assert.equal(wrongAfterOneTap, 1, "one tap on an empty place counts one wrong tap");
+  assert.equal(round.results.wrongObjects, 1, "the six objects were found without stray taps");
+  assert.ok(r.starOf(round.stars, 7, 3) >= 1);
+  await context.close();
+});
