@@ -43,12 +43,15 @@ function idbfs(page, action, name, bytes) {
 
 test("a damaged Data.db in IndexedDB is set aside and the game plays", async () => {
   const context = await h.newContext(browser);
-  const page = await context.newPage();
+  let page = await context.newPage();
   await h.openGame(page, server.url());
   await page.evaluate(() => window.Module.whenStored());
   assert.ok((await idbfs(page, "list")).includes("/data/Data.db"));
 
-  // Not a database: a header that is almost SQLite's, then noise.
+  // Not a database: a header that is almost SQLite's, then noise. Written from another page
+  // once the game's page is closed, so no write-back of the game's can land after it.
+  await page.close();
+  page = await context.newPage();
   await page.goto(server.url() + "version.txt");
   const header = Array.from(Buffer.from("SQLite format 2\0"));
   const noise = Array.from({ length: 8192 }, (_, i) => (i * 7919 + 13) % 251);
