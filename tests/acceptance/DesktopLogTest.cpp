@@ -171,15 +171,21 @@ TEST_F(DesktopLogTest, AWindowedRunShowsOnlyWhereTheLogIs) {
     ASSERT_TRUE(program.start(program_.string(), setup, dir_.string() + "/")) << program.log();
     const std::string window = program.findWindow();
     ASSERT_FALSE(window.empty()) << program.log();
-    qtest::sleepSeconds(1.0);
-    program.xdotool("key --window " + window + " Escape");
-    ASSERT_TRUE(program.waitForExit(10));
+    // The title screen is up once it has asked for its interstitial; then Escape quits (a key
+    // pressed while the window is still being set up can be lost, so it is pressed again).
+    const fs::path log = data_ / "quennet.log";
+    qtest::waitUntil([&] { return readText(log).find("showInterStitial") != std::string::npos; });
+    for (int i = 0; i < 3 && !program.hasExited(); ++i) {
+        program.xdotool("key --window " + window + " Escape");
+        program.waitForExit(5);
+    }
+    ASSERT_TRUE(program.hasExited()) << readText(log);
     EXPECT_EQ(program.exitStatus(), 0);
 
     const std::vector<std::string> terminal = linesOf(program.log());
     ASSERT_EQ(terminal.size(), 1u) << program.log();
     EXPECT_NE(terminal[0].find((data_ / "quennet.log").string()), std::string::npos);
-    EXPECT_NE(readText(data_ / "quennet.log").find("run started"), std::string::npos);
+    EXPECT_NE(readText(log).find("run started"), std::string::npos);
 }
 
 }  // namespace
