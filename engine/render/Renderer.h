@@ -20,11 +20,19 @@ namespace engine {
 
 // The window can be resized and is drawn at the display's full density; the frame itself
 // stays width x height and is shown scaled into the present area (setPresentArea).
+// Which SDL renderer draws into a window. Auto: the GPU's, unless there is no GPU or its
+// driver is a software rasteriser, then SDL's own software renderer (no GL context at all).
+enum class RendererChoice { Auto, Software, Gpu };
+
 struct WindowOptions {
     std::string title = "quennet";
     int width = 1024;
     int height = 768;
     bool fullscreen = false;  // the window covers the display; the frame keeps its size
+    RendererChoice renderer = RendererChoice::Auto;
+    // Where Auto remembers that the GPU's driver turned out to be a software rasteriser, so
+    // later starts skip the GL context ("" remembers nothing).
+    std::string rendererMemoryPath;
 };
 
 class Renderer {

@@ -28,6 +28,7 @@ void printUsage(FILE* out) {
                  "               [--seed N] [--headless [--frames N] [--screenshot FILE]]\n"
                  "               [--autoplay [--rounds N]] [--verbose]\n"
                  "               [--scan [--scan-interval MS]]\n"
+                 "               [--renderer auto|software|gpu] [--always-draw]\n"
                  "  --autoplay plays rounds by itself, at a child's pace (demos, soak runs).\n"
                  "  Arrows, Tab, Enter/Space and Escape/Backspace play without a mouse; so does\n"
                  "  a game controller. --scan moves the focus by itself every 1.5 s (or MS) and\n"
@@ -36,13 +37,15 @@ void printUsage(FILE* out) {
                  "  fullscreen; F12 saves a screenshot to the pictures folder\n"
                  "  (XDG_PICTURES_DIR), else the home folder.\n"
                  "  The log is quennet.log in the data dir; --verbose also prints it here.\n"
-                 "  --quit-after-first-frame logs when the first frame was shown, then quits.\n");
+                 "  --quit-after-first-frame logs when the first frame was shown, then quits.\n"
+                 "  --renderer: auto (the default) draws on the GPU where there is one, else in\n"
+                 "  software; --always-draw draws every frame even when nothing changed.\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
-    static const char* const kWithValue[] = {"--rounds", "--size",         "--frames",
-                                             "--seed",   "--screenshot",   "--data-dir",
-                                             "--assets", "--scan-interval"};
+    static const char* const kWithValue[] = {"--rounds", "--size",          "--frames",
+                                             "--seed",   "--screenshot",    "--data-dir",
+                                             "--assets", "--scan-interval", "--renderer"};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = nullptr;
@@ -70,6 +73,20 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 return false;
             }
             options.scanIntervalMs = int(number);
+        } else if (arg == "--always-draw") {
+            options.alwaysDraw = true;
+        } else if (arg == "--renderer") {
+            const std::string name = value;
+            if (name == "auto") {
+                options.renderer = engine::RendererChoice::Auto;
+            } else if (name == "software") {
+                options.renderer = engine::RendererChoice::Software;
+            } else if (name == "gpu") {
+                options.renderer = engine::RendererChoice::Gpu;
+            } else {
+                std::fprintf(stderr, "quennet: --renderer wants auto, software or gpu\n");
+                return false;
+            }
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--autoplay") {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/render/Renderer.h"
+
 struct Options {
     int width = 1024;
     int height = 768;
@@ -24,6 +26,10 @@ struct Options {
     bool quitAfterFirstFrame = false;
     bool scan = false;  // one-switch play: the focus moves on by itself
     int scanIntervalMs = 1500;
+    // Draws and presents every frame at a steady 60 Hz, as before frames were drawn only on
+    // change (for measuring the two against each other).
+    bool alwaysDraw = false;
+    engine::RendererChoice renderer = engine::RendererChoice::Auto;
 };
 
 void printUsage(FILE* out);

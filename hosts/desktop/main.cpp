@@ -29,6 +29,7 @@
 #include "hosts/desktop/Autoplay.h"
 #include "hosts/desktop/DesktopLog.h"
 #include "hosts/desktop/DesktopSharing.h"
+#include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/Options.h"
 #include "hosts/desktop/WindowHost.h"
 
@@ -160,38 +161,56 @@ int runWindow(const Options& options, DesktopLog& log) {
     FrameStep frame;
 
     Autoplay autoplay(options.seeded ? options.seed : uint32_t(std::time(nullptr)));
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
+    engine::Director* director = engine::Director::getInstance();
+    if (options.alwaysDraw)
+        director->setDrawPolicy(engine::DrawPolicy::EveryFrame);
+    FramePacer pacer(FrameStep::kLongestFrame);
+    // Autoplay taps on its own clock and the old behaviour ran every frame: both keep 60 Hz.
+    pacer.setPace(options.autoplay || options.alwaysDraw ? Pace::Steady : Pace::Idle);
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    const auto clock = [ticksPerSecond] {
+        return double(SDL_GetPerformanceCounter()) / ticksPerSecond;
+    };
     bool running = true;
-    while (running) {
-        // Input ---------------------------------------------
-        SDL_Event event;
-        if (host.isInBackground() && SDL_WaitEventTimeout(&event, 100))
-            running = host.handle(event, *app);
-        while (running && SDL_PollEvent(&event)) running = host.handle(event, *app);
-        if (!running)
-            break;
-
-        // Update (and Draw, inside the director's frame) ------
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = double(now - last) / double(ticksPerSecond);
-        last = now;
+    bool shown = false;
+    // One frame up to `now`: input already handled, the scheduler, actions, drawing if needed.
+    const auto runFrame = [&](double now) {
+        const double dt = now - pacer.getLastFrame();
         if (options.autoplay && !host.isInBackground()) {
             autoplay.step(dt < FrameStep::kLongestFrame ? dt : FrameStep::kLongestFrame);
             if (options.rounds > 0 && autoplay.getFinishedRounds() >= options.rounds)
-                break;
+                running = false;
         }
         frame.run(dt);
-        if (options.quitAfterFirstFrame) {
-            reportFirstFrame();
-            break;
+        pacer.frameRan(now, frame.getInterval(), director->getTimeUntilNextWork());
+        if (!shown && director->getDrawnFrameCount() > 0) {
+            shown = true;
+            if (options.quitAfterFirstFrame) {
+                reportFirstFrame();
+                running = false;
+            }
         }
+    };
+    pacer.start(clock());
+    while (running) {
+        // Input: wait for it until the next frame is due ------
+        // The loop sleeps here, never in the frame step (the browser's loop cannot).
+        while (running && !pacer.isDue(clock())) {
+            SDL_Event event;
+            if (!SDL_WaitEventTimeout(&event, pacer.getWaitMilliseconds(clock())))
+                continue;
+            const double now = clock();
+            if (pacer.needsCatchUp(now))
+                runFrame(now);  // timers the input starts count from now, not the last frame
+            running = running && host.handle(event, *app);
+            while (running && SDL_PollEvent(&event)) running = host.handle(event, *app);
+            pacer.inputArrived();
+        }
+        if (!running)
+            break;
 
-        // Pace ------------------------------------------------
-        const double interval = frame.getInterval();
-        const double spent = double(SDL_GetPerformanceCounter() - now) / double(ticksPerSecond);
-        if (spent < interval)
-            SDL_Delay(Uint32((interval - spent) * 1000.0));
+        // Update and Draw (inside the director's frame) ------
+        runFrame(clock());
     }
 
     // Shutdown -------------------------------------------
