@@ -9,9 +9,13 @@
 // depend on whether its files are installed; only the backend call is skipped.
 #include "engine/audio/AudioEngine.h"
 
+#include <chrono>
+
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/null/NullAudioBackend.h"
+#include "engine/audio/pending/PendingAudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
@@ -23,7 +27,10 @@ AudioEngine& AudioEngine::shared() {
 }
 
 AudioEngine::AudioEngine() = default;
-AudioEngine::~AudioEngine() = default;
+AudioEngine::~AudioEngine() {
+    if (opening_.valid())
+        opening_.wait();  // the thread must not outlive the engine it reports to
+}
 
 std::string AudioEngine::resolve(const std::string& file) {
     std::string path = FileUtils::shared().fullPathForFilename(file);
@@ -118,6 +125,7 @@ void AudioEngine::stopAllEffects() {
 // Backend -----------------------------------------------------------------
 
 void AudioEngine::openDefaultBackend() {
+    adoptOpened(true);
     backend_.reset();  // close a device already open before opening it again
     std::string error;
     std::unique_ptr<AudioBackend> backend = SdlAudioBackend::open(error);
@@ -128,7 +136,47 @@ void AudioEngine::openDefaultBackend() {
     setBackend(std::move(backend));
 }
 
+void AudioEngine::openDefaultBackendInBackground(Around around) {
+    openBackendInBackground([around = std::move(around)](std::string& error) {
+        std::unique_ptr<AudioBackend> backend;
+        const auto search = [&backend, &error] { backend = SdlAudioBackend::open(error); };
+        if (around)
+            around(search);
+        else
+            search();
+        return backend;
+    });
+}
+
+void AudioEngine::openBackendInBackground(Opener opener) {
+    adoptOpened(true);
+    backend_.reset();
+    setBackend(std::make_unique<PendingAudioBackend>());
+    // Only the opening runs on the thread; every call on the backend stays on this one.
+    opening_ = std::async(std::launch::async, [opener = std::move(opener)] {
+        Opened opened;
+        opened.backend = opener(opened.error);
+        return opened;
+    });
+}
+
+void AudioEngine::adoptOpened(bool wait) {
+    if (!opening_.valid())
+        return;
+    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    Opened opened = opening_.get();
+    if (!opened.backend) {
+        log("AudioEngine: no audio device (%s); sound is off", opened.error.c_str());
+        opened.backend = std::make_unique<NullAudioBackend>();
+    }
+    if (auto* pending = dynamic_cast<PendingAudioBackend*>(backend_.get()))
+        pending->replayInto(*opened.backend, Clock::nowMicroseconds());
+    backend_ = std::move(opened.backend);
+}
+
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    adoptOpened(true);
     backend_ = std::move(backend);
     track_.clear();
     playing_ = false;
@@ -144,6 +192,7 @@ AudioBackend* AudioEngine::getBackend() {
 }
 
 void AudioEngine::reset() {
+    adoptOpened(true);
     if (backend_) {
         if (!track_.empty()) {
             backend_->stopMusic();

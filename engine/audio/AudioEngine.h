@@ -6,6 +6,8 @@
 // A file that cannot be found or decoded logs one line; the state still follows the calls.
 #pragma once
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -39,6 +41,18 @@ class AudioEngine {
     // Backend -----------------------------------------------------------
     // Opens SDL_mixer; falls back to the null backend (one log line) without a device.
     void openDefaultBackend();
+    // The same on a thread of its own, so the device search does not hold up the first frame.
+    // Until update() finds it done, calls are kept and then replayed in order (see
+    // PendingAudioBackend); the state above follows the calls all along.
+    // `around`, when given, runs the search on that thread (a host catching what the sound
+    // libraries print).
+    using Around = std::function<void(const std::function<void()>& search)>;
+    void openDefaultBackendInBackground(Around around = nullptr);
+    using Opener = std::function<std::unique_ptr<AudioBackend>(std::string& error)>;
+    void openBackendInBackground(Opener opener);
+    bool isOpening() const { return opening_.valid(); }
+    // Once a frame: takes the backend opened in the background when it is ready.
+    void update() { adoptOpened(false); }
     void setBackend(std::unique_ptr<AudioBackend> backend);  // resets the state
     AudioBackend* getBackend();  // never null: a null backend is made on first use
     void reset();                // stops everything, forgets the state (tests)
@@ -48,8 +62,15 @@ class AudioEngine {
     ~AudioEngine();
     // Full path of a sound, or "" after logging (once per name) that it is missing.
     std::string resolve(const std::string& file);
+    // Puts the backend opened in the background in place (waiting for it if `wait`).
+    void adoptOpened(bool wait);
+    struct Opened {
+        std::unique_ptr<AudioBackend> backend;
+        std::string error;
+    };
 
     std::unique_ptr<AudioBackend> backend_;
+    std::future<Opened> opening_;
     std::string track_;
     bool playing_ = false;
     bool paused_ = false;

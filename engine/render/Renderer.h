@@ -33,6 +33,8 @@ struct WindowOptions {
     // Where Auto remembers that the GPU's driver turned out to be a software rasteriser, so
     // later starts skip the GL context ("" remembers nothing).
     std::string rendererMemoryPath;
+    // Where GPU render nodes (renderD*) would be.
+    std::string renderNodeFolder = "/dev/dri";
 };
 
 class Renderer {

@@ -1,6 +1,7 @@
 // The shared frame step.
 #include "hosts/common/FrameStep.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 
 double FrameStep::run(double seconds) {
@@ -8,6 +9,8 @@ double FrameStep::run(double seconds) {
         seconds = 0;
     if (seconds > kLongestFrame)
         seconds = kLongestFrame;
+    // A sound device opened in the background takes over the calls kept meanwhile.
+    engine::AudioEngine::shared().update();
     engine::Director::getInstance()->mainLoop(float(seconds));
     return seconds;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -147,13 +148,21 @@ int runWindow(const Options& options, DesktopLog& log) {
     window.width = options.width;
     window.height = options.height;
     window.fullscreen = options.fullscreen;
+    window.renderer = options.renderer;
+    window.rendererMemoryPath = engine::FileUtils::shared().getWritablePath() + "renderer.txt";
+    // Containers may mount the GPU's device nodes elsewhere.
+    if (const char* nodes = std::getenv("QUENNET_RENDER_NODES"))
+        window.renderNodeFolder = nodes;
     std::unique_ptr<engine::Renderer> renderer;
     log.quietly([&] { renderer = engine::Renderer::createWindow(window); });
     if (!renderer) {
         log.fatal("no window could be opened (see %s); try --headless", log.getPath().c_str());
         return 1;
     }
-    log.quietly([] { engine::AudioEngine::shared().openDefaultBackend(); });
+    // The device search may take a tenth of a second: not before the first frame. What the
+    // sound libraries print meanwhile goes to the log, as when it was opened here.
+    engine::AudioEngine::shared().openDefaultBackendInBackground(
+        [&log](const std::function<void()>& search) { log.quietly(search); });
     DesktopSharing sharing;  // no ads; shares behind the grown-up gate, by mail
     std::unique_ptr<GameApp> app = launchGame(renderer.get(), renderer->getOutputSize());
     applyScan(options);
@@ -164,7 +173,8 @@ int runWindow(const Options& options, DesktopLog& log) {
     engine::Director* director = engine::Director::getInstance();
     if (options.alwaysDraw)
         director->setDrawPolicy(engine::DrawPolicy::EveryFrame);
-    FramePacer pacer(FrameStep::kLongestFrame);
+    // Sleeps stay well inside the step's clamp, so a late wake-up loses no game time.
+    FramePacer pacer(FrameStep::kLongestFrame / 2);
     // Autoplay taps on its own clock and the old behaviour ran every frame: both keep 60 Hz.
     pacer.setPace(options.autoplay || options.alwaysDraw ? Pace::Steady : Pace::Idle);
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/PictureHeader.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/sdl/RendererPicker.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -139,21 +140,10 @@ std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options) {
     const int height = std::max(1, options.height);
     int windowWidth = width, windowHeight = height;
     fitToDisplay(windowWidth, windowHeight);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight, flags);
-    if (!window) {
-        log("Renderer: cannot open a window: %s", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
-    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        log("Renderer: cannot draw into the window: %s", SDL_GetError());
-        SDL_DestroyWindow(window);
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (!sdl::RendererPicker::open(options, flags, windowWidth, windowHeight, window, renderer)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
