@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "engine/audio/AudioEngine.h"
@@ -238,6 +239,12 @@ int runWindow(const Options& options, DesktopLog& log) {
 
 int main(int argc, char** argv) {
     gMainMicros = monotonicMicros();
+#ifdef __GLIBC__
+    // Large blocks (decoded pictures, SDL's temporary surfaces) come from and go back to the
+    // system. glibc's own threshold slides up after the first big free, and the holes such
+    // blocks then leave in the heap kept the resident size growing, round after round.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Options options;
     if (!parseOptions(argc, argv, options)) {
         printUsage(stderr);
