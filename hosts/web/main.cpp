@@ -52,6 +52,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quennet_probe(const char* question) 
 
 namespace {
 
+// What the director's frames cost, for the figures (quennet_frame_cost).
+double frameMilliseconds = 0;
+int framesMeasured = 0;
+
+}  // namespace
+
+// Mean wall time of one director frame in ms since the last call that passed `reset`.
+extern "C" EMSCRIPTEN_KEEPALIVE double quennet_frame_cost(int reset) {
+    const double mean = framesMeasured > 0 ? frameMilliseconds / framesMeasured : 0;
+    if (reset) {
+        frameMilliseconds = 0;
+        framesMeasured = 0;
+    }
+    return mean;
+}
+
+namespace {
+
 // The screens are built once for the desktop's default size; the page scales the canvas.
 const engine::Size kLogicalSize(1024, 768);
 
@@ -83,7 +101,10 @@ void tick() {
     game.lastSeconds = now;
     if (game.input->isInBackground())
         return;
+    const double started = emscripten_get_now();
     game.frame.run(dt);
+    frameMilliseconds += emscripten_get_now() - started;
+    ++framesMeasured;
     if (!game.firstFrameShown) {
         game.firstFrameShown = true;
         quennet_page_first_frame();
