@@ -2,21 +2,12 @@
 // new name, one log line) and the game plays on with fresh progress. Without IndexedDB at
 // all (private windows) the game plays with its progress in memory.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const h = require("./support/harness.js");
 const r = require("./support/round.js");
 
-let browser;
-let server;
-before(async () => {
-  browser = await h.launchBrowser();
-  server = await h.startSite();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const stage = h.useBrowserAndSite();
 
 // The writable directory's files as IDBFS keeps them (database "/data", store "FILE_DATA").
 function idbfs(page, action, name, bytes) {
@@ -25,12 +16,17 @@ function idbfs(page, action, name, bytes) {
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
       const db = open.result;
-      const tx = db.transaction("FILE_DATA", action === "list" ? "readonly" : "readwrite");
+      const tx = db.transaction("FILE_DATA", action === "put" ? "readwrite" : "readonly");
       const store = tx.objectStore("FILE_DATA");
       let result = null;
       if (action === "list") {
         const keys = store.getAllKeys();
         keys.onsuccess = () => { result = keys.result; };
+      } else if (action === "head") {
+        const record = store.get("/data/" + name);
+        record.onsuccess = () => {
+          result = record.result ? Array.from(record.result.contents.slice(0, 16)) : null;
+        };
       } else {
         store.put({ timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(bytes) },
                   "/data/" + name);
@@ -42,9 +38,9 @@ function idbfs(page, action, name, bytes) {
 }
 
 test("a damaged Data.db in IndexedDB is set aside and the game plays", async () => {
-  const context = await h.newContext(browser);
+  const context = await h.newContext(stage.browser);
   let page = await context.newPage();
-  await h.openGame(page, server.url());
+  await h.openGame(page, stage.server.url());
   await page.evaluate(() => window.Module.whenStored());
   assert.ok((await idbfs(page, "list")).includes("/data/Data.db"));
 
@@ -52,12 +48,21 @@ test("a damaged Data.db in IndexedDB is set aside and the game plays", async () 
   // once the game's page is closed, so no write-back of the game's can land after it.
   await page.close();
   page = await context.newPage();
-  await page.goto(server.url() + "version.txt");
+  await page.goto(stage.server.url() + "version.txt");
   const header = Array.from(Buffer.from("SQLite format 2\0"));
   const noise = Array.from({ length: 8192 }, (_, i) => (i * 7919 + 13) % 251);
-  await idbfs(page, "put", "Data.db", header.concat(noise));
+  // The closed page's last write-back may still be on its way: put again until it stays.
+  const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+  const damaged = async () =>
+    JSON.stringify(await idbfs(page, "head", "Data.db")) === JSON.stringify(header);
+  for (let i = 0; i < 10; ++i) {
+    await idbfs(page, "put", "Data.db", header.concat(noise));
+    await pause(500);
+    if ((await damaged()) && (await pause(500), await damaged())) break;
+  }
+  assert.ok(await damaged(), "the damaged file did not stay in IndexedDB");
 
-  const log = await h.openGame(page, server.url());
+  const log = await h.openGame(page, stage.server.url());
   assert.ok(log.some((l) => /^Data\.db is damaged \(code \d+\); set aside as .*Data\.db\.damaged-\d+/.test(l)),
             "no line about the damaged file: " + log.join(" | "));
   await r.screenIs(page, (s) => s.screen === "MainMenu");
@@ -77,10 +82,10 @@ test("a damaged Data.db in IndexedDB is set aside and the game plays", async () 
 });
 
 test("without IndexedDB the game plays and says so once", async () => {
-  const context = await h.newContext(browser);
+  const context = await h.newContext(stage.browser);
   const page = await context.newPage();
   await page.addInitScript(() => { delete window.indexedDB; });
-  const log = await h.openGame(page, server.url());
+  const log = await h.openGame(page, stage.server.url());
   assert.equal(await page.evaluate(() => window.Module.isPersistent()), false);
   await r.screenIs(page, (s) => s.screen === "MainMenu");
   await r.tap(page, "mouse", [r.SOUND_BUTTON.x, r.SOUND_BUTTON.y]);

@@ -2,21 +2,12 @@
 // (bars on the free sides); clicks land through that scale, and a resize or a turn of the
 // tablet re-fits the picture while the running screen goes on.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const h = require("./support/harness.js");
 const r = require("./support/round.js");
 
-let browser;
-let server;
-before(async () => {
-  browser = await h.launchBrowser();
-  server = await h.startSite();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const stage = h.useBrowserAndSite();
 
 // A point in the game's design coordinates (origin top-left here) to the page.
 async function onCanvas(page, [x, y]) {
@@ -25,9 +16,9 @@ async function onCanvas(page, [x, y]) {
 }
 
 test("a wide window and then a tall one: letterboxed, and taps still land", async () => {
-  const context = await h.newContext(browser, { viewport: { width: 1280, height: 720 } });
+  const context = await h.newContext(stage.browser, { viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
-  await h.openGame(page, server.url());
+  await h.openGame(page, stage.server.url());
   let box = await page.locator("#canvas").boundingBox();
   assert.deepEqual([box.x, box.y, box.width, box.height], [160, 0, 960, 720]);
   await r.tap(page, "mouse", await onCanvas(page, [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]));

@@ -1,27 +1,18 @@
 // Playing the page without a mouse: keys move and tap the focus as on the desktop, and
 // ?scan=1 starts one-switch play, where the first Space already taps.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const h = require("./support/harness.js");
 
-let browser;
-let server;
-before(async () => {
-  browser = await h.launchBrowser();
-  server = await h.startSite();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const stage = h.useBrowserAndSite();
 
 const onScreen = (name) => (s) => s.screen === name;
 
 test("keys: the first shows the ring, Enter taps play, Escape goes back", async () => {
-  const context = await h.newContext(browser);
+  const context = await h.newContext(stage.browser);
   const page = await context.newPage();
-  await h.openGame(page, server.url());
+  await h.openGame(page, stage.server.url());
   await h.waitForProbe(page, "screen", (s) => s.frames >= 10);
   await page.keyboard.press("Enter");  // shows the ring on play, taps nothing
   await page.waitForTimeout(500);
@@ -42,9 +33,9 @@ test("keys: the first shows the ring, Enter taps play, Escape goes back", async 
 });
 
 test("?scan=1: the switch taps where the ring already is", async () => {
-  const context = await h.newContext(browser);
+  const context = await h.newContext(stage.browser);
   const page = await context.newPage();
-  await h.openGame(page, server.url() + "?scan=1&scan-interval=60000");
+  await h.openGame(page, stage.server.url() + "?scan=1&scan-interval=60000");
   await h.waitForProbe(page, "screen", (s) => s.frames >= 10);
   await page.keyboard.press("Space");
   await h.waitForProbe(page, "screen", onScreen("LevelSelect"));

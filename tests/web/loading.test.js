@@ -1,23 +1,14 @@
 // The page loads: the loading bar counts up while the game's files download, then the title
 // screen shows, and it looks like the desktop program's picture of the same screen.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const h = require("./support/harness.js");
 
-let browser;
-let server;
-before(async () => {
-  browser = await h.launchBrowser();
-  server = await h.startSite();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const stage = h.useBrowserAndSite();
 
 test("the loading bar counts up, then the title screen shows", async () => {
-  const context = await h.newContext(browser);
+  const context = await h.newContext(stage.browser);
   const page = await context.newPage();
   // Record every percentage the bar shows, from the very start of the page.
   await page.addInitScript(() => {
@@ -32,7 +23,7 @@ test("the loading bar counts up, then the title screen shows", async () => {
   await cdp.send("Network.emulateNetworkConditions", {
     offline: false, latency: 20, downloadThroughput: 4e6, uploadThroughput: 1e6,
   });
-  await page.goto(server.url());
+  await page.goto(stage.server.url());
   await page.waitForFunction(() => document.body.dataset.state === "loading");
   assert.equal(await page.isVisible("#loading"), true);
   await h.waitForPlaying(page);
@@ -48,9 +39,9 @@ test("the loading bar counts up, then the title screen shows", async () => {
 });
 
 test("the title screen looks as it does in the desktop program", async () => {
-  const context = await h.newContext(browser);
+  const context = await h.newContext(stage.browser);
   const page = await context.newPage();
-  await h.openGame(page, server.url());
+  await h.openGame(page, stage.server.url());
   // The same moment of the title's animations: the desktop is stepped by frames, the browser
   // runs on its clock, so wait for as many frames (60 a second in both).
   const frames = 90;
@@ -62,7 +53,7 @@ test("the title screen looks as it does in the desktop program", async () => {
     play: { x: 760, y: 550, width: 180, height: 170 },
     whole: { x: 0, y: 0, width: 1024, height: 768 },
   };
-  const result = await h.comparePictures(browser, web, h.desktopScreenshot(frames), regions);
+  const result = await h.comparePictures(stage.browser, web, h.desktopScreenshot(frames), regions);
   for (const [name, r] of Object.entries(result))
     assert.ok(r.difference < 3, `${name}: mean difference ${r.difference.toFixed(2)} of 255`);
   // And it is a picture, not a blank page that would match nothing.

@@ -1,21 +1,12 @@
 // A whole round by mouse clicks; the stars reach IndexedDB before the results popup closes;
 // a reload keeps the stars and the music setting, read back through the game.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const h = require("./support/harness.js");
 const r = require("./support/round.js");
 
-let browser;
-let server;
-before(async () => {
-  browser = await h.launchBrowser();
-  server = await h.startSite();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const stage = h.useBrowserAndSite();
 
 async function goToLevelSelect(page) {
   await r.screenIs(page, (s) => s.screen === "MainMenu");
@@ -25,9 +16,9 @@ async function goToLevelSelect(page) {
 }
 
 test("a round by clicks: its stars show on level select and are stored before the results close", async () => {
-  const context = await h.newContext(browser);
+  const context = await h.newContext(stage.browser);
   const page = await context.newPage();
-  await h.openGame(page, server.url());
+  await h.openGame(page, stage.server.url());
   let storedWhileOpen = null;
   const round = await r.playRound(page, {
     level: 3,
@@ -37,7 +28,7 @@ test("a round by clicks: its stars show on level select and are stored before th
       storedWhileOpen = (await h.probe(page, "screen")).popup === "results";
       // A second page of the same site reads IndexedDB as it is now, with the popup still up.
       const second = await context.newPage();
-      await h.openGame(second, server.url());
+      await h.openGame(second, stage.server.url());
       storedWhileOpen = storedWhileOpen && r.starOf(await goToLevelSelect(second), 3, 2) === 3;
       await second.close();
     },
@@ -50,9 +41,9 @@ test("a round by clicks: its stars show on level select and are stored before th
 });
 
 test("a reload keeps the stars and the music setting", async () => {
-  const context = await h.newContext(browser);
+  const context = await h.newContext(stage.browser);
   const page = await context.newPage();
-  await h.openGame(page, server.url());
+  await h.openGame(page, stage.server.url());
   const fresh = await h.probe(page, "screen");
   assert.equal(fresh.soundPicture, "Sound off.png", "a first visit starts with the music off");
   assert.equal(await h.probe(page, "setting:SoundOn"), false);

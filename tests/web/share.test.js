@@ -2,33 +2,24 @@
 // only holding its button for three seconds shares (through the Web Share API). A tap does
 // not; without Web Share nothing shows at all. No interstitial exists in the browser.
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const h = require("./support/harness.js");
 const r = require("./support/round.js");
 
-let browser;
-let server;
-before(async () => {
-  browser = await h.launchBrowser();
-  server = await h.startSite();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const stage = h.useBrowserAndSite();
 
 const SHARE_BUTTONS = { sharefacebook: h.pagePoint(615, 710), Sharetwitter: h.pagePoint(715, 710) };
 
 async function openWithShare(hasShare) {
-  const context = await h.newContext(browser);
+  const context = await h.newContext(stage.browser);
   const page = await context.newPage();
   await page.addInitScript((hasShare) => {
     window.shares = [];
     if (hasShare) navigator.share = (data) => { window.shares.push(data); return Promise.resolve(); };
     else delete Navigator.prototype.share;
   }, hasShare);
-  await h.openGame(page, server.url());
+  await h.openGame(page, stage.server.url());
   await r.screenIs(page, (s) => s.screen === "MainMenu");
   return { context, page };
 }
@@ -58,7 +49,7 @@ test("a tap on the gate does not share; holding it for three seconds does", asyn
     assert.equal(await page.evaluate(() => window.quennetSharedLast), method);
     assert.equal(await page.isVisible("#gate"), false);
     const [data] = await page.evaluate(() => window.shares.splice(0));
-    assert.equal(new URL(data.url).origin, new URL(server.url()).origin);
+    assert.equal(new URL(data.url).origin, new URL(stage.server.url()).origin);
   }
   await context.close();
 });

@@ -1,21 +1,12 @@
 // Touch input: a whole round by touchscreen taps plays as well as the mouse, and one tap
 // counts once (no second, synthesized mouse click behind it).
 "use strict";
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const h = require("./support/harness.js");
 const r = require("./support/round.js");
 
-let browser;
-let server;
-before(async () => {
-  browser = await h.launchBrowser();
-  server = await h.startSite();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const stage = h.useBrowserAndSite();
 
 // A place in the scene at least `clear` pixels from every object's centre.
 function emptySpot(targets, clear = 130) {
@@ -27,9 +18,9 @@ function emptySpot(targets, clear = 130) {
 }
 
 test("a round by touch taps, where one tap is one tap", async () => {
-  const context = await h.newContext(browser, { hasTouch: true });
+  const context = await h.newContext(stage.browser, { hasTouch: true });
   const page = await context.newPage();
-  await h.openGame(page, server.url());
+  await h.openGame(page, stage.server.url());
 
   // A toggle shows a doubled tap at once: twice would switch the music back off.
   await r.tap(page, "touch", [r.SOUND_BUTTON.x, r.SOUND_BUTTON.y]);

@@ -4,6 +4,7 @@
 "use strict";
 const { chromium } = require("playwright-core");
 const { execFileSync } = require("node:child_process");
+const { before, after } = require("node:test");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
@@ -19,8 +20,13 @@ async function launchBrowser() {
   return chromium.launch({
     executablePath: process.env.QUENNET_CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    // No sandbox: CI runs as root. Audio without a device; no first-gesture rule for audio.
-    args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required", "--mute-audio"],
+    // Chromium refuses its sandbox as root (CI); a user's run keeps it. Audio without a
+    // device; no first-gesture rule for audio.
+    args: [
+      ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+      "--autoplay-policy=no-user-gesture-required",
+      "--mute-audio",
+    ],
   });
 }
 
@@ -133,7 +139,21 @@ function desktopScreenshot(frames) {
   return png;
 }
 
+// One browser and one served site for the tests of a file, closed after them.
+function useBrowserAndSite() {
+  const stage = { browser: null, server: null };
+  before(async () => {
+    stage.browser = await launchBrowser();
+    stage.server = await startSite();
+  });
+  after(async () => {
+    await stage.browser?.close();
+    await stage.server?.stop();
+  });
+  return stage;
+}
+
 module.exports = {
-  SITE, VIEWPORT, launchBrowser, startSite, newContext, openGame, waitForPlaying, probe,
+  useBrowserAndSite, SITE, VIEWPORT, launchBrowser, startSite, newContext, openGame, waitForPlaying, probe,
   waitForProbe, pagePoint, comparePictures, desktopScreenshot,
 };
