@@ -31,6 +31,8 @@ class FramePacer {
     double getLastFrame() const { return lastFrame_; }
     double getDeadline() const { return deadline_; }
     bool isDue(double now) const { return now >= deadline_; }
+    // Whether the next frame is further off than one interval (the loop sleeps for input).
+    bool isSleeping() const { return deadline_ > lastFrame_ + interval_; }
     // Whole milliseconds to wait for input, rounded up (a timer is never woken early).
     int getWaitMilliseconds(double now) const;
     // Input arrived at `now` after the loop slept past the time a frame would have run: the

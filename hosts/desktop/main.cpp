@@ -208,6 +208,13 @@ int runWindow(const Options& options, DesktopLog& log) {
         // The loop sleeps here, never in the frame step (the browser's loop cannot).
         while (running && !pacer.isDue(clock())) {
             SDL_Event event;
+            if (!pacer.isSleeping()) {
+                // The next frame is due within an interval: sleep through, input waits for it
+                // as it always did (SDL's wait polls every millisecond once controllers are on).
+                SDL_Delay(Uint32(pacer.getWaitMilliseconds(clock())));
+                while (running && SDL_PollEvent(&event)) running = host.handle(event, *app);
+                continue;
+            }
             if (!SDL_WaitEventTimeout(&event, pacer.getWaitMilliseconds(clock())))
                 continue;
             const double now = clock();

@@ -42,6 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"steadyWithATimer", Pace::Steady, 0.1, kFrame}),
     [](const ::testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
+TEST(FramePacerTest, SleepsOnlyWhenTheNextFrameIsFurtherOffThanAnInterval) {
+    FramePacer pacer(kLongest);
+    pacer.frameRan(1.0, kFrame, 0);
+    EXPECT_FALSE(pacer.isSleeping());
+    pacer.frameRan(2.0, kFrame, 0.1);
+    EXPECT_TRUE(pacer.isSleeping());
+    pacer.inputArrived();
+    EXPECT_FALSE(pacer.isSleeping()) << "input brings the next frame in";
+}
+
 TEST(FramePacerTest, TheFirstFrameIsDueAtOnce) {
     FramePacer pacer(kLongest);
     pacer.start(3.0);
