@@ -299,7 +299,7 @@ def check_with_server(program_path, assets, work):
             return moment
 
         switched_off = press(SOUND_BUTTON)
-        time.sleep(1.5)
+        time.sleep(2.0)
         played = press(PLAY_BUTTON)
         time.sleep(2.0)
         quit_program(session, program, window)
@@ -315,7 +315,8 @@ def check_with_server(program_path, assets, work):
     music = expect_audible("title music", recording, heard, minimised)
     expect_silent("music while minimised", recording, minimised + 0.5, restored)
     expect_audible("music after the window came back", recording, restored + 0.3, switched_off)
-    expect_silent("music switched off", recording, switched_off + 0.6, played)
+    # The button's own click, and a click that reaches a busy program late, end within 1 s.
+    expect_silent("music switched off", recording, switched_off + 1.0, played)
     click = expect_audible("the click of the play button", recording, played, played + 0.6)
     expect_silent("level select with the music off, after the click", recording,
                   played + 1.0, played + 1.9)
