@@ -416,7 +416,7 @@ void PlayScreen::showFindBurst(const Vec2& at, bool finale) {
 void PlayScreen::showBarTick(int k) {
     Slot& slot = slots_[k - 1];
     if (!slot.barTick) {
-        const Vec2* boxes = imageType_ == 3 ? kReadingBoxes : kPictureBoxes;
+        const Vec2* boxes = way_ == WayOfPlaying::Reading ? kReadingBoxes : kPictureBoxes;
         slot.barTick = engine::Sprite::create(kTickPicture);
         if (!slot.barTick)
             return;
@@ -424,7 +424,8 @@ void PlayScreen::showBarTick(int k) {
         addChild(slot.barTick.get());
     }
     engine::Sprite* tick = slot.barTick.get();
-    const float size = (imageType_ == 3 ? 0.72f : 1.0f) * scaleMin_;  // a pill is lower
+    const float size =
+        (way_ == WayOfPlaying::Reading ? 0.72f : 1.0f) * scaleMin_;  // a pill is lower
     stopRunningActions(tick);
     tick->setScale(0);
     tick->runAction(engine::Sequence::create(
