@@ -196,6 +196,9 @@ int runWindow(const Options& options, DesktopLog& log) {
                 running = false;
         }
         frame.run(dt);
+        // Escape held on the title for long enough (the frames count the time).
+        if (engine::FocusManager::shared().isQuitRequested())
+            running = false;
         pacer.frameRan(now, frame.getInterval(), director->getTimeUntilNextWork());
         if (!shown && director->getDrawnFrameCount() > 0) {
             shown = true;

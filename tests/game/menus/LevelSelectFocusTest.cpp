@@ -43,10 +43,11 @@ class LevelSelectFocus : public qtest::EngineFixture {
     FocusManager& focus() { return FocusManager::shared(); }
 };
 
-TEST_F(LevelSelectFocus, DuringTheEntranceOnlyTheSmallButtonsThenLevelOne) {
+TEST_F(LevelSelectFocus, DuringTheEntranceNothingThenLevelOne) {
     LevelSelect* screen = show();
     focus().moveNext();
-    EXPECT_EQ(focus().getTargets().size(), 2) << "back and parents while the rows slide in";
+    EXPECT_EQ(focus().getTargets().size(), 0) << "no target while the rows slide in";
+    EXPECT_FALSE(focus().activate()) << "a press while they slide tapped something";
     stepSeconds(1.6);
     EXPECT_EQ(focus().getTargets().size(), 14);
     EXPECT_EQ(focus().getFocusedNode(), static_cast<engine::Node*>(screen->getLevelButton(1)))
