@@ -216,10 +216,11 @@ std::string LevelContent::shadowBarName(int level, const std::string& objectName
     return "I_" + objectName;
 }
 
-std::string LevelContent::barName(int level, const std::string& objectName, int imageType) {
-    if (imageType == 1)
+std::string LevelContent::barName(int level, const std::string& objectName,
+                                  std::optional<WayOfPlaying> way) {
+    if (way == WayOfPlaying::Pictures)
         return pictureBarName(level, objectName);
-    if (imageType == 2)
+    if (way == WayOfPlaying::Shadows)
         return shadowBarName(level, objectName);
     return objectName;
 }

@@ -2,8 +2,11 @@
 // tool-bar picture names derived from the object names (with the few exceptions of the art).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "game/app/GameShape.h"
 
 struct LevelObject {
     const char* name;  // display text and scene picture "<name>.png"
@@ -28,7 +31,7 @@ class LevelContent {
   public:
     LevelContent() = delete;
 
-    static constexpr int kLevelCount = 12;
+    static constexpr int kLevelCount = GameShape::kLevelCount;
     static constexpr int kObjectCount = 10;
 
     // Row N for level N (1..12); null for any other number.
@@ -38,8 +41,10 @@ class LevelContent {
     static std::string pictureBarName(int level, const std::string& objectName);
     // "I_" name: shown on the tool bar in shadows mode.
     static std::string shadowBarName(int level, const std::string& objectName);
-    // The bar name for a way of playing: 1 pictures, 2 shadows, anything else the name itself.
-    static std::string barName(int level, const std::string& objectName, int imageType);
+    // The bar name for a way of playing: pictures "B_", shadows "I_", reading (or no way) the
+    // name itself.
+    static std::string barName(int level, const std::string& objectName,
+                               std::optional<WayOfPlaying> way);
 
     // The word shown to (and spoken for) the child: the object name, except where the content
     // table's name, kept as a file name and lookup key, is misspelt.

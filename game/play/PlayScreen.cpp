@@ -126,16 +126,17 @@ bool PlayScreen::init() {
     setTouchEnabled(true);
 
     imageType_ = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
+    way_ = GameShape::wayFromStored(imageType_);
     for (const LevelObject& object : row->objects)
-        barNames_.push_back(LevelContent::barName(levelNumber_, object.name, imageType_));
+        barNames_.push_back(LevelContent::barName(levelNumber_, object.name, way_));
     for (const LevelObject& object : row->objects) objectNames_.push_back(object.name);
     for (const LevelObject& object : row->objects)
         positions_.push_back(
             Vec2(winSize_.width * object.x / 1024, winSize_.height * object.y / 768));
 
-    const char* backgroundFile = imageType_ == 1   ? "FWP.jpg"
-                                 : imageType_ == 2 ? "Animal_SFS_BG.jpg"
-                                                   : "Reading recognition.jpg";
+    const char* backgroundFile = way_ == WayOfPlaying::Pictures  ? "FWP.jpg"
+                                 : way_ == WayOfPlaying::Shadows ? "Animal_SFS_BG.jpg"
+                                                                 : "Reading recognition.jpg";
     background_ = engine::Sprite::create(backgroundFile);
     if (background_) {
         background_->setPosition(512 * scaleX_, 384 * scaleY_);
@@ -222,7 +223,8 @@ void PlayScreen::ShuffleArray() {
 
 void PlayScreen::loadallsprites() {
     imageType_ = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
-    const bool reading = imageType_ == 3;
+    way_ = GameShape::wayFromStored(imageType_);
+    const bool reading = way_ == WayOfPlaying::Reading;
     const Vec2* boxes = reading ? kReadingBoxes : kPictureBoxes;
     for (int k = 1; k <= kWantedCount; ++k) {
         engine::Sprite* box = engine::Sprite::create(reading ? "Text_Bk.png" : "Bottom button.png");
@@ -420,7 +422,7 @@ bool PlayScreen::anyWantedLeft() const {
 
 void PlayScreen::setToolBarItemVisible(int k, bool visible) {
     const Slot& slot = slots_[k - 1];
-    if (imageType_ == 3) {
+    if (way_ == WayOfPlaying::Reading) {
         if (slot.barLabel)
             slot.barLabel->setVisible(visible);
     } else if (slot.barPicture) {
@@ -610,7 +612,7 @@ void PlayScreen::collectFocusTargets(engine::FocusList& list) {
         return;  // the scene ignores taps now
     for (const Slot& slot : slots_) list.add(slot.object.get());
     // Reading mode: the names can be read out, but a tap there would be a wrong tap.
-    if (imageType_ == 3) {
+    if (way_ == WayOfPlaying::Reading) {
         for (int k = 1; k <= kWantedCount; ++k)
             list.add(slots_[k - 1].barLabel.get(), engine::FocusAction::FocusOnly);
     }
@@ -625,7 +627,7 @@ bool PlayScreen::isFocusScanPaused() const {
 }
 
 std::string PlayScreen::getFocusSpeech(const engine::Node* target) const {
-    if (!target || imageType_ != 3 ||
+    if (!target || way_ != WayOfPlaying::Reading ||
         !engine::UserDefault::shared().getBoolForKey(SettingsKey::SpellingCheck))
         return std::string();
     for (int k = 1; k <= kWantedCount; ++k) {

@@ -9,6 +9,7 @@
 // Slots 1..6 hold the wanted objects after ShuffleArray, slots 7..10 the decoys.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/base/Ref.h"
 #include "engine/input/FocusProvider.h"
 #include "engine/scene/Layer.h"
+#include "game/app/GameShape.h"
 #include "game/app/ScreenFactory.h"
 
 namespace engine {
@@ -61,7 +63,9 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
 
     // State, for the hosts' previews and the tests --------------------------
     int getLevelNumber() const { return levelNumber_; }
+    // The stored "LevelTypeOfimage" as read, and the way it names (none outside 1..3).
     int getImageType() const { return imageType_; }
+    std::optional<WayOfPlaying> getWay() const { return way_; }
     float getScaleXFactor() const { return scaleX_; }
     float getScaleYFactor() const { return scaleY_; }
     float getScaleMin() const { return scaleMin_; }
@@ -125,6 +129,7 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
     float scaleY_ = 0;
     float scaleMin_ = 0;
     int imageType_ = 0;
+    std::optional<WayOfPlaying> way_;
     engine::Size winSize_;
     engine::Ptr<engine::Sprite> background_;
     engine::Ptr<engine::Sprite> barBoxes_[kWantedCount];

@@ -26,6 +26,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/app/GameShape.h"
 #include "game/app/Globals.h"
 #include "game/app/HostBridge.h"
 #include "game/app/SceneManager.h"
@@ -153,7 +154,7 @@ RingAlert::~RingAlert() = default;
 bool RingAlert::init() {
     if (!engine::Layer::init())
         return false;
-    if (AlertIndex >= 1 && AlertIndex <= 12) {
+    if (GameShape::isLevel(AlertIndex)) {
         role_ = Role::Chooser;
         levelNumber_ = AlertIndex;
     } else if (AlertIndex == kResultsIndex) {
@@ -290,9 +291,10 @@ void RingAlert::addChooserContent() {
 
     ProgressDatabase database;
     database.open(true);
-    for (int row = 0; row < 3; ++row) {
-        const int value = database.readShownStar(AlertIndex, row + 1);
-        const int lit = (value >= 1 && value <= 3) ? value : 0;
+    for (WayOfPlaying way : GameShape::kWays) {
+        const int row = GameShape::indexOf(way);
+        const int value = database.readShownStar(AlertIndex, GameShape::storedValue(way));
+        const int lit = GameShape::isStars(value) ? value : 0;
         for (int k = 0; k < 3; ++k) {
             engine::Sprite* star = engine::Sprite::create(k < lit ? kLitStars[row] : kEmptyStar);
             stars[row][k] = star;
@@ -372,20 +374,21 @@ void RingAlert::charAnimation(float) {
 }
 
 void RingAlert::onmnuRing1(engine::Ref*) {
-    startLevel(1);
+    startLevel(WayOfPlaying::Pictures);
 }
 void RingAlert::onmnuRing2(engine::Ref*) {
-    startLevel(2);
+    startLevel(WayOfPlaying::Shadows);
 }
 void RingAlert::onmnuRing3(engine::Ref*) {
-    startLevel(3);
+    startLevel(WayOfPlaying::Reading);
 }
 
-void RingAlert::startLevel(int subLevel) {
+void RingAlert::startLevel(WayOfPlaying way) {
     engine::AudioEngine::shared().playEffect("Level UP.mp3");
     if (switchMusicAllowed())
         engine::AudioEngine::shared().playBackgroundMusic("music1.mp3", true);
-    engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelTypeOfimage, subLevel);
+    engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelTypeOfimage,
+                                                   GameShape::storedValue(way));
     // The menu keeps this popup alive until the action returns.
     removeFromParentAndCleanup(true);
     SceneManager::goLevel(AlertIndex);

@@ -14,6 +14,7 @@
 
 #include "engine/input/FocusProvider.h"
 #include "engine/scene/Layer.h"
+#include "game/app/GameShape.h"
 
 namespace engine {
 class LabelTTF;
@@ -89,7 +90,7 @@ class RingAlert : public engine::Layer, public engine::FocusProvider {
     engine::LabelTTF* getGradeLabel() const { return gradeLabel_; }
 
   private:
-    void startLevel(int subLevel);
+    void startLevel(WayOfPlaying way);
     void addChooserContent();
     void addResultsContent();
     engine::Sprite* makeSheet();
@@ -102,7 +103,7 @@ class RingAlert : public engine::Layer, public engine::FocusProvider {
     engine::Sprite* backdrop = nullptr;
     engine::Sprite* panelHolder = nullptr;
     engine::Sprite* balloons[kBalloonCount] = {};
-    engine::Sprite* stars[3][3] = {};
+    engine::Sprite* stars[GameShape::kWayCount][GameShape::kMaxStars] = {};
     engine::Sprite* dimmer = nullptr;
     engine::MenuItemImage* picturesBoxes[3] = {};
     engine::MenuItemImage* shadowsBoxes[2] = {};

@@ -138,11 +138,12 @@ TEST(LevelContent, BarNamesFollowTheRulesAndTheirExceptions) {
         SCOPED_TRACE(std::string(c.object) + " of level " + std::to_string(c.level));
         EXPECT_EQ(LevelContent::pictureBarName(c.level, c.object), c.pictures);
         EXPECT_EQ(LevelContent::shadowBarName(c.level, c.object), c.shadows);
-        EXPECT_EQ(LevelContent::barName(c.level, c.object, 1), c.pictures);
-        EXPECT_EQ(LevelContent::barName(c.level, c.object, 2), c.shadows);
+        EXPECT_EQ(LevelContent::barName(c.level, c.object, WayOfPlaying::Pictures), c.pictures);
+        EXPECT_EQ(LevelContent::barName(c.level, c.object, WayOfPlaying::Shadows), c.shadows);
         // Reading mode and any other stored value show the name itself.
-        for (int mode : {3, 0, 7, -1})
-            EXPECT_EQ(LevelContent::barName(c.level, c.object, mode), c.object);
+        for (int stored : {3, 0, 7, -1})
+            EXPECT_EQ(LevelContent::barName(c.level, c.object, GameShape::wayFromStored(stored)),
+                      c.object);
     }
 }
 

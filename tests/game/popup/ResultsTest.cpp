@@ -210,7 +210,7 @@ TEST_F(ResultsTest, FailingWriteIsLoggedAndThePopupRunsAsUsual) {
     ASSERT_NE(select, nullptr);
     // The table still refuses it, so the earned star stays pending and is what is shown.
     EXPECT_EQ(storedStar(2, 1), 1);
-    EXPECT_EQ(select->getStar(2, 1), 3);
+    EXPECT_EQ(select->getStar(2, WayOfPlaying::Pictures), 3);
 }
 
 TEST_F(ResultsTest, UnopenableDatabaseReadsZeroAndOnlyAPlusTriesToWrite) {
@@ -333,7 +333,7 @@ TEST_F(ResultsTest, AfterExactlyEightSecondsLevelSelectShowsTheNewStar) {
         ASSERT_NE(next, nullptr) << "level select is built at 8.0 s";
         auto* select = dynamic_cast<LevelSelect*>(next->getChildren()[0]);
         ASSERT_NE(select, nullptr);
-        EXPECT_EQ(select->getStar(10, 2), 2) << "the new star is shown";
+        EXPECT_EQ(select->getStar(10, WayOfPlaying::Shadows), 2) << "the new star is shown";
         EXPECT_EQ(audio().count("playMusic", "Play Area BK Sound 2.mp3"), c.switches ? 1 : 0);
         EXPECT_EQ(audio().count("playMusic"), c.switches ? 1 : 0);
         stepFrames(1);
