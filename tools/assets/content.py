@@ -118,4 +118,6 @@ def object_pictures():
 
 
 def all_names():
-    return SCREEN_PICTURES + object_pictures() + SOUNDS + [spoken_file(o) for o in spoken_names()] + FONTS
+    import feedback
+    return (SCREEN_PICTURES + object_pictures() + SOUNDS + [spoken_file(o) for o in spoken_names()] + FONTS
+            + feedback.NAMES)
