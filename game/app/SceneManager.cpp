@@ -9,6 +9,7 @@
 #include "game/app/SettingsKeys.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/SettingsScreen.h"
 #include "game/play/Levels.h"
 
 namespace {
@@ -42,6 +43,10 @@ void SceneManager::goMainMenu() {
 
 void SceneManager::goLevelSelect() {
     go(LevelSelect::create());
+}
+
+void SceneManager::goSettings() {
+    go(SettingsScreen::create());
 }
 
 void SceneManager::goLevel1() {
