@@ -26,16 +26,13 @@
 #include "game/app/SettingsKeys.h"
 #include "game/menus/MenuPanel.h"
 #include "game/menus/SlidingLayer.h"
+#include "game/play/LevelContent.h"
 #include "game/popup/RingAlert.h"
 #include "game/store/ProgressDatabase.h"
 
 namespace {
 
 constexpr const char* kClick = "main_button (mp3cut).mp3";
-
-const char* const kThemeNames[GameShape::kLevelCount] = {
-    "Animal",  "Birds", "Colors",      "Electronics", "Fruits",     "Food",
-    "Kitchen", "Music", "School Time", "Shapes",      "Vegetables", "Vehicle"};
 
 // Badge picture for a way of playing and a stored star value.
 const char* badgeFor(WayOfPlaying way, int stars) {
@@ -241,7 +238,7 @@ void LevelSelect::levelTapped(engine::Ref* sender, int firstLevel) {
     if (tag < 0 || tag > 5)
         return;
     const int level = firstLevel + tag;
-    openChooser(level, kThemeNames[level - 1]);
+    openChooser(level, LevelContent::theme(level).c_str());
 }
 
 void LevelSelect::openChooser(int level, const char* name) {
