@@ -9,6 +9,8 @@
 #include "engine/director/View.h"
 #include "engine/input/FocusProvider.h"
 #include "engine/input/FocusRing.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -337,7 +339,15 @@ FocusBack FocusManager::back() {
     refresh();
     for (auto it = providers_.rbegin(); it != providers_.rend(); ++it) {
         if (Node* item = (*it)->getFocusBackItem()) {
-            const int index = list_.indexOf(item);
+            int index = list_.indexOf(item);
+            // A back item the screen does not offer to the ring now (rows still flying in)
+            // still answers the back key, where a finger could tap it.
+            auto* menuItem = dynamic_cast<MenuItem*>(item);
+            auto* menu = dynamic_cast<Menu*>(item->getParent());
+            const bool live = (!menuItem || menuItem->isEnabled()) &&
+                              (!menu || (menu->isEnabled() && menu->isTouchEnabled()));
+            if (index < 0 && live && list_.add(item))
+                index = list_.size() - 1;
             if (index < 0 || list_.at(index).action != FocusAction::Tap)
                 return FocusBack::Nothing;
             if (!(*it)->takeFocusActivation(item))

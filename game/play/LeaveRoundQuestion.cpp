@@ -53,6 +53,7 @@ bool LeaveRoundQuestion::init() {
     }
     yes_ = makeButton("Yes", kYes, cx - 160 * s, cy - 70 * s, s);
     no_ = makeButton("No", kNo, cx + 160 * s, cy - 70 * s, s);
+    setTouchMode(engine::TouchMode::OneByOne);
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);

@@ -742,8 +742,9 @@ bool PlayScreen::takeFocusActivation(engine::Node* target) {
     return true;
 }
 
+// None after the last find: a key then leaves nothing (a finger still has the button).
 engine::Node* PlayScreen::getFocusBackItem() const {
-    return backItem_.get();
+    return anyWantedLeft() ? backItem_.get() : nullptr;
 }
 
 bool PlayScreen::isFocusScanPaused() const {

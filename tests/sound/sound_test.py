@@ -1,9 +1,7 @@
-#!/ usr / bin / python3
-""
-    "Listens to the desktop program through a real sound server.
+#!/usr/bin/python3
+"""Listens to the desktop program through a real sound server.
 
-    Starts its own PulseAudio with a null sink,
-    an X server(Xvfb) with a window manager, records
+Starts its own PulseAudio with a null sink, an X server (Xvfb) with a window manager, records
 the sink's monitor with parec while the program runs with the music switched on, and checks
 what a listener would hear: the title music within 2 s of the start, silence while the window
 is minimised and music again when it comes back, silence after the music switch is pressed, a
@@ -98,7 +96,7 @@ class Session:
         if not number:
             raise Failure("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number.decode()
-#A window manager, as on a desktop : minimising is its job.
+        # A window manager, as on a desktop: minimising is its job.
         self.start(["openbox", "--sm-disable"], "openbox.log")
         wait_for("the window manager", lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                                          check=False).stdout.find(b"window id") >= 0, 10)
@@ -230,7 +228,7 @@ def start_program(session, program_path, assets):
 
 
 def quit_program(session, program, window):
-#Escape is a screen's back button; from the title screen twice within 2 s quits.
+    # Escape is a screen's back button; from the title screen twice within 2 s quits.
     status = None
     for _ in range(3):
         session.run(["xdotool", "key", "--window", window, "Escape", "Escape"], check=False)
@@ -309,8 +307,7 @@ def check_with_server(program_path, assets, work):
     finally:
         session.stop_all()
 
-#What was \
-    heard-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --
+    # What was heard ------------------------------------------------------------
     heard = recording.first_audible(started)
     if heard is None or heard - started > 2.0:
         raise Failure("no title music within 2 s of the start" +
@@ -318,14 +315,13 @@ def check_with_server(program_path, assets, work):
     music = expect_audible("title music", recording, heard, minimised)
     expect_silent("music while minimised", recording, minimised + 0.5, restored)
     expect_audible("music after the window came back", recording, restored + 0.3, switched_off)
-#The button's own click, and a click that reaches a busy program late, end within 1 s.
+    # The button's own click, and a click that reaches a busy program late, end within 1 s.
     expect_silent("music switched off", recording, switched_off + 1.0, played)
     click = expect_audible("the click of the play button", recording, played, played + 0.6)
     expect_silent("level select with the music off, after the click", recording,
                   played + 1.0, played + 1.9)
 
-#What was \
-    logged-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -
+    # What was logged -----------------------------------------------------------
     program_log = open(os.path.join(work, "program.log"), errors="replace").read()
     failures = audio_failures(program_log) + server_trouble(session.log_path)
     if failures:

@@ -54,6 +54,14 @@ TEST_F(LevelSelectFocus, DuringTheEntranceNothingThenLevelOne) {
         << "the start takes the focus once it can be tapped";
 }
 
+TEST_F(LevelSelectFocus, TheBackKeyWorksWhileTheRowsFlyIn) {
+    show();
+    focus().moveNext();
+    EXPECT_EQ(focus().back(), engine::FocusBack::Tapped);
+    stepFrames(1);
+    EXPECT_EQ(findFirst<LevelSelect>(), nullptr) << "back did not leave during the entrance";
+}
+
 TEST_F(LevelSelectFocus, FocusScrollsTheRowUntilTheButtonShowsAndTheRowStaysThere) {
     for (int row : {1, 2}) {
         LevelSelect* screen = show();
