@@ -468,6 +468,8 @@ void RingAlert::addResultsContent() {
     if (pending)
         ProgressDatabase::keepPendingStar(grade.stars, level, subLevel);
     database.close();
+    if (write || pending)
+        HostBridge::storedFilesChanged();
 
     const float cy = win.height / 2;
     auto placeLabel = [&](engine::LabelTTF* label, const LabelPlacement& at,
