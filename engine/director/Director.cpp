@@ -184,7 +184,20 @@ void Director::mainLoop(float dt) {
         subpixelThisFrame_ = false;
         ++frames_;
     }
+    runAfterFrameTasks();
     AutoreleasePool::shared().drain();
+}
+
+void Director::runAfterFrame(std::function<void()> task) {
+    if (task)
+        afterFrame_.push_back(std::move(task));
+}
+
+void Director::runAfterFrameTasks() {
+    // A task may queue another: that one waits for the next frame.
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(afterFrame_);
+    for (auto& task : tasks) task();
 }
 
 void Director::drawScene() {
@@ -314,6 +327,7 @@ double Director::getTimeUntilNextWork() const {
 }
 
 void Director::reset() {
+    runAfterFrameTasks();
     if (running_) {
         running_->onExit();
         running_->cleanup();

@@ -20,6 +20,7 @@
 // draws the whole of every frame regardless (the old way, kept for measuring against).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,10 @@ class Director {
     double getDrawnShareSum() const { return drawnShareSum_; }
     void setDrawPolicy(DrawPolicy policy);
     DrawPolicy getDrawPolicy() const { return drawPolicy_; }
+    // Runs `task` once at the end of the frame, after it was drawn and presented: work that
+    // must not hold up what the frame shows (a database write). Outside a frame: at the end
+    // of the next one. reset() runs what is still waiting.
+    void runAfterFrame(std::function<void()> task);
     // Frames that were drawn, by mainLoop or drawScene.
     unsigned long getDrawnFrameCount() const { return drawnFrames_; }
     // Seconds until a frame has work to do without new input: 0 when something runs every frame
@@ -137,6 +142,7 @@ class Director {
     // seen did).
     void drawFrame(bool whole);
     void visitRoots(const Rect* clip);
+    void runAfterFrameTasks();
     // Compares every node with what the last frame showed of it, in drawing order.
     void collectDamage(Node* node, const Affine& parentToWorld, bool shown,
                        class FrameDamage& damage, int& order, bool& undeclared);
@@ -159,6 +165,7 @@ class Director {
     bool nodesChanged_ = false;
     bool partialFrames_ = true;
     std::vector<Rect> removedBoxes_;
+    std::vector<std::function<void()>> afterFrame_;
     float lastDrawnShare_ = 0;
     double drawnShareSum_ = 0;
     DrawPolicy drawPolicy_ = DrawPolicy::WhenChanged;
