@@ -171,6 +171,10 @@ void FocusRing::update(float dt) {
         askForFrames(-1);
 }
 
+bool FocusRing::getDrawnBox(const Affine&, Rect& box) const {
+    return computeOuter(box);
+}
+
 void FocusRing::draw(Renderer& renderer, const Affine&) {
     float quit = 0;
     if (computeQuit(quit))
