@@ -63,7 +63,8 @@
       window.quennetFirstFrameAt = performance.now();
     },
     onAbort: function () { fail("The game stopped unexpectedly. Please reload the page."); },
-    onShareRequest: function (method) { window.quennetShare(method); }
+    onShareRequest: function (method) { window.quennetShare(method); },
+    onCloseGate: function () { window.quennetCloseGate(); }
   };
 
   fullscreen.addEventListener("click", function () {
@@ -108,8 +109,12 @@
     gate.dataset.asked = WORDS[asked[0]] + " times " + WORDS[asked[1]];
     showTyped();
   }
+  function setGateOpen(open) {
+    gate.hidden = !open;
+    if (window.Module && Module.ccall) Module.ccall("quennet_set_gate_open", null, ["number"], [open ? 1 : 0]);
+  }
   function closeGate() {
-    gate.hidden = true;
+    setGateOpen(false);
     pendingShare = null;
     typed = "";
   }
@@ -149,16 +154,28 @@
     if (event.target === gate) closeGate();
   });
   document.getElementById("gate-close").addEventListener("click", closeGate);
+  // While the gate is open no key reaches the game behind it (caught before the game's own
+  // listener on the window); Escape closes it, and so does the switch (Space or Enter let go)
+  // once the scan behind has gone a whole lap.
   document.addEventListener("keydown", function (event) {
-    if (!gate.hidden && event.key === "Escape") closeGate();
-  });
+    if (gate.hidden) return;
+    event.stopPropagation();
+    if (event.key === "Escape") closeGate();
+  }, true);
+  document.addEventListener("keyup", function (event) {
+    if (gate.hidden) return;
+    event.stopPropagation();
+    if ((event.key === " " || event.key === "Enter") &&
+        Module.ccall("quennet_gate_switch", "number", [], []) === 1) closeGate();
+  }, true);
+  window.quennetCloseGate = closeGate;
   window.quennetShare = function (method) {
     // The title's grown-ups button: the same gate, then the settings screen.
     if (method !== "openSettings" && typeof navigator.share !== "function") return;
     if (!gate.hidden) return;
     pendingShare = method;
     ask(false);
-    gate.hidden = false;
+    setGateOpen(true);
   };
 
   // Offline after the first visit, and installable. The browser itself checks the worker
