@@ -30,6 +30,7 @@
 #include "game/app/HostBridge.h"
 #include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
+#include "game/store/PendingStars.h"
 #include "game/store/ProgressDatabase.h"
 
 using engine::Vec2;
@@ -143,6 +144,10 @@ bool switchMusicAllowed() {
 }  // namespace
 
 // Creation --------------------------------------------------------------------
+
+int RingAlert::starsFor(int wrongObjects) {
+    return gradeFor(wrongObjects).stars;
+}
 
 RingAlert* RingAlert::create() {
     return createScreen<RingAlert>();
@@ -431,7 +436,8 @@ void RingAlert::addResultsContent() {
     // be read, is kept pending and written at the next database use if still higher.
     bool pending = !write && !gotRow;
     if (write) {
-        const int rc = database.updateStar(grade.stars, level, subLevel);
+        // Read back after the update: a star lowered meanwhile from outside stays pending.
+        const int rc = database.raiseStar(grade.stars, level, subLevel);
         pending = rc != 0;
         if (rc != 0)
             engine::log("failed,  number%d", rc);
@@ -439,6 +445,8 @@ void RingAlert::addResultsContent() {
     if (pending)
         ProgressDatabase::keepPendingStar(grade.stars, level, subLevel);
     database.close();
+    // The claim made at the round's success is stored now, or still pending as a star.
+    PendingStars::shared().endRound();
 
     auto placeLabel = [&](engine::LabelTTF* label, const LabelPlacement& at) {
         if (!label)
