@@ -40,6 +40,11 @@ void HostBridge::Sharetwitter() {
     callHost("Sharetwitter");
 }
 
+void HostBridge::openSettings() {
+    if (recorder())
+        recorder()("openSettings");
+}
+
 void HostBridge::setRecorder(Recorder recorder_) {
     recorder() = std::move(recorder_);
 }

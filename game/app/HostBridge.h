@@ -13,6 +13,10 @@ class HostBridge {
     static void showInterStitial();
     static void sharefacebook();
     static void Sharetwitter();
+    // The title's grown-ups button: the host asks a grown-up (its gate) and, once passed,
+    // calls SceneManager::goSettings. Only the recorder hears it ("openSettings"): the Java
+    // activity has no such method.
+    static void openSettings();
 
     // Tests and the desktop host: sees every request by method name (also without a VM).
     using Recorder = std::function<void(const std::string& method)>;

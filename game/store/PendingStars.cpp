@@ -13,13 +13,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "game/app/GameShape.h"
 
 namespace {
 
-constexpr size_t kMaxFileBytes = 64 * 1024;  // 36 short lines; more is not ours
+constexpr size_t kMaxFileBytes = 64 * 1024;  // one short line per level and way; more is not ours
 
 bool validPair(int level, int way) {
-    return level >= 1 && level <= 12 && way >= 1 && way <= 3;
+    return GameShape::isLevel(level) && GameShape::isStoredWay(way);
 }
 
 std::string sideFilePath() {
@@ -53,7 +54,7 @@ int parseInto(const std::string& content, std::map<std::pair<int, int>, int>& st
             continue;
         int numbers[3] = {};
         if (!parseLine(line, numbers) || !validPair(numbers[0], numbers[1]) || numbers[2] < 1 ||
-            numbers[2] > 3) {
+            numbers[2] > GameShape::kMaxStars) {
             ++ignored;
             continue;
         }
@@ -71,7 +72,7 @@ PendingStars& PendingStars::shared() {
 }
 
 void PendingStars::keep(int level, int way, int stars) {
-    if (!validPair(level, way) || stars < 1 || stars > 3)
+    if (!validPair(level, way) || stars < 1 || stars > GameShape::kMaxStars)
         return;
     load();
     mergeFromFile();
@@ -96,7 +97,7 @@ void PendingStars::settle(int level, int way, int stars) {
 }
 
 void PendingStars::claimRound(int level, int way, int stars) {
-    if (!validPair(level, way) || stars < 1 || stars > 3)
+    if (!validPair(level, way) || stars < 1 || stars > GameShape::kMaxStars)
         return;
     load();
     mergeFromFile();

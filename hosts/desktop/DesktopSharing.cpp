@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "game/app/HostBridge.h"
+#include "game/app/SceneManager.h"
 #include "hosts/desktop/ShareMail.h"
 
 DesktopSharing::DesktopSharing() : gate_(GrownUpGate::create()) {
@@ -33,11 +34,21 @@ void DesktopSharing::onRequest(const std::string& method) {
         return;
     }
     engine::log("Host request: %s", method.c_str());
-    if ((method == "sharefacebook" || method == "Sharetwitter") && gate_)
+    if ((method == "sharefacebook" || method == "Sharetwitter" || method == "openSettings") &&
+        gate_ && !gate_->isOpen()) {
+        pending_ = method;
         gate_->open();
+    }
 }
 
 void DesktopSharing::onPassed() {
+    const std::string passed = std::move(pending_);
+    pending_.clear();
+    if (passed == "openSettings") {
+        engine::log("Grown-up settings opened");
+        SceneManager::goSettings();
+        return;
+    }
     if (opener_ && opener_(ShareMail::getUrl()))
         engine::log("Share: the mail program was asked to open a message");
 }

@@ -1,8 +1,9 @@
 // What the desktop does with the game's requests to its host. There are no ads: the first
 // interstitial request says so in the log, later ones are quiet. Either share button opens the
 // grown-up gate; once it is passed, the user's mail program opens with a ready-made message
-// (a mailto: link through SDL_OpenURL, which on Linux runs xdg-open). The game is never kept
-// waiting: each request returns at once.
+// (a mailto: link through SDL_OpenURL, which on Linux runs xdg-open). The title's grown-ups
+// button opens the same gate; once it is passed, the settings screen shows. The game is never
+// kept waiting: each request returns at once.
 #pragma once
 
 #include <functional>
@@ -30,6 +31,7 @@ class DesktopSharing {
     void onPassed();
 
     engine::Ptr<GrownUpGate> gate_;
+    std::string pending_;  // the request the open gate stands before
     UrlOpener opener_;
     bool interstitialSaid_ = false;
 };

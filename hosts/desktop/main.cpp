@@ -44,12 +44,15 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60;
 
-// One-switch play starts with the game; it is no setting of the game's own store.
+// The command line's switch play for this run, over the grown-up settings the launch applied.
 void applyScan(const Options& options) {
-    if (!options.scan)
-        return;
-    engine::FocusManager::shared().setScanInterval(float(options.scanIntervalMs) / 1000.0f);
-    engine::FocusManager::shared().setScanning(true);
+    engine::FocusManager& focus = engine::FocusManager::shared();
+    if (options.scanIntervalMs > 0)
+        focus.setScanInterval(float(options.scanIntervalMs) / 1000.0f);
+    if (options.scanGroups)
+        focus.setScanGroups(true);
+    if (options.scan && !focus.isScanning())
+        focus.setScanning(true);
 }
 
 void applyPaths(const Options& options) {
