@@ -111,16 +111,12 @@ void reportAutoplay(const Autoplay& autoplay) {
 
 // Without a display SDL quietly falls back to a driver that shows nothing: the game would run
 // unseen for ever. Those drivers are only right when asked for by name (the tests do).
-bool hasDisplay() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return true;  // the window's own start reports what failed
+bool onInvisibleDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
-    const bool askedFor = asked && SDL_strcasecmp(asked, name.c_str()) == 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return !invisible || askedFor;
+    return invisible && !(asked && SDL_strcasecmp(asked, name.c_str()) == 0);
 }
 
 int runHeadless(const Options& options, DesktopLog& log) {
@@ -178,12 +174,6 @@ int runWindow(const Options& options, DesktopLog& log) {
         log.fatal("%s", SDL_GetError());
         return 1;
     }
-    bool display = true;
-    log.quietly([&display] { display = hasDisplay(); });  // the drivers' probing complaints
-    if (!display) {
-        log.fatal("no display: set DISPLAY or use --headless");
-        return 1;
-    }
     // Controllers plugged in now or later arrive as events (left open until SDL_Quit).
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine::log("No game controllers: %s", SDL_GetError());
@@ -198,6 +188,11 @@ int runWindow(const Options& options, DesktopLog& log) {
         window.renderNodeFolder = nodes;
     std::unique_ptr<engine::Renderer> renderer;
     log.quietly([&] { renderer = engine::Renderer::createWindow(window); });
+    if (renderer && onInvisibleDriver()) {
+        renderer.reset();
+        log.fatal("no display: set DISPLAY or use --headless");
+        return 1;
+    }
     if (!renderer) {
         log.fatal("no window could be opened (see %s); try --headless", log.getPath().c_str());
         return 1;
