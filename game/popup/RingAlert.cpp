@@ -476,6 +476,8 @@ void RingAlert::addResultsContent() {
     database.close();
     // The claim made at the round's success is stored now, or still pending as a star.
     PendingStars::shared().endRound();
+    if (write || pending)
+        HostBridge::storedFilesChanged();
 
     const float cy = win.height / 2;
     auto placeLabel = [&](engine::LabelTTF* label, const LabelPlacement& at,
