@@ -28,6 +28,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
+#include "game/app/HostBridge.h"
 #include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
 #include "game/play/LevelContent.h"
@@ -643,6 +644,7 @@ void PlayScreen::checkRefresh(float) {
     PendingStars::shared().claimRound(settings().getIntegerForKey(SettingsKey::LevelNumberOfGame),
                                       settings().getIntegerForKey(SettingsKey::LevelTypeOfimage),
                                       RingAlert::starsFor(wrongObjectCount_));
+    HostBridge::storedFilesChanged();  // a browser keeps the side file only once told
     scheduleOnce(&PlayScreen::LevelComplite_Animation, kResultsDelay);
     for (int k = 1; k <= kSlotCount; ++k) {
         // Drawn for every slot, also an empty one, so a seed replays the same arcs.
