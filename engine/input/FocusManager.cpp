@@ -147,7 +147,7 @@ void FocusManager::focusIndex(int index) {
     // the time.
     if (ring_ && !scanning_)
         ring_->restartPulse();
-    if (shown_ && target.provider) {
+    if (shown_ && target.provider && !target.provider->speakFocus(node.get())) {
         const std::string speech = target.provider->getFocusSpeech(node.get());
         if (!speech.empty())
             AudioEngine::shared().playEffect(speech);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
@@ -17,6 +18,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
 #include "game/app/HostBridge.h"
+#include "game/app/Language.h"
 #include "hosts/common/CanvasFit.h"
 #include "hosts/common/EventInput.h"
 #include "hosts/common/FocusInput.h"
@@ -38,10 +40,43 @@ EM_JS(int, quennet_page_scan_interval, (), {
     var ms = parseInt(query.get("scan-interval") || "1500", 10);
     return ms >= 200 && ms <= 60000 ? ms : 1500;
 });
+// The page's choice of language (?lang=, the stored copy, the browser's) and the browser's
+// own list, "code|tag,tag"; the page loaded that language's package.
+EM_JS(void, quennet_page_languages, (char* out, int size), {
+    var text = (Module["language"] || "") + "|" + (Module["browserLanguages"] || "");
+    stringToUTF8(text, out, size);
+});
+// Keeps the page's copy of a stored choice, read before the game's files are.
+EM_JS(void, quennet_page_store_language, (const char* code), {
+    try {
+        window.localStorage.setItem("quennet-language", UTF8ToString(code));
+    } catch (e) {
+    }
+});
 EM_JS(void, quennet_page_first_frame, (), {
     if (Module["onFirstFrame"])
         Module["onFirstFrame"]();
 });
+
+void chooseLanguage() {
+    char answer[512] = {};
+    quennet_page_languages(answer, int(sizeof answer));
+    const std::string text = answer;
+    const size_t bar = text.find('|');
+    std::vector<std::string> locales;
+    const std::string list = bar == std::string::npos ? std::string() : text.substr(bar + 1);
+    for (size_t start = 0; start < list.size();) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end > start)
+            locales.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    Language::shared().choose(text.substr(0, bar), locales);
+    Language::setStoreListener(
+        [](const std::string& code) { quennet_page_store_language(code.c_str()); });
+}
 
 // For the page's tests and figures (Module.probe in pre.js).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quennet_probe(const char* question) {
@@ -124,6 +159,7 @@ int main() {
     engine::FileUtils::shared().setSearchPaths({"/assets/"});
     engine::FileUtils::shared().setWritablePath("/data/");
     engine::UserDefault::shared().reload();
+    chooseLanguage();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         return 1;
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // the browser's gamepads; none is fine
