@@ -320,6 +320,10 @@ void FocusManager::reset() {
     scanning_ = false;
     scanInterval_ = kDefaultScanInterval;
     scanElapsed_ = 0;
+    scanGroups_ = false;
+    acceptDelay_ = kDefaultAcceptDelay;
+    scanVoice_ = true;
+    scanTicks_ = true;
     chosen_ = false;
     scope_ = nullptr;
     focused_.reset();

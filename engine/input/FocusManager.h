@@ -40,6 +40,7 @@ class FocusManager {
     // The activation's finger: far from the hosts' mouse (0) and finger (1 and up) ids.
     static constexpr int kTouchId = -1000;
     static constexpr float kDefaultScanInterval = 1.5f;
+    static constexpr float kDefaultAcceptDelay = 0.3f;
 
     static FocusManager& shared();
 
@@ -61,6 +62,18 @@ class FocusManager {
     float getScanInterval() const { return scanInterval_; }
     // The switch: activates and restarts the interval.
     bool pressSwitch();
+    // Group scanning: the scan steps between the screen's groups first; a press enters one.
+    void setScanGroups(bool groups) { scanGroups_ = groups; }
+    bool isScanGroups() const { return scanGroups_; }
+    // A switch press this soon after the last accepted one is ignored (a tremor, a bounce).
+    void setAcceptDelay(float seconds) { acceptDelay_ = seconds > 0 ? seconds : 0; }
+    float getAcceptDelay() const { return acceptDelay_; }
+    // Each target's name is said as the scan lands on it (where the screen has one).
+    void setScanVoice(bool voice) { scanVoice_ = voice; }
+    bool isScanVoice() const { return scanVoice_; }
+    // A soft tick at each scan step that says nothing.
+    void setScanTicks(bool ticks) { scanTicks_ = ticks; }
+    bool isScanTicks() const { return scanTicks_; }
 
     // State -------------------------------------------------------------------
     bool isRingShown() const { return shown_; }
@@ -90,6 +103,10 @@ class FocusManager {
     bool scanning_ = false;
     float scanInterval_ = kDefaultScanInterval;
     float scanElapsed_ = 0;
+    bool scanGroups_ = false;
+    float acceptDelay_ = kDefaultAcceptDelay;
+    bool scanVoice_ = true;
+    bool scanTicks_ = true;
     bool chosen_ = false;  // the player moved the focus in this scope
     const void* scope_ = nullptr;
     Ptr<Node> focused_;

@@ -170,6 +170,10 @@ std::string Language::font(const std::string& gameFont) const {
     return isEnglish() || texts_.getFont().empty() ? gameFont : texts_.getFont();
 }
 
+std::string Language::getSpeechTag() const {
+    return isEnglish() || texts_.getSpeechTag().empty() ? "en-US" : texts_.getSpeechTag();
+}
+
 void Language::reset() {
     use("en");
 }

@@ -51,6 +51,8 @@ class Language {
     // The font for translated text: the game's font in English and the Latin languages.
     std::string font(const std::string& gameFont) const;
     TextDirection getDirection() const { return texts_.getDirection(); }
+    // The BCP 47 tag device voices are asked for ("en-US" in English).
+    std::string getSpeechTag() const;
 
     void reset();  // back to English, search paths as they were (tests)
 

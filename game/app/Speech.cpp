@@ -3,42 +3,24 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/storage/FileUtils.h"
+#include "game/app/HostBridge.h"
 #include "game/app/Language.h"
 #include "game/play/LevelContent.h"
 
 namespace {
 
-Speech::DeviceVoice& deviceVoice() {
-    static Speech::DeviceVoice voice;
-    return voice;
-}
-
-const char* themeOf(int level) {
+std::string themeOf(int level) {
     const LevelRow* row = LevelContent::row(level);
-    return row ? row->theme : "";
+    return row ? row->theme : std::string();
 }
 
 }  // namespace
 
-void Speech::setDeviceVoice(DeviceVoice voice) {
-    deviceVoice() = std::move(voice);
-}
-
-bool Speech::hasDeviceVoice() {
-    return bool(deviceVoice());
-}
-
 void Speech::sayObject(int level, const std::string& objectName) {
-    const Language& language = Language::shared();
-    if (deviceVoice()) {
-        const std::string text =
-            language.object(LevelContent::displayName(objectName), themeOf(level));
-        const std::string& tag =
-            language.isEnglish() ? std::string("en-US") : language.getTexts().getSpeechTag();
-        if (deviceVoice()(text, tag))
-            return;
-    }
-    engine::AudioEngine::shared().playEffect(recordingFor(level, objectName));
+    const std::string text =
+        Language::shared().object(LevelContent::displayName(objectName), themeOf(level));
+    if (!HostBridge::speak(text))
+        engine::AudioEngine::shared().playEffect(recordingFor(level, objectName));
 }
 
 std::string Speech::recordingFor(int level, const std::string& objectName) {

@@ -19,12 +19,14 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
+#include "game/app/GameShape.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneManager.h"
 #include "game/app/ScreenFactory.h"
 #include "game/app/SettingsKeys.h"
 #include "game/menus/MenuPanel.h"
 #include "game/menus/SlidingLayer.h"
+#include "game/play/LevelContent.h"
 #include "game/popup/RingAlert.h"
 #include "game/store/ProgressDatabase.h"
 
@@ -32,19 +34,15 @@ namespace {
 
 constexpr const char* kClick = "main_button (mp3cut).mp3";
 
-const char* const kThemeNames[12] = {"Animal",      "Birds",  "Colors",     "Electronics",
-                                     "Fruits",      "Food",   "Kitchen",    "Music",
-                                     "School Time", "Shapes", "Vegetables", "Vehicle"};
-
-// Badge picture for a way of playing (1..3) and a stored star value.
-const char* badgeFor(int way, int stars) {
-    static const char* const lit[3][3] = {
+// Badge picture for a way of playing and a stored star value.
+const char* badgeFor(WayOfPlaying way, int stars) {
+    static const char* const lit[GameShape::kWayCount][GameShape::kMaxStars] = {
         {"Star_1_1-ipad.png", "Star_1_2-ipad.png", "Star_1_3-ipad.png"},
         {"Star_2_1-ipad.png", "Star_2_2-ipad.png", "Star_2_3-ipad.png"},
         {"Star_3_1-ipad.png", "Star_3_2-ipad.png", "Star_3_3-ipad.png"}};
-    if (stars < 1 || stars > 3)
+    if (stars < 1 || stars > GameShape::kMaxStars)
         return "Star_1-ipad.png";
-    return lit[way - 1][stars - 1];
+    return lit[GameShape::indexOf(way)][stars - 1];
 }
 
 engine::Array* arrayOf(engine::MenuItemSprite* const (&buttons)[6]) {
@@ -62,10 +60,10 @@ LevelSelect* LevelSelect::create() {
 LevelSelect::~LevelSelect() = default;
 
 engine::MenuItemSprite* LevelSelect::getLevelButton(int level) const {
-    if (level >= 1 && level <= 6)
+    if (level >= 1 && level <= kLevelsPerRow)
         return buttons1[level - 1];
-    if (level >= 7 && level <= 12)
-        return buttons2[level - 7];
+    if (level > kLevelsPerRow && GameShape::isLevel(level))
+        return buttons2[level - kLevelsPerRow - 1];
     return nullptr;
 }
 
@@ -114,7 +112,7 @@ bool LevelSelect::init() {
     ProgressDatabase db;
     db.open(true);
 
-    for (int level = 1; level <= 6; ++level) {
+    for (int level = 1; level <= kLevelsPerRow; ++level) {
         buttons1[level - 1] = makeLevelButton(
             level, engine::menuHandler(&LevelSelect::Mix_Pannel_Action), tagCount1, db);
         ++tagCount1;
@@ -122,8 +120,8 @@ bool LevelSelect::init() {
     panel1 = MenuPanel::createWithArray(arrayOf(buttons1));
     slider1 = makeRow(panel1, buttons1[1], 350, 200, 350);
 
-    for (int level = 7; level <= 12; ++level) {
-        buttons2[level - 7] = makeLevelButton(
+    for (int level = kLevelsPerRow + 1; level <= GameShape::kLevelCount; ++level) {
+        buttons2[level - kLevelsPerRow - 1] = makeLevelButton(
             level, engine::menuHandler(&LevelSelect::Mix2_Pannel_Action), tagCount2, db);
         ++tagCount2;
     }
@@ -140,14 +138,14 @@ bool LevelSelect::init() {
         addChild(scorePlate, 1);
     }
 
-    // The total is summed from the 36 values the badges show: rows appended after a cut-short
+    // The total is summed from the values the badges show: rows appended after a cut-short
     // first seeding would make a sum over fixed row keys disagree with the badges for ever.
     int sum = 0;
     for (const auto& level : starValues) {
         for (int stars : level) sum += stars;
     }
     char total[32];
-    std::snprintf(total, sizeof total, "%d/36", sum / 3);
+    std::snprintf(total, sizeof total, "%d/%d", sum / GameShape::kMaxStars, GameShape::kStarTotal);
     scoreLabel = engine::LabelTTF::create(total, "AmericanTypewriter-Bold", 24);
     if (scoreLabel) {
         scoreLabel->setColor(engine::Color3B(255, 127, 0));
@@ -166,16 +164,17 @@ engine::MenuItemSprite* LevelSelect::makeLevelButton(int level, engine::MenuHand
     std::snprintf(picture, sizeof picture, "PG_2_L_%d.png", level);
     engine::MenuItemSprite* button = engine::MenuItemSprite::create(
         engine::Sprite::create(picture), engine::Sprite::create(picture), nullptr, this, handler);
-    for (int way = 1; way <= 3; ++way) {
-        int stars = db.readShownStar(level, way);
-        stars = stars >= 0 && stars <= 3 ? stars : 0;
-        starValues[level - 1][way - 1] = stars;
+    for (WayOfPlaying way : GameShape::kWays) {
+        const int index = GameShape::indexOf(way);
+        int stars = db.readShownStar(level, GameShape::storedValue(way));
+        stars = GameShape::isStars(stars) ? stars : 0;
+        starValues[level - 1][index] = stars;
         if (!button)
             continue;
-        badges[way - 1] = engine::Sprite::create(badgeFor(way, stars));
-        if (badges[way - 1]) {
-            badges[way - 1]->setPosition(62.0f + 40.0f * way, 105);
-            button->addChild(badges[way - 1]);
+        badges[index] = engine::Sprite::create(badgeFor(way, stars));
+        if (badges[index]) {
+            badges[index]->setPosition(62.0f + 40.0f * GameShape::storedValue(way), 105);
+            button->addChild(badges[index]);
         }
     }
     if (!button)
@@ -239,7 +238,7 @@ void LevelSelect::levelTapped(engine::Ref* sender, int firstLevel) {
     if (tag < 0 || tag > 5)
         return;
     const int level = firstLevel + tag;
-    openChooser(level, kThemeNames[level - 1]);
+    openChooser(level, LevelContent::theme(level).c_str());
 }
 
 void LevelSelect::openChooser(int level, const char* name) {

@@ -8,6 +8,7 @@
 
 #include "engine/input/FocusProvider.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/GameShape.h"
 #include "game/menus/XTLayer.h"
 
 namespace engine {
@@ -44,7 +45,9 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     MenuPanel* getPanel(int row) const { return row == 1 ? panel1 : panel2; }
     engine::MenuItemSprite* getLevelButton(int level) const;
     engine::LabelTTF* getScoreLabel() const { return scoreLabel; }
-    int getStar(int level, int way) const { return starValues[level - 1][way - 1]; }
+    int getStar(int level, WayOfPlaying way) const {
+        return starValues[level - 1][GameShape::indexOf(way)];
+    }
 
     // Keys, a controller, a switch ---------------------------------------------
     void collectFocusTargets(engine::FocusList& list) override;
@@ -82,6 +85,6 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     SlidingLayer* slider2 = nullptr;
     int tagCount1 = 0;
     int tagCount2 = 0;
-    engine::Sprite* badges[3] = {};
-    int starValues[12][3] = {};
+    engine::Sprite* badges[GameShape::kWayCount] = {};
+    int starValues[GameShape::kLevelCount][GameShape::kWayCount] = {};
 };

@@ -49,8 +49,8 @@ constexpr float kLockSeconds = 5.0f;
 constexpr float kResultsDelay = 3.9f;
 // The name texts and the room they have: the reading pill inside its border (design units,
 // stretched with the pill) and the bubble's body (its own units).
-constexpr float kPillFontSize = 21, kPillMinFontSize = 12;
-const engine::Size kPillText(220, 40);
+constexpr float kPillMinFontSize = 11;
+const engine::Size kPillText(220, 36);
 constexpr float kBubbleFontSize = 25.5f, kBubbleMinFontSize = 15;
 const engine::Size kBubbleText(220, 56);
 constexpr int kLiftedZ = 100;
@@ -58,6 +58,22 @@ constexpr int kLiftedZ = 100;
 constexpr const char* kTapRingPicture = "Tap ring.png";
 constexpr float kTapRingSeconds = 0.3f;
 constexpr int kWobbleTag = 0x776f62;
+// Answers to a find: a chime a step higher each time, a burst of sparkles where the object was
+// and a tick in its box that stays for the round; the last find also starts the fanfare, which
+// lasts until the results open.
+constexpr const char* kFanfareSound = "Fanfare.mp3";
+constexpr const char* kBurstPicture = "Find burst.png";
+constexpr const char* kSparklePicture = "Find sparkle.png";
+constexpr const char* kTickPicture = "Find tick.png";
+constexpr int kBurstZ = 2;  // over the objects and the buttons' row, under the lock
+constexpr float kBurstSeconds = 0.55f;
+constexpr int kSparkles = 8;
+constexpr int kFinaleSparkles = 14;
+// The reading pill's body sits above the picture's middle (its shadow is below), and the cap
+// middle of the bar font lies below the label's middle (it leaves more room above than below).
+constexpr float kPillBodyRaise = 3.5f;
+constexpr float kCapMiddleDrop = 0.052f;  // of the font size
+constexpr float kReadingFontSize = 21;
 
 const Vec2 kReadingBoxes[PlayScreen::kWantedCount] = {{252, 80}, {512, 80}, {772, 80},
                                                       {252, 27}, {512, 27}, {772, 27}};
@@ -140,16 +156,17 @@ bool PlayScreen::init() {
     setTouchEnabled(true);
 
     imageType_ = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
+    way_ = GameShape::wayFromStored(imageType_);
     for (const LevelObject& object : row->objects)
-        barNames_.push_back(LevelContent::barName(levelNumber_, object.name, imageType_));
+        barNames_.push_back(LevelContent::barName(levelNumber_, object.name, way_));
     for (const LevelObject& object : row->objects) objectNames_.push_back(object.name);
     for (const LevelObject& object : row->objects)
         positions_.push_back(
             Vec2(winSize_.width * object.x / 1024, winSize_.height * object.y / 768));
 
-    const char* backgroundFile = imageType_ == 1   ? "FWP.jpg"
-                                 : imageType_ == 2 ? "Animal_SFS_BG.jpg"
-                                                   : "Reading recognition.jpg";
+    const char* backgroundFile = way_ == WayOfPlaying::Pictures  ? "FWP.jpg"
+                                 : way_ == WayOfPlaying::Shadows ? "Animal_SFS_BG.jpg"
+                                                                 : "Reading recognition.jpg";
     background_ = engine::Sprite::create(backgroundFile);
     if (background_) {
         background_->setPosition(512 * scaleX_, 384 * scaleY_);
@@ -238,7 +255,8 @@ void PlayScreen::ShuffleArray() {
 
 void PlayScreen::loadallsprites() {
     imageType_ = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
-    const bool reading = imageType_ == 3;
+    way_ = GameShape::wayFromStored(imageType_);
+    const bool reading = way_ == WayOfPlaying::Reading;
     const Vec2* boxes = reading ? kReadingBoxes : kPictureBoxes;
     for (int k = 1; k <= kWantedCount; ++k) {
         engine::Sprite* box = engine::Sprite::create(reading ? "Text_Bk.png" : "Bottom button.png");
@@ -256,7 +274,7 @@ void PlayScreen::loadallsprites() {
         if (reading) {
             engine::LabelTTF* label = engine::LabelTTF::create(
                 shownName(levelNumber_, barNames_[k - 1]),
-                Language::shared().font("SWEETASCANDY.TTF"), kPillFontSize);
+                Language::shared().font("SWEETASCANDY.TTF"), kReadingFontSize);
             slots_[k - 1].barLabel = label;
             if (label) {
                 // The pill is stretched with the window, the label only scaled evenly.
@@ -272,7 +290,10 @@ void PlayScreen::loadallsprites() {
         }
         if (!item)
             continue;
-        item->setPosition(at);
+        // A word is centred on its capitals, in the pill's body: descenders keep off the rim.
+        const float raise =
+            reading ? kPillBodyRaise * scaleY_ + kCapMiddleDrop * kReadingFontSize * scaleMin_ : 0;
+        item->setPosition(at.x, at.y + raise);
         item->setScale(scaleMin_);
         addChild(item);
     }
@@ -361,8 +382,76 @@ void PlayScreen::acceptFind(int k) {
     stopRunningActions(object);
     object->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(0.4f, 1.2f * scaleMin_), engine::ScaleTo::create(0.7f, 0)}));
+    Slot& slot = slots_[k - 1];
+    const bool first = !accepted_[k - 1];
     accepted_[k - 1] = true;
     setToolBarItemVisible(k, false);
+    if (first)
+        slot.findOrder = ++findCount_;
+    playEffect(findSound(slot.findOrder).c_str());
+    const bool finale = first && !anyWantedLeft();
+    if (finale)
+        playEffect(kFanfareSound);
+    showFindBurst(object->getPosition(), slot.findOrder == kWantedCount);
+    showBarTick(k);
+}
+
+std::string PlayScreen::findSound(int n) {
+    return "Find " + std::to_string(std::max(1, std::min(kWantedCount, n))) + ".mp3";
+}
+
+// A ring of rays that opens and fades, and sparkles flung out from the object; the sixth find
+// throws more of them. Each piece removes itself.
+void PlayScreen::showFindBurst(const Vec2& at, bool finale) {
+    if (engine::Sprite* ring = engine::Sprite::create(kBurstPicture)) {
+        ring->setPosition(at);
+        ring->setScale(0.35f * scaleMin_);
+        addChild(ring, kBurstZ);
+        ring->runAction(engine::Sequence::create(
+            {engine::Spawn::create({engine::ScaleTo::create(kBurstSeconds, 1.3f * scaleMin_),
+                                    engine::FadeOut::create(kBurstSeconds)}),
+             engine::RemoveSelf::create()}));
+    }
+    const int count = finale ? kFinaleSparkles : kSparkles;
+    const float reach = (finale ? 150.0f : 105.0f) * scaleMin_;
+    for (int i = 0; i < count; ++i) {
+        engine::Sprite* sparkle = engine::Sprite::create(kSparklePicture);
+        if (!sparkle)
+            return;
+        const float angle = float(i) * 6.2831853f / float(count) + 0.3f;
+        const float far = reach * (i % 2 ? 0.75f : 1.0f);
+        sparkle->setPosition(at);
+        sparkle->setScale((i % 2 ? 0.6f : 0.9f) * scaleMin_);
+        addChild(sparkle, kBurstZ);
+        const Vec2 to(at.x + far * std::cos(angle), at.y + far * std::sin(angle));
+        sparkle->runAction(engine::Sequence::create(
+            {engine::Spawn::create(
+                 {engine::MoveTo::create(kBurstSeconds, to),
+                  engine::RotateBy::create(kBurstSeconds, i % 2 ? 90.0f : -90.0f),
+                  engine::Sequence::create({engine::DelayTime::create(0.25f),
+                                            engine::FadeOut::create(kBurstSeconds - 0.25f)})}),
+             engine::RemoveSelf::create()}));
+    }
+}
+
+// The box keeps a tick where the found thing's picture or word was, for the rest of the round.
+void PlayScreen::showBarTick(int k) {
+    Slot& slot = slots_[k - 1];
+    if (!slot.barTick) {
+        const Vec2* boxes = way_ == WayOfPlaying::Reading ? kReadingBoxes : kPictureBoxes;
+        slot.barTick = engine::Sprite::create(kTickPicture);
+        if (!slot.barTick)
+            return;
+        slot.barTick->setPosition(boxes[k - 1].x * scaleX_, boxes[k - 1].y * scaleY_);
+        addChild(slot.barTick.get());
+    }
+    engine::Sprite* tick = slot.barTick.get();
+    const float size =
+        (way_ == WayOfPlaying::Reading ? 0.72f : 1.0f) * scaleMin_;  // a pill is lower
+    stopRunningActions(tick);
+    tick->setScale(0);
+    tick->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.2f, 1.25f * size), engine::ScaleTo::create(0.12f, size)}));
 }
 
 // A gentle ring that grows a little and fades where the finger landed, then goes.
@@ -442,7 +531,7 @@ bool PlayScreen::anyWantedLeft() const {
 
 void PlayScreen::setToolBarItemVisible(int k, bool visible) {
     const Slot& slot = slots_[k - 1];
-    if (imageType_ == 3) {
+    if (way_ == WayOfPlaying::Reading) {
         if (slot.barLabel)
             slot.barLabel->setVisible(visible);
     } else if (slot.barPicture) {
@@ -465,11 +554,13 @@ void PlayScreen::hintselected(engine::Ref*) {
         if (!object || !object->isVisible() || isMarked(object))
             continue;
         ++wrongObjectCount_;
-        object->runAction(
-            engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
-                                      engine::ScaleTo::create(0.5f, 0.9f * scaleMin_),
-                                      engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
-                                      engine::ScaleTo::create(0.5f, 0.9f * scaleMin_)}));
+        object->runAction(engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
+                                                    engine::ScaleTo::create(0.5f, 0.9f * scaleMin_),
+                                                    engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
+                                                    engine::ScaleTo::create(0.5f, 0.9f * scaleMin_),
+                                                    // back to its own size: a hinted object must
+                                                    // not stay smaller than the rest
+                                                    engine::ScaleTo::create(0.25f, scaleMin_)}));
         markedObjects_.push_back(object);
         return;
     }
@@ -632,7 +723,7 @@ void PlayScreen::collectFocusTargets(engine::FocusList& list) {
         return;  // the scene ignores taps now
     for (const Slot& slot : slots_) list.add(slot.object.get());
     // Reading mode: the names can be read out, but a tap there would be a wrong tap.
-    if (imageType_ == 3) {
+    if (way_ == WayOfPlaying::Reading) {
         for (int k = 1; k <= kWantedCount; ++k)
             list.add(slots_[k - 1].barLabel.get(), engine::FocusAction::FocusOnly);
     }
@@ -659,7 +750,7 @@ bool PlayScreen::speakFocus(const engine::Node* target) {
 }
 
 std::string PlayScreen::getFocusSpeech(const engine::Node* target) const {
-    if (!target || imageType_ != 3 ||
+    if (!target || way_ != WayOfPlaying::Reading ||
         !engine::UserDefault::shared().getBoolForKey(SettingsKey::SpellingCheck))
         return std::string();
     for (int k = 1; k <= kWantedCount; ++k) {

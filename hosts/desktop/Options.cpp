@@ -27,14 +27,17 @@ void printUsage(FILE* out) {
                  "usage: quennet [--size WxH] [--fullscreen] [--data-dir DIR] [--assets DIR]\n"
                  "               [--seed N] [--headless [--frames N] [--screenshot FILE]]\n"
                  "               [--autoplay [--rounds N]] [--verbose]\n"
-                 "               [--scan [--scan-interval MS]]\n"
+                 "               [--scan [--scan-interval MS] [--scan-groups]]\n"
                  "               [--renderer auto|software|gpu] [--always-draw]\n"
                  "               [--language CODE]\n"
                  "  --autoplay plays rounds by itself, at a child's pace (demos, soak runs).\n"
                  "  Arrows, Tab, Enter/Space and Escape/Backspace play without a mouse; so does\n"
                  "  a game controller. --scan moves the focus by itself every 1.5 s (or MS) and\n"
-                 "  Space, Enter or any controller button is the switch.\n"
-                 "  Escape on the title screen or closing the window quits; F11 switches\n"
+                 "  Space, Enter or any controller button is the switch; --scan-groups steps\n"
+                 "  between groups first. The title's Grown-ups button (behind the grown-up\n"
+                 "  gate) keeps these settings for the next start.\n"
+                 "  Escape held for 2 s (or pressed twice) on the title screen, or closing the\n"
+                 "  window, quits; F11 switches\n"
                  "  fullscreen; F12 saves a screenshot to the pictures folder\n"
                  "  (XDG_PICTURES_DIR), else the home folder.\n"
                  "  The log is quennet.log in the data dir; --verbose also prints it here.\n"
@@ -70,6 +73,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.quitAfterFirstFrame = true;
         } else if (arg == "--scan") {
             options.scan = true;
+        } else if (arg == "--scan-groups") {
+            options.scanGroups = true;
         } else if (arg == "--scan-interval") {
             if (!parseUnsigned(value, number) || number < 200 || number > 60'000) {
                 std::fprintf(stderr, "quennet: --scan-interval wants milliseconds, 200 to 60000\n");

@@ -25,8 +25,10 @@ struct Options {
     bool verbose = false;  // every log line on the terminal too, not only in the log file
     // Logs when the first frame was presented and quits (start-up measurements).
     bool quitAfterFirstFrame = false;
-    bool scan = false;  // one-switch play: the focus moves on by itself
-    int scanIntervalMs = 1500;
+    // One-switch play for this run, over what the grown-up settings say.
+    bool scan = false;        // the focus moves on by itself
+    int scanIntervalMs = 0;   // 0: the grown-up settings' interval
+    bool scanGroups = false;  // group scanning
     // Draws and presents every frame at a steady 60 Hz, as before frames were drawn only on
     // change (for measuring the two against each other).
     bool alwaysDraw = false;

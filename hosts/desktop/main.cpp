@@ -28,7 +28,6 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
 #include "game/app/Language.h"
-#include "game/app/Speech.h"
 #include "hosts/common/FrameStep.h"
 #include "hosts/common/GameLaunch.h"
 #include "hosts/desktop/Autoplay.h"
@@ -36,19 +35,21 @@
 #include "hosts/desktop/DesktopSharing.h"
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/Options.h"
-#include "hosts/desktop/SpeechDispatcher.h"
 #include "hosts/desktop/WindowHost.h"
 
 namespace {
 
 constexpr double kFixedStep = 1.0 / 60;
 
-// One-switch play starts with the game; it is no setting of the game's own store.
+// The command line's switch play for this run, over the grown-up settings the launch applied.
 void applyScan(const Options& options) {
-    if (!options.scan)
-        return;
-    engine::FocusManager::shared().setScanInterval(float(options.scanIntervalMs) / 1000.0f);
-    engine::FocusManager::shared().setScanning(true);
+    engine::FocusManager& focus = engine::FocusManager::shared();
+    if (options.scanIntervalMs > 0)
+        focus.setScanInterval(float(options.scanIntervalMs) / 1000.0f);
+    if (options.scanGroups)
+        focus.setScanGroups(true);
+    if (options.scan && !focus.isScanning())
+        focus.setScanning(true);
 }
 
 void applyPaths(const Options& options) {
@@ -198,14 +199,6 @@ int runWindow(const Options& options, DesktopLog& log) {
         log.fatal("no window could be opened (see %s); try --headless", log.getPath().c_str());
         return 1;
     }
-    // The session's own voice for the names, where it has one for the language.
-    SpeechDispatcher speech;
-    Speech::setDeviceVoice([&speech](const std::string& text, const std::string& language) {
-        return speech.speak(text, language);
-    });
-    struct VoiceGuard {
-        ~VoiceGuard() { Speech::setDeviceVoice(nullptr); }
-    } voiceGuard;
     // The device search may take a tenth of a second: not before the first frame. What the
     // sound libraries print meanwhile goes to the log, as when it was opened here.
     engine::AudioEngine::shared().openDefaultBackendInBackground(

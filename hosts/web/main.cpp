@@ -17,8 +17,9 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
-#include "game/app/HostBridge.h"
+#include "game/app/HostServices.h"
 #include "game/app/Language.h"
+#include "game/app/SceneManager.h"
 #include "hosts/common/CanvasFit.h"
 #include "hosts/common/EventInput.h"
 #include "hosts/common/FocusInput.h"
@@ -31,20 +32,52 @@ EM_JS(void, quennet_page_share, (const char* method), {
     if (Module["onShareRequest"])
         Module["onShareRequest"](UTF8ToString(method));
 });
-// One-switch play from the page's address: ?scan=1, and &scan-interval=MS (200 to 60000);
-// the milliseconds, or 0 when the address does not ask for it.
+// One-switch play from the page's address, over the grown-up settings: ?scan=1, and
+// &scan-interval=MS (200 to 60000); -1 when the address does not ask for scanning, else the
+// milliseconds, 0 when it gives none (the settings' interval).
 EM_JS(int, quennet_page_scan_interval, (), {
     var query = new URLSearchParams(window.location.search);
     if (query.get("scan") != "1")  // (not !==: the formatter splits it)
-        return 0;
-    var ms = parseInt(query.get("scan-interval") || "1500", 10);
-    return ms >= 200 && ms <= 60000 ? ms : 1500;
+        return -1;
+    var ms = parseInt(query.get("scan-interval") || "0", 10);
+    return ms >= 200 && ms <= 60000 ? ms : 0;
 });
 // The page's choice of language (?lang=, the stored copy, the browser's) and the browser's
 // own list, "code|tag,tag"; the page loaded that language's package.
 EM_JS(void, quennet_page_languages, (char* out, int size), {
     var text = (Module["language"] || "") + "|" + (Module["browserLanguages"] || "");
     stringToUTF8(text, out, size);
+});
+// The browser's own voice (tablets and phones have natural ones): 1 when it has a voice of the
+// language and took the text, 0 at once otherwise (no speechSynthesis, voices not loaded yet,
+// none for the language), and the game plays its recording.
+EM_JS(int, quennet_page_speak, (const char* text, const char* language), {
+    if (!window.speechSynthesis || !window.SpeechSynthesisUtterance)
+        return 0;
+    var tag = UTF8ToString(language);
+    var primary = tag.split("-")[0].toLowerCase();
+    var voices = window.speechSynthesis.getVoices() || [];
+    var exact = null;
+    var near = null;
+    for (var i = 0; i < voices.length; i++) {
+        var lang = String(voices[i].lang || "").replace("_", "-");
+        if (lang.toLowerCase() == tag.toLowerCase() && !exact)
+            exact = voices[i];
+        if (lang.split("-")[0].toLowerCase() == primary && !near)
+            near = voices[i];
+    }
+    var voice = exact || near;
+    if (!voice)
+        return 0;
+    var utterance = new SpeechSynthesisUtterance(UTF8ToString(text));
+    utterance.voice = voice;
+    utterance.lang = voice.lang;
+    utterance.rate = 0.9;
+    window.speechSynthesis.cancel();
+    window.speechSynthesis.speak(utterance);
+    if (Module["onSpeak"])
+        Module["onSpeak"](utterance.text, voice.lang);
+    return 1;
 });
 // Keeps the page's copy of a stored choice, read before the game's files are.
 EM_JS(void, quennet_page_store_language, (const char* code), {
@@ -53,6 +86,9 @@ EM_JS(void, quennet_page_store_language, (const char* code), {
     } catch (e) {
     }
 });
+// ?scan-groups=1: group scanning for this visit.
+EM_JS(int, quennet_page_scan_groups, (),
+      { return new URLSearchParams(window.location.search).get("scan-groups") == "1" ? 1 : 0; });
 EM_JS(void, quennet_page_first_frame, (), {
     if (Module["onFirstFrame"])
         Module["onFirstFrame"]();
@@ -76,6 +112,11 @@ void chooseLanguage() {
     Language::shared().choose(text.substr(0, bar), locales);
     Language::setStoreListener(
         [](const std::string& code) { quennet_page_store_language(code.c_str()); });
+}
+
+// The page's grown-up gate was passed for the title's grown-ups button.
+extern "C" EMSCRIPTEN_KEEPALIVE void quennet_open_settings() {
+    SceneManager::goSettings();
 }
 
 // For the page's tests and figures (Module.probe in pre.js).
@@ -146,11 +187,19 @@ void tick() {
     }
 }
 
-void answerHost(const std::string& method) {
-    // No ads in the browser; the page asks a grown-up before it shares.
-    if (method != "showInterStitial")
-        quennet_page_share(method.c_str());
-}
+// No ads in the browser; the page asks a grown-up before it shares or opens the settings.
+class WebHost : public HostServices {
+  public:
+    void share(ShareTarget target) override {
+        quennet_page_share(target == ShareTarget::Facebook ? "sharefacebook" : "Sharetwitter");
+    }
+    void openSettings() override { quennet_page_share("openSettings"); }
+    bool speak(const std::string& text, const std::string& language) override {
+        return quennet_page_speak(text.c_str(), language.c_str()) != 0;
+    }
+};
+
+WebHost theHost;
 
 }  // namespace
 
@@ -170,7 +219,7 @@ int main() {
     if (!renderer)
         return 1;
     engine::AudioEngine::shared().openDefaultBackend();
-    HostBridge::setRecorder(answerHost);
+    HostServices::set(&theHost);
 
     theGame = new WebGame();
     theGame->renderer = std::move(renderer);
@@ -180,10 +229,14 @@ int main() {
     theGame->fit.setWindowSize(kLogicalSize, kLogicalSize);
     theGame->input = std::make_unique<EventInput>(theGame->fit);
     theGame->app = launchGame(theGame->renderer.get(), kLogicalSize);
-    if (const int scanMs = quennet_page_scan_interval()) {
-        engine::FocusManager::shared().setScanInterval(float(scanMs) / 1000.0f);
-        engine::FocusManager::shared().setScanning(true);
-    }
+    engine::FocusManager& focus = engine::FocusManager::shared();
+    const int scanMs = quennet_page_scan_interval();
+    if (scanMs > 0)
+        focus.setScanInterval(float(scanMs) / 1000.0f);
+    if (quennet_page_scan_groups())
+        focus.setScanGroups(true);
+    if (scanMs >= 0 && !focus.isScanning())
+        focus.setScanning(true);
     theGame->lastSeconds = emscripten_get_now() / 1000.0;
 
     // Main loop: the browser calls tick once per animation frame; main returns at once.

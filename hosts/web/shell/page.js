@@ -71,6 +71,8 @@
     return "en";
   }
   var language = chooseLanguage();
+  // The browser loads its voices late; asking early has them ready for the first name.
+  if (window.speechSynthesis) window.speechSynthesis.getVoices();
 
   document.body.dataset.state = "loading";
   window.Module = {
@@ -129,6 +131,10 @@
     holdTimer = setTimeout(function () {
       var method = pendingShare;
       closeGate();
+      if (method === "openSettings") {
+        Module.ccall("quennet_open_settings", null, [], []);
+        return;
+      }
       navigator.share({
         title: "quennet",
         text: "A seek-and-find picture game for young children.",
@@ -143,7 +149,8 @@
   });
   document.getElementById("gate-close").addEventListener("click", closeGate);
   window.quennetShare = function (method) {
-    if (typeof navigator.share !== "function") return;  // nothing visible without Web Share
+    // The title's grown-ups button: the same gate, then the settings screen.
+    if (method !== "openSettings" && typeof navigator.share !== "function") return;
     pendingShare = method;
     release();
     gate.hidden = false;

@@ -6,11 +6,11 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
-#include "game/app/HostBridge.h"
 #include "game/app/SceneManager.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HostRecorder.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ class MainMenuTest : public qtest::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        HostBridge::setRecorder([this](const std::string& m) { hostCalls.push_back(m); });
+        qtest::recordHostRequests([this](const std::string& m) { hostCalls.push_back(m); });
     }
     void TearDown() override {
-        HostBridge::setRecorder(nullptr);
+        qtest::recordHostRequests(nullptr);
         EngineFixture::TearDown();
     }
     MainMenu* showTitle() {

@@ -19,6 +19,7 @@
 #include "game/app/Speech.h"
 #include "game/play/LevelContent.h"
 #include "tests/game/play/PlayFixture.h"
+#include "tests/support/HostRecorder.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::vector<std::string> allTexts(const LanguageTexts& texts) {
 class LanguageTest : public qtest::PlayFixture {
   protected:
     void TearDown() override {
-        Speech::setDeviceVoice(nullptr);
+        HostServices::set(nullptr);
         Language::shared().reset();
         PlayFixture::TearDown();
     }
@@ -236,36 +237,34 @@ TEST_F(LanguageTest, AnotherLanguageFindsItsOwnPicturesFirstAndEnglishNone) {
     EXPECT_EQ(english.find("lang/"), std::string::npos);
 }
 
-TEST_F(LanguageTest, ATouchAsksTheDeviceVoiceForTheNameInTheChosenLanguage) {
-    std::vector<std::pair<std::string, std::string>> said;
-    Speech::setDeviceVoice([&said](const std::string& text, const std::string& language) {
-        said.emplace_back(text, language);
-        return true;
-    });
+TEST_F(LanguageTest, ATouchAsksTheHostsVoiceForTheNameInTheChosenLanguage) {
+    std::vector<std::string> said;
+    qtest::HostRecorder host;
+    host.setSpeaks(true);
+    host.setCallback([&said](const std::string& request) { said.push_back(request); });
+    HostServices::set(&host);
     engine::UserDefault::shared().setBoolForKey(SettingsKey::SpellingCheck, true);
-    for (auto [code, tag] : {std::pair<const char*, const char*>{"es", "es-ES"},
-                             {"ar", "ar"},
-                             {"zh-Hans", "zh-CN"},
-                             {"en", "en-US"}}) {
+    for (auto [code, tag] : {std::pair<const char*, const char*>{"es", " [es-ES]"},
+                             {"ar", " [ar]"},
+                             {"zh-Hans", " [zh-CN]"},
+                             {"en", ""}}) {
         ASSERT_TRUE(Language::shared().use(code));
         PlayScreen* screen = openLevel(5, 1);
         said.clear();
-        const int effects = audio().count("playEffect");
         tap(slotCentre(2));
         const std::string name = screen->getObjectNames()[1];
-        ASSERT_EQ(said.size(), 1u) << code;
-        EXPECT_EQ(said[0].first,
-                  Language::shared().object(LevelContent::displayName(name), "Fruits"));
-        EXPECT_EQ(said[0].second, tag);
+        const std::string word =
+            Language::shared().object(LevelContent::displayName(name), "Fruits");
+        EXPECT_EQ(said, std::vector<std::string>{"speak " + word + tag}) << code;
         EXPECT_EQ(audio().count("playEffect", LevelContent::spokenName(name)), 0)
-            << "the device spoke: no recording as well";
-        EXPECT_GE(audio().count("playEffect"), effects);
+            << "the host spoke: no recording as well";
     }
 }
 
 TEST_F(LanguageTest, WithoutADeviceVoiceTheLanguagesOwnRecordingPlays) {
     engine::UserDefault::shared().setBoolForKey(SettingsKey::SpellingCheck, true);
-    Speech::setDeviceVoice([](const std::string&, const std::string&) { return false; });
+    qtest::HostRecorder host;  // a host without a voice
+    HostServices::set(&host);
     ASSERT_TRUE(Language::shared().use("hi"));
     PlayScreen* screen = openLevel(1, 1);
     tap(slotCentre(1));
@@ -278,7 +277,7 @@ TEST_F(LanguageTest, WithoutADeviceVoiceTheLanguagesOwnRecordingPlays) {
     EXPECT_EQ(Speech::recordingFor(3, "Orange"), "Say_Orange.mp3");
     Language::shared().use("en");
     EXPECT_EQ(Speech::recordingFor(5, "Orange"), "Say_Orange.mp3");
-    Speech::setDeviceVoice(nullptr);
+    HostServices::set(nullptr);
     screen = openLevel(1, 1);
     const std::string englishFile = LevelContent::spokenName(screen->getObjectNames()[0]);
     const int all = audio().count("playEffect", "/" + englishFile);

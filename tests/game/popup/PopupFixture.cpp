@@ -12,9 +12,9 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
-#include "game/app/HostBridge.h"
 #include "game/app/SettingsKeys.h"
 #include "game/store/ProgressDatabase.h"
+#include "tests/support/HostRecorder.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +40,7 @@ void PopupFixture::SetUp() {
     EngineFixture::SetUp();
     AlertIndex = 0;
     auto count = interstitials_;
-    HostBridge::setRecorder([count](const std::string& method) {
+    qtest::recordHostRequests([count](const std::string& method) {
         if (method == "showInterStitial")
             ++*count;
     });
@@ -50,7 +50,7 @@ void PopupFixture::TearDown() {
     host_.reset();
     probe_.reset();
     EngineFixture::TearDown();
-    HostBridge::setRecorder(nullptr);
+    qtest::recordHostRequests(nullptr);
     AlertIndex = 0;
 }
 

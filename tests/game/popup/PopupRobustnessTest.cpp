@@ -69,7 +69,7 @@ TEST_F(PopupRobustnessTest, ResultsRunTheirEightSecondsWithoutPicturesOrFont) {
     createDatabase();
     const std::vector<std::string> hidden = {"Level_completed.png", "Balloon_3.png",
                                              "SWEETASCANDY.TTF", "BG_Black-ipad.png",
-                                             "Star_1_3-ipad.png"};
+                                             "Result star.png"};
     hideAssets(hidden);
     RingAlert* popup = openResults(0, 5, 1);
     ASSERT_NE(popup, nullptr);
