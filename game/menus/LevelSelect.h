@@ -16,6 +16,7 @@ class LabelTTF;
 class Menu;
 class MenuItemImage;
 class MenuItemSprite;
+class RenderTexture;
 }  // namespace engine
 
 class MenuPanel;
@@ -26,6 +27,9 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     static constexpr int kLevelsPerRow = 6;
     static constexpr int kPopupTag = 50;
     static constexpr int kPopupZOrder = 2147483647;
+    // The flash and the flying thumbnail shown when "Parents" has saved its picture.
+    static constexpr int kFlashTag = 0x666c;
+    static constexpr int kThumbnailTag = 0x7468;
 
     static LevelSelect* create();
     ~LevelSelect() override;
@@ -53,6 +57,8 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     void collectFocusTargets(engine::FocusList& list) override;
     engine::Node* getFocusStart() const override;
     engine::Node* getFocusBackItem() const override;
+    // Group scanning: each row is a group, the corner buttons a third.
+    int getFocusGroup(const engine::Node* target) const override;
     // Scrolls the focused button's row so that the button is wholly in the window.
     void revealFocusTarget(engine::Node* target) override;
 
@@ -65,6 +71,7 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     void levelTapped(engine::Ref* sender, int firstLevel);
     void openChooser(int level, const char* name);
     void onChooserClosed();
+    void showPictureTaken(engine::RenderTexture* target);
 
     float width = 0;
     float height = 0;
