@@ -58,7 +58,7 @@ resident_mb() { awk '/VmRSS/ {printf "%.0f", $2 / 1024}' /proc/$1/status; }
 click() { xdotool mousemove --window "$window" $1 $2 mousedown 1 sleep 0.05 mouseup 1; }
 now() { date +%s.%N; }
 # Sleeps until the moment $1 (seconds since the epoch), if it is still ahead.
-sleep_until() { sleep "$(awk -v t="$1" -v n="$(now)" 'BEGIN {d = t - n; printf "%.3f", d > 0 ? d : 0}')"; }
+sleep_until() { sleep "$(awk -v t="$1" -v n="$(now)" 'BEGIN {d = t - n; printf "%.3f", (d > 0 ? d : 0)}')"; }
 at() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a + b}'; }
 # Frames run, frames drawn, sum of drawn shares: what --frame-stats last wrote.
 stats() { cat "$1" 2>/dev/null || echo "0 0 0"; }
