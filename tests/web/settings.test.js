@@ -11,7 +11,7 @@ const r = require("./support/round.js");
 const stage = h.useBrowserAndSite();
 
 const GROWN_UPS = h.pagePoint(340, 722);
-const SCAN_PLUS = h.pagePoint(890, 600);  // the first row's "+": switch scanning
+const SCAN_PLUS = h.pagePoint(890, 530);  // the second row's "+" (under the language): switch scanning
 const DONE = h.pagePoint(512, 80);
 const WORDS = ["", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
 
