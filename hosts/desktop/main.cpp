@@ -33,6 +33,7 @@
 #include "hosts/desktop/DesktopSharing.h"
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/StateReport.h"
 #include "hosts/desktop/WindowHost.h"
 
 namespace {
@@ -187,6 +188,7 @@ int runWindow(const Options& options, DesktopLog& log) {
     };
     bool running = true;
     bool shown = false;
+    StateReport report;  // --verbose: what a person sees, for the tests that drive the window
     // One frame up to `now`: input already handled, the scheduler, actions, drawing if needed.
     const auto runFrame = [&](double now) {
         const double dt = now - pacer.getLastFrame();
@@ -196,6 +198,8 @@ int runWindow(const Options& options, DesktopLog& log) {
                 running = false;
         }
         frame.run(dt);
+        if (options.verbose)
+            report.afterFrame(host.getFit().getWindowPixels());
         pacer.frameRan(now, frame.getInterval(), director->getTimeUntilNextWork());
         if (!shown && director->getDrawnFrameCount() > 0) {
             shown = true;
