@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -439,10 +440,10 @@ void RingAlert::addResultsContent() {
     const int subLevel = settings.getIntegerForKey(SettingsKey::LevelTypeOfimage);
     engine::log("%d", level);
 
-    ProgressDatabase database;
-    database.open(false);
+    auto database = std::make_shared<ProgressDatabase>();
+    database->open(false);
     bool gotRow = false;
-    const int stored = database.readStar(level, subLevel, &gotRow);
+    const int stored = database->readStar(level, subLevel, &gotRow);
 
     const Grade& grade = gradeFor(wrongObjects);
     engine::AudioEngine::shared().playEffect(grade.voice);
@@ -458,18 +459,24 @@ void RingAlert::addResultsContent() {
     const bool write = grade.stars == 3 || (gotRow && stored <= grade.stars);
     // A star that cannot be written now (locked, full disk), or whose stored value could not
     // be read, is kept pending and written at the next database use if still higher.
-    bool pending = !write && !gotRow;
-    if (write) {
-        const int rc = database.updateStar(grade.stars, level, subLevel);
-        pending = rc != 0;
-        if (rc != 0)
-            engine::log("failed,  number%d", rc);
-    }
-    if (pending)
-        ProgressDatabase::keepPendingStar(grade.stars, level, subLevel);
-    database.close();
-    if (write || pending)
-        HostBridge::storedFilesChanged();
+    // Written once this frame has shown the popup, on the same connection: a write that
+    // changes the stored value can take tens of milliseconds on a slow disk.
+    const int earned = grade.stars;
+    const bool unread = !write && !gotRow;
+    engine::Director::getInstance()->runAfterFrame([=] {
+        bool pending = unread;
+        if (write) {
+            const int rc = database->updateStar(earned, level, subLevel);
+            pending = rc != 0;
+            if (rc != 0)
+                engine::log("failed,  number%d", rc);
+        }
+        if (pending)
+            ProgressDatabase::keepPendingStar(earned, level, subLevel);
+        database->close();
+        if (write || pending)
+            HostBridge::storedFilesChanged();
+    });
 
     const float cy = win.height / 2;
     auto placeLabel = [&](engine::LabelTTF* label, const LabelPlacement& at,

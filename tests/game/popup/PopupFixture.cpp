@@ -87,6 +87,13 @@ RingAlert* PopupFixture::openResults(int wrongObjects, int level, int way) {
     return openPopup(15);
 }
 
+RingAlert* PopupFixture::showResults(int wrongObjects, int level, int way) {
+    RingAlert* popup = openResults(wrongObjects, level, way);
+    if (popup)
+        stepFrames(1);
+    return popup;
+}
+
 RingAlert* PopupFixture::popupOnHost() const {
     return host_ ? dynamic_cast<RingAlert*>(host_->getChildByTag(kPopupTag)) : nullptr;
 }

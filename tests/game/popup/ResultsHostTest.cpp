@@ -25,10 +25,10 @@ class ResultsHostTest : public PopupFixture {
 TEST_F(ResultsHostTest, AStoredStarIsReportedOnceAndALowerGradeNotAtAll) {
     createDatabase();
     showHost();
-    ASSERT_NE(openResults(0, 5, 2), nullptr);  // A+: three stars written
+    ASSERT_NE(showResults(0, 5, 2), nullptr);  // A+: three stars written
     EXPECT_EQ(changes(), 1);
     requests_.clear();
-    ASSERT_NE(openResults(7, 5, 2), nullptr);  // B+ under the stored three: nothing written
+    ASSERT_NE(showResults(7, 5, 2), nullptr);  // B+ under the stored three: nothing written
     EXPECT_EQ(changes(), 0);
 }
 

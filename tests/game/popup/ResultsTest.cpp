@@ -105,7 +105,7 @@ TEST_F(ResultsTest, GradesEveryCountAndOnlyEverRaisesTheStoredStars) {
             setStar(level, way, stored);
             audio().clear();
             clearLog();
-            RingAlert* popup = openResults(m, level, way);
+            RingAlert* popup = showResults(m, level, way);
             ASSERT_NE(popup, nullptr);
             const Grade g = expectedGrade(m);
             EXPECT_EQ(text(popup->getGradeLabel()), g.text);
@@ -139,7 +139,7 @@ TEST_F(ResultsTest, AfterTenThousandStartsALaterGradeNeverOverwritesABetterOne) 
     for (const auto& c : cases) {
         SCOPED_TRACE("stored " + std::to_string(c.stored) + " m " + std::to_string(c.wrongObjects));
         setStar(9, 1, c.stored);
-        ASSERT_NE(openResults(c.wrongObjects, 9, 1), nullptr);
+        ASSERT_NE(showResults(c.wrongObjects, 9, 1), nullptr);
         EXPECT_EQ(allCopies(9, 1), std::vector<int>(copies, c.after));
         EXPECT_EQ(storedStar(9, 2), 0) << "other ways untouched";
     }
@@ -183,7 +183,7 @@ TEST_F(ResultsTest, FailedReadNeverLowersTheStars) {
             EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
         }
         clearLog();
-        RingAlert* popup = openResults(c.wrongObjects, 4, 3);
+        RingAlert* popup = showResults(c.wrongObjects, 4, 3);
         ASSERT_NE(popup, nullptr);
         sqlite3_reset_auto_extension();
         EXPECT_EQ(allCopies(4, 3), std::vector<int>(2, c.after));
@@ -198,7 +198,7 @@ TEST_F(ResultsTest, FailingWriteIsLoggedAndThePopupRunsAsUsual) {
     execSql(
         "CREATE TRIGGER nowrite BEFORE UPDATE ON DataFTO BEGIN SELECT RAISE(ABORT, 'read only'); "
         "END");
-    RingAlert* popup = openResults(0, 2, 1);
+    RingAlert* popup = showResults(0, 2, 1);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(logCount("failed,  number19"), 1);
     EXPECT_EQ(storedStar(2, 1), 1);
@@ -215,14 +215,24 @@ TEST_F(ResultsTest, FailingWriteIsLoggedAndThePopupRunsAsUsual) {
 
 TEST_F(ResultsTest, UnopenableDatabaseReadsZeroAndOnlyAPlusTriesToWrite) {
     std::filesystem::create_directory(writableDir() + "Data.db");
-    ASSERT_NE(openResults(1, 3, 3), nullptr);
+    ASSERT_NE(showResults(1, 3, 3), nullptr);
     EXPECT_FALSE(logContains("open database failed")) << "the results do not log the open";
     int failures = 0;
     for (const std::string& line : logLines()) failures += line.rfind("failed,  number", 0) == 0;
     EXPECT_EQ(failures, 1) << "A+ writes and fails";
     clearLog();
-    ASSERT_NE(openResults(6, 3, 3), nullptr);
+    ASSERT_NE(showResults(6, 3, 3), nullptr);
     EXPECT_FALSE(logContains("failed")) << "B+ writes nothing without a read";
+}
+
+TEST_F(ResultsTest, TheStarIsWrittenAtTheEndOfTheFrameThatShowsTheResults) {
+    createDatabase();
+    setStar(4, 2, 1);
+    ASSERT_NE(openResults(0, 4, 2), nullptr);
+    EXPECT_EQ(storedStar(4, 2), 1) << "not while the popup is being built";
+    stepFrames(1);
+    EXPECT_EQ(storedStar(4, 2), 3);
+    EXPECT_EQ(openDatabaseFiles(), 0);
 }
 
 TEST_F(ResultsTest, AsksForOneInterstitial) {
