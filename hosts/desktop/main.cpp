@@ -211,6 +211,9 @@ int runWindow(const Options& options, DesktopLog& log) {
         frame.run(dt);
         if (options.verbose)
             report.afterFrame(host.getFit().getWindowPixels());
+        // Escape held on the title for long enough (the frames count the time).
+        if (engine::FocusManager::shared().isQuitRequested())
+            running = false;
         writeStats(now);
         pacer.frameRan(now, frame.getInterval(), director->getTimeUntilNextWork());
         if (!shown && director->getDrawnFrameCount() > 0) {

@@ -222,7 +222,8 @@ bool DesktopProgram::escapeFromLevelSelect(const std::string& window) {
     xdotool("key --window " + window + " Escape");
     if (!waitForNext("State: presented MainMenu") || hasExited())
         return false;
-    xdotool("key --window " + window + " Escape");
+    // On the title a single Escape does nothing: twice within two seconds quits.
+    xdotool("key --window " + window + " Escape Escape");
     return waitForExit(10);
 }
 
