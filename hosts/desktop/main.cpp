@@ -260,9 +260,7 @@ int runWindow(const Options& options, DesktopLog& log) {
     };
     bool running = true;
     bool shown = false;
-<<<<<<< HEAD
     StateReport report;  // --verbose: what a person sees, for the tests that drive the window
-=======
     // An event for the host, unless the window is gone; false once the program should end.
     const auto handleEvent = [&](const SDL_Event& event) {
         watch.handle(event);
@@ -270,7 +268,6 @@ int runWindow(const Options& options, DesktopLog& log) {
     };
     // Wakes at least this often (ms) to notice a window gone without a word.
     const Uint32 longestWait = Uint32(WindowWatch::kCheckInterval * 1000);
->>>>>>> main
     double statsWritten = 0;
     const auto writeStats = [&](double now) {
         if (options.frameStats.empty() || now - statsWritten < 0.5)
