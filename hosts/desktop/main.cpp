@@ -270,7 +270,7 @@ int runWindow(const Options& options, DesktopLog& log) {
     const Uint32 longestWait = Uint32(WindowWatch::kCheckInterval * 1000);
     double statsWritten = 0;
     const auto writeStats = [&](double now) {
-        if (options.frameStats.empty() || now - statsWritten < 0.5)
+        if (options.frameStats.empty() || now - statsWritten < 0.1)
             return;
         statsWritten = now;
         if (FILE* file = std::fopen(options.frameStats.c_str(), "w")) {
