@@ -75,8 +75,11 @@ class DesktopKeyboardRoundTest : public RoundFixture {
             for (int i = 0; i < 40 && focused() != object; ++i)
                 press("Tab", SDLK_TAB, 0.15, {"State: focus"});
             EXPECT_EQ(focused(), object) << "slot " << k;
-            // The found object flies to the bar; the focus list is read again after it.
-            press("Return", SDLK_RETURN, 1.6, {"State: still Level6"});
+            // The found object flies to the bar; the focus list is read again after it. The
+            // last one ends the round, which celebrates without a rest.
+            press("Return", SDLK_RETURN, 1.6,
+                  k < PlayScreen::kWantedCount ? std::vector<std::string>{"State: still Level6"}
+                                               : std::vector<std::string>{"Success"});
             EXPECT_TRUE(play->isAccepted(k)) << "slot " << k;
         }
         EXPECT_GE(stepUntil([this] { return logCount("Success") == 1; }, 60), 0);
