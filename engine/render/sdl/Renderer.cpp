@@ -133,7 +133,11 @@ std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options) {
     }
     // The host maps input from window points through the present area, so the back buffer may
     // have the display's full density.
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.highDensity)
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int width = std::max(1, options.width);
@@ -188,13 +192,35 @@ Renderer::Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* rende
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // A window's back buffer is undefined after presenting, so a window draws each frame into
     // a texture of its own and copies that to the screen: the last frame stays readable.
-    if (window_) {
-        frame_ =
-            SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        if (frame_)
-            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-        setTarget(frame_, height_);
+    if (window_)
+        setFramePixels(0, 0);
+}
+
+void Renderer::setFramePixels(int width, int height) {
+    if (!window_)
+        return;
+    if (width <= 0 || height <= 0) {
+        width = width_;
+        height = height_;
     }
+    if (frame_ && width == framePixelWidth_ && height == framePixelHeight_)
+        return;
+    SDL_Texture* frame =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!frame) {
+        log("Renderer: no %dx%d frame: %s", width, height, SDL_GetError());
+        if (frame_)
+            return;  // the old frame stays, scaled as before
+    } else {
+        SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+        if (frame_)
+            SDL_DestroyTexture(frame_);
+        frame_ = frame;
+        framePixelWidth_ = width;
+        framePixelHeight_ = height;
+    }
+    if (targets_.empty())
+        setTarget(frame_, height_);
 }
 
 Renderer::~Renderer() {
@@ -255,9 +281,14 @@ void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& qua
             return;
         SDL_Rect src = {int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
                         int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+        // Half-size decisions go by the pixels the quad covers, the frame's scale included.
+        float scaleX = 1, scaleY = 1;
+        SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+        const SDL_FRect covered = {placement.dst.x * scaleX, placement.dst.y * scaleY,
+                                   placement.dst.w * scaleX, placement.dst.h * scaleY};
         if (halfSizeCopies_)
-            noteDrawSize(*handle, src, placement.dst);
-        SDL_Texture* drawn = levelFor(texture, src, placement.dst);
+            noteDrawSize(*handle, src, covered);
+        SDL_Texture* drawn = levelFor(texture, src, covered);
         setDrawModes(drawn, drawn == sdlTexture ? handle->blendMode : handle->halfBlendMode, blend,
                      opacity, tint);
         ++quads_;
@@ -363,7 +394,7 @@ void Renderer::endFrame() {
             SDL_RenderCopy(renderer_, frame_, nullptr, whole ? nullptr : &presentArea_);
         }
         SDL_RenderPresent(renderer_);
-        SDL_SetRenderTarget(renderer_, currentTarget());
+        setTarget(currentTarget(), outputHeight_);
     } else {
         SDL_RenderFlush(renderer_);
     }
@@ -592,7 +623,7 @@ void Renderer::reloadTextures() {
     }
     if (frame_) {
         SDL_DestroyTexture(frame_);
-        frame_ = makeTarget(width_, height_);
+        frame_ = makeTarget(framePixelWidth_, framePixelHeight_);
         if (frame_)
             SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     }
@@ -629,7 +660,7 @@ void Renderer::makeHalfSize(TextureHandle& handle) {
     SDL_SetTextureColorMod(handle.texture, 255, 255, 255);
     SDL_SetRenderTarget(renderer_, half);
     SDL_RenderCopy(renderer_, handle.texture, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, currentTarget());
+    setTarget(currentTarget(), outputHeight_);
     handle.half = half;
     handle.halfWidth = width;
     handle.halfHeight = height;
@@ -681,6 +712,10 @@ SDL_Texture* Renderer::currentTarget() const {
 void Renderer::setTarget(SDL_Texture* target, int outputHeight) {
     SDL_SetRenderTarget(renderer_, target);
     outputHeight_ = outputHeight;
+    // SDL resets the scale on every change of target; the frame's maps the world onto it.
+    if (target && target == frame_ && framePixelWidth_ > 0 && width_ > 0 && height_ > 0)
+        SDL_RenderSetScale(renderer_, float(framePixelWidth_) / float(width_),
+                           float(framePixelHeight_) / float(height_));
 }
 
 bool Renderer::pushTarget(Texture* target) {
@@ -719,6 +754,16 @@ SDL_Surface* Renderer::readSurface(int width, int height) {
     return surface;
 }
 
+SDL_Surface* Renderer::readFrame() {
+    if (!window_)
+        return readSurface(width_, height_);
+    SDL_SetRenderTarget(renderer_, frame_);
+    SDL_RenderSetScale(renderer_, 1, 1);  // the whole frame, pixel for pixel
+    SDL_Surface* surface = readSurface(framePixelWidth_, framePixelHeight_);
+    setTarget(currentTarget(), outputHeight_);
+    return surface;
+}
+
 bool Renderer::saveTexturePng(Texture* target, const std::string& path) {
     SDL_Texture* texture = sdlTextureOf(target);
     auto* handle = texture ? static_cast<TextureHandle*>(target->getHandle()) : nullptr;
@@ -726,7 +771,7 @@ bool Renderer::saveTexturePng(Texture* target, const std::string& path) {
         return false;
     SDL_SetRenderTarget(renderer_, texture);
     SDL_Surface* surface = readSurface(handle->width, handle->height);
-    SDL_SetRenderTarget(renderer_, currentTarget());
+    setTarget(currentTarget(), outputHeight_);
     if (!surface)
         return false;
     const bool saved = savePng(surface, path);
@@ -737,9 +782,7 @@ bool Renderer::saveTexturePng(Texture* target, const std::string& path) {
 // The last finished frame ---------------------------------------------------------------
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-    SDL_SetRenderTarget(renderer_, frame_);
-    SDL_Surface* surface = readSurface(width_, height_);
-    SDL_SetRenderTarget(renderer_, currentTarget());
+    SDL_Surface* surface = readFrame();
     if (!surface)
         return false;
     width = surface->w;
@@ -756,9 +799,7 @@ bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
 bool Renderer::saveFramePng(const std::string& path) {
     if (path.empty())
         return false;
-    SDL_SetRenderTarget(renderer_, frame_);
-    SDL_Surface* surface = readSurface(width_, height_);
-    SDL_SetRenderTarget(renderer_, currentTarget());
+    SDL_Surface* surface = readFrame();
     if (!surface)
         return false;
     const bool saved = savePng(surface, path);

@@ -28,6 +28,7 @@ class Renderer : public engine::Renderer {
     bool isOffscreen() const override { return window_ == nullptr; }
     uint32_t getWindowId() const override { return window_ ? SDL_GetWindowID(window_) : 0; }
     void setPresentArea(const Rect& pixels) override;
+    void setFramePixels(int width, int height) override;
 
     Size getTargetSize() const override;
 
@@ -99,11 +100,14 @@ class Renderer : public engine::Renderer {
     SDL_Texture* currentTarget() const;  // the innermost pushed target, else the frame's
     // Reads the pixels of the current target into a new RGBA surface.
     SDL_Surface* readSurface(int width, int height);
+    SDL_Surface* readFrame();  // the last frame at its pixels
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;  // windows only: what the frame is drawn into
+    int framePixelWidth_ = 0;       // frame_'s size; the world is scaled onto it
+    int framePixelHeight_ = 0;
     int width_ = 0;
     int height_ = 0;
     int outputHeight_ = 0;              // of the current target: where y-up becomes y-down
