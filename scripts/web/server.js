@@ -1,6 +1,7 @@
 // A small static file server for the site, on 127.0.0.1 only, that can be stopped and started
 // again on the same port (the offline test stops it to prove the service worker serves alone).
 "use strict";
+const crypto = require("node:crypto");
 const http = require("node:http");
 const fs = require("node:fs");
 const path = require("node:path");
@@ -23,6 +24,7 @@ class SiteServer {
     this.server = null;
     this.port = 0;
     this.requests = [];
+    this.bytesSent = 0;  // bodies of 200 answers
   }
 
   handle(req, res) {
@@ -39,9 +41,19 @@ class SiteServer {
         res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
         return;
       }
+      // Revalidated on every use (as a plain static host would): an unchanged file costs a 304.
+      const etag = '"' + crypto.createHash("sha1").update(body).digest("hex").slice(0, 20) + '"';
+      this.bytesSent += body.length;
+      if (req.headers["if-none-match"] === etag) {
+        res.writeHead(304, { ETag: etag, "Cache-Control": "no-cache" }).end();
+        this.bytesSent -= body.length;
+        return;
+      }
       res.writeHead(200, {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-store",
+        "Cache-Control": "no-cache",
+        "Content-Length": body.length,
+        ETag: etag,
       });
       res.end(body);
     });

@@ -1,6 +1,7 @@
 // Sharing waits for a grown-up: the title's share buttons open a gate drawn by the page, and
 // only holding its button for three seconds shares (through the Web Share API). A tap does
-// not; without Web Share nothing shows at all. No interstitial exists in the browser.
+// not. Without Web Share the held gate offers the address and an e-mail instead. No
+// interstitial exists in the browser.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -54,10 +55,24 @@ test("a tap on the gate does not share; holding it for three seconds does", asyn
   await context.close();
 });
 
-test("without Web Share the share buttons show nothing, and the game goes on", async () => {
+test("without Web Share the held gate offers the address to copy and an e-mail", async () => {
   const { context, page } = await openWithShare(false);
   await page.mouse.click(SHARE_BUTTONS.sharefacebook.x, SHARE_BUTTONS.sharefacebook.y);
+  await page.waitForSelector("#gate", { state: "visible" });
+  await page.click("#gate-hold");  // a tap offers nothing
   await page.waitForTimeout(500);
+  assert.equal(await page.isVisible("#gate-offer"), false, "offered without a hold");
+  const hold = await page.locator("#gate-hold").boundingBox();
+  await page.mouse.move(hold.x + hold.width / 2, hold.y + hold.height / 2);
+  await page.mouse.down();
+  await page.waitForSelector("#gate-offer", { state: "visible", timeout: 5000 });
+  await page.mouse.up();
+  const address = await page.inputValue("#gate-address");
+  assert.equal(address, stage.server.url());
+  const mail = await page.getAttribute("#gate-mail", "href");
+  assert.match(mail, /^mailto:\?subject=quennet&body=/);
+  assert.ok(decodeURIComponent(mail).includes(address), "the e-mail lacks the address: " + mail);
+  await page.click("#gate-close");
   assert.equal(await page.isVisible("#gate"), false);
   await r.tap(page, "mouse", [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]);
   await r.screenIs(page, (s) => s.screen === "LevelSelect");
