@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/storage/UserDefault.h"
+#include "game/app/GrownUpSettings.h"
 #include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
 #include "game/store/ProgressDatabase.h"
@@ -22,6 +23,9 @@ bool GameApp::applicationDidFinishLaunching() {
     director->setAnimationInterval(kAnimationInterval);
     // Before the title screen: its first interstitial request comes after the database work.
     createEditableCopyOfDatabaseIfNeeded();
+    // Switch play as a grown-up left it (a host's command line may still change it after).
+    GrownUpSettings::shared().reload();
+    GrownUpSettings::shared().apply();
     SceneManager::goMainMenu();
     return true;
 }

@@ -5,9 +5,11 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
+#include "game/app/GameShape.h"
 #include "game/app/SettingsKeys.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/SettingsScreen.h"
 #include "game/play/Levels.h"
 
 namespace {
@@ -41,6 +43,10 @@ void SceneManager::goMainMenu() {
 
 void SceneManager::goLevelSelect() {
     go(LevelSelect::create());
+}
+
+void SceneManager::goSettings() {
+    go(SettingsScreen::create());
 }
 
 void SceneManager::goLevel1() {
@@ -84,6 +90,7 @@ void SceneManager::goLevel(int number) {
     static void (*const levels[])() = {goLevel1, goLevel2,  goLevel3,  goLevel4,
                                        goLevel5, goLevel6,  goLevel7,  goLevel8,
                                        goLevel9, goLevel10, goLevel11, goLevel12};
-    if (number >= 1 && number <= 12)
+    static_assert(sizeof levels / sizeof levels[0] == GameShape::kLevelCount, "one per level");
+    if (GameShape::isLevel(number))
         levels[number - 1]();
 }

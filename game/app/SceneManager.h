@@ -15,6 +15,8 @@ class SceneManager {
     static void go(engine::Layer* layer);
     static void goMainMenu();
     static void goLevelSelect();
+    // The grown-ups' settings (only ever behind the host's grown-up gate).
+    static void goSettings();
     // Store "LevelNumberOfGame" = N first, then show LevelN.
     static void goLevel1();
     static void goLevel2();

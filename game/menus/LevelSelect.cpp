@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
@@ -13,38 +19,44 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
+#include "game/app/GameShape.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneManager.h"
 #include "game/app/ScreenFactory.h"
 #include "game/app/SettingsKeys.h"
 #include "game/menus/MenuPanel.h"
 #include "game/menus/SlidingLayer.h"
+#include "game/play/LevelContent.h"
 #include "game/popup/RingAlert.h"
 #include "game/store/ProgressDatabase.h"
 
 namespace {
 
 constexpr const char* kClick = "main_button (mp3cut).mp3";
+// The saved picture is shown being taken: a flash, a click, and the picture flying small into
+// the corner by the button, so a parent sees something happened.
+constexpr const char* kCameraSound = "Camera.mp3";
+constexpr float kFlashSeconds = 0.35f;
+constexpr float kFlySeconds = 0.6f;
+constexpr float kThumbnailScale = 0.16f;
+constexpr float kThumbnailStays = 0.8f;
 
-const char* const kThemeNames[12] = {"Animal",      "Birds",  "Colors",     "Electronics",
-                                     "Fruits",      "Food",   "Kitchen",    "Music",
-                                     "School Time", "Shapes", "Vegetables", "Vehicle"};
-
-// Badge picture for a way of playing (1..3) and a stored star value.
-const char* badgeFor(int way, int stars) {
-    static const char* const lit[3][3] = {
+// Badge picture for a way of playing and a stored star value.
+const char* badgeFor(WayOfPlaying way, int stars) {
+    static const char* const lit[GameShape::kWayCount][GameShape::kMaxStars] = {
         {"Star_1_1-ipad.png", "Star_1_2-ipad.png", "Star_1_3-ipad.png"},
         {"Star_2_1-ipad.png", "Star_2_2-ipad.png", "Star_2_3-ipad.png"},
         {"Star_3_1-ipad.png", "Star_3_2-ipad.png", "Star_3_3-ipad.png"}};
-    if (stars < 1 || stars > 3)
+    if (stars < 1 || stars > GameShape::kMaxStars)
         return "Star_1-ipad.png";
-    return lit[way - 1][stars - 1];
+    return lit[GameShape::indexOf(way)][stars - 1];
 }
 
 engine::Array* arrayOf(engine::MenuItemSprite* const (&buttons)[6]) {
@@ -62,10 +74,10 @@ LevelSelect* LevelSelect::create() {
 LevelSelect::~LevelSelect() = default;
 
 engine::MenuItemSprite* LevelSelect::getLevelButton(int level) const {
-    if (level >= 1 && level <= 6)
+    if (level >= 1 && level <= kLevelsPerRow)
         return buttons1[level - 1];
-    if (level >= 7 && level <= 12)
-        return buttons2[level - 7];
+    if (level > kLevelsPerRow && GameShape::isLevel(level))
+        return buttons2[level - kLevelsPerRow - 1];
     return nullptr;
 }
 
@@ -114,7 +126,7 @@ bool LevelSelect::init() {
     ProgressDatabase db;
     db.open(true);
 
-    for (int level = 1; level <= 6; ++level) {
+    for (int level = 1; level <= kLevelsPerRow; ++level) {
         buttons1[level - 1] = makeLevelButton(
             level, engine::menuHandler(&LevelSelect::Mix_Pannel_Action), tagCount1, db);
         ++tagCount1;
@@ -122,8 +134,8 @@ bool LevelSelect::init() {
     panel1 = MenuPanel::createWithArray(arrayOf(buttons1));
     slider1 = makeRow(panel1, buttons1[1], 350, 200, 350);
 
-    for (int level = 7; level <= 12; ++level) {
-        buttons2[level - 7] = makeLevelButton(
+    for (int level = kLevelsPerRow + 1; level <= GameShape::kLevelCount; ++level) {
+        buttons2[level - kLevelsPerRow - 1] = makeLevelButton(
             level, engine::menuHandler(&LevelSelect::Mix2_Pannel_Action), tagCount2, db);
         ++tagCount2;
     }
@@ -140,14 +152,14 @@ bool LevelSelect::init() {
         addChild(scorePlate, 1);
     }
 
-    // The total is summed from the 36 values the badges show: rows appended after a cut-short
+    // The total is summed from the values the badges show: rows appended after a cut-short
     // first seeding would make a sum over fixed row keys disagree with the badges for ever.
     int sum = 0;
     for (const auto& level : starValues) {
         for (int stars : level) sum += stars;
     }
     char total[32];
-    std::snprintf(total, sizeof total, "%d/36", sum / 3);
+    std::snprintf(total, sizeof total, "%d/%d", sum / GameShape::kMaxStars, GameShape::kStarTotal);
     scoreLabel = engine::LabelTTF::create(total, "AmericanTypewriter-Bold", 24);
     if (scoreLabel) {
         scoreLabel->setColor(engine::Color3B(255, 127, 0));
@@ -166,16 +178,17 @@ engine::MenuItemSprite* LevelSelect::makeLevelButton(int level, engine::MenuHand
     std::snprintf(picture, sizeof picture, "PG_2_L_%d.png", level);
     engine::MenuItemSprite* button = engine::MenuItemSprite::create(
         engine::Sprite::create(picture), engine::Sprite::create(picture), nullptr, this, handler);
-    for (int way = 1; way <= 3; ++way) {
-        int stars = db.readShownStar(level, way);
-        stars = stars >= 0 && stars <= 3 ? stars : 0;
-        starValues[level - 1][way - 1] = stars;
+    for (WayOfPlaying way : GameShape::kWays) {
+        const int index = GameShape::indexOf(way);
+        int stars = db.readShownStar(level, GameShape::storedValue(way));
+        stars = GameShape::isStars(stars) ? stars : 0;
+        starValues[level - 1][index] = stars;
         if (!button)
             continue;
-        badges[way - 1] = engine::Sprite::create(badgeFor(way, stars));
-        if (badges[way - 1]) {
-            badges[way - 1]->setPosition(62.0f + 40.0f * way, 105);
-            button->addChild(badges[way - 1]);
+        badges[index] = engine::Sprite::create(badgeFor(way, stars));
+        if (badges[index]) {
+            badges[index]->setPosition(62.0f + 40.0f * GameShape::storedValue(way), 105);
+            button->addChild(badges[index]);
         }
     }
     if (!button)
@@ -239,7 +252,7 @@ void LevelSelect::levelTapped(engine::Ref* sender, int firstLevel) {
     if (tag < 0 || tag > 5)
         return;
     const int level = firstLevel + tag;
-    openChooser(level, kThemeNames[level - 1]);
+    openChooser(level, LevelContent::theme(level).c_str());
 }
 
 void LevelSelect::openChooser(int level, const char* name) {
@@ -285,7 +298,40 @@ void LevelSelect::ImageGenerate1() {
     if (engine::Node* scene = getParent())
         target->visitNode(scene);
     target->end();
-    target->saveToFile("Image_Save.png");
+    if (target->saveToFile("Image_Save.png"))
+        showPictureTaken(target);
+}
+
+void LevelSelect::showPictureTaken(engine::RenderTexture* target) {
+    engine::AudioEngine::shared().playEffect(kCameraSound);
+    engine::Sprite* thumbnail = engine::Sprite::createWithTexture(target->getTexture());
+    if (thumbnail) {
+        // A white edge, like a print, so the small picture stands out from the screen it shows.
+        const engine::Size size = thumbnail->getContentSize();
+        const float edge = 24;
+        if (engine::LayerColor* frame =
+                engine::LayerColor::create(engine::Color4B(255, 255, 255, 255),
+                                           size.width + 2 * edge, size.height + 2 * edge)) {
+            frame->setPosition(-edge, -edge);
+            thumbnail->addChild(frame, -1);
+        }
+        thumbnail->setPosition(width / 2, height / 2);
+        addChild(thumbnail, kPopupZOrder - 2, kThumbnailTag);
+        thumbnail->runAction(engine::Sequence::create(
+            {engine::Spawn::create(
+                 {engine::MoveTo::create(
+                      kFlySeconds, engine::Vec2(width - 90 * scaleMin, height - 130 * scaleMin)),
+                  engine::ScaleTo::create(kFlySeconds, kThumbnailScale)}),
+             engine::DelayTime::create(kThumbnailStays), engine::FadeOut::create(0.3f),
+             engine::RemoveSelf::create()}));
+    }
+    engine::LayerColor* flash =
+        engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), width, height);
+    if (flash) {
+        addChild(flash, kPopupZOrder - 1, kFlashTag);
+        flash->runAction(engine::Sequence::create(
+            {engine::FadeOut::create(kFlashSeconds), engine::RemoveSelf::create()}));
+    }
 }
 
 bool LevelSelect::touchBegan(engine::Touch* touch, engine::Event*) {
@@ -297,6 +343,10 @@ bool LevelSelect::touchBegan(engine::Touch* touch, engine::Event*) {
 // Keys, a controller, a switch ---------------------------------------------
 
 void LevelSelect::collectFocusTargets(engine::FocusList& list) {
+    // While the rows fly in nothing is offered: the ring waits for the first level rather
+    // than rest on a corner button a press could take by surprise.
+    if ((panel1 && !panel1->isEnabled()) || (panel2 && !panel2->isEnabled()))
+        return;
     list.addMenu(smallMenu);
     // The rows' buttons count even off the window: focusing one scrolls its row.
     list.addMenu(panel1, true);
@@ -305,6 +355,16 @@ void LevelSelect::collectFocusTargets(engine::FocusList& list) {
 
 engine::Node* LevelSelect::getFocusStart() const {
     return buttons1[0];
+}
+
+int LevelSelect::getFocusGroup(const engine::Node* target) const {
+    if (!target)
+        return 0;
+    if (target->getParent() == panel1)
+        return 1;
+    if (target->getParent() == panel2)
+        return 2;
+    return 3;  // back and the parents' button
 }
 
 engine::Node* LevelSelect::getFocusBackItem() const {

@@ -8,6 +8,7 @@
 
 #include "engine/input/FocusProvider.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/GameShape.h"
 #include "game/menus/XTLayer.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ class LabelTTF;
 class Menu;
 class MenuItemImage;
 class MenuItemSprite;
+class RenderTexture;
 }  // namespace engine
 
 class MenuPanel;
@@ -25,6 +27,9 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     static constexpr int kLevelsPerRow = 6;
     static constexpr int kPopupTag = 50;
     static constexpr int kPopupZOrder = 2147483647;
+    // The flash and the flying thumbnail shown when "Parents" has saved its picture.
+    static constexpr int kFlashTag = 0x666c;
+    static constexpr int kThumbnailTag = 0x7468;
 
     static LevelSelect* create();
     ~LevelSelect() override;
@@ -44,12 +49,16 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     MenuPanel* getPanel(int row) const { return row == 1 ? panel1 : panel2; }
     engine::MenuItemSprite* getLevelButton(int level) const;
     engine::LabelTTF* getScoreLabel() const { return scoreLabel; }
-    int getStar(int level, int way) const { return starValues[level - 1][way - 1]; }
+    int getStar(int level, WayOfPlaying way) const {
+        return starValues[level - 1][GameShape::indexOf(way)];
+    }
 
     // Keys, a controller, a switch ---------------------------------------------
     void collectFocusTargets(engine::FocusList& list) override;
     engine::Node* getFocusStart() const override;
     engine::Node* getFocusBackItem() const override;
+    // Group scanning: each row is a group, the corner buttons a third.
+    int getFocusGroup(const engine::Node* target) const override;
     // Scrolls the focused button's row so that the button is wholly in the window.
     void revealFocusTarget(engine::Node* target) override;
 
@@ -62,6 +71,7 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     void levelTapped(engine::Ref* sender, int firstLevel);
     void openChooser(int level, const char* name);
     void onChooserClosed();
+    void showPictureTaken(engine::RenderTexture* target);
 
     float width = 0;
     float height = 0;
@@ -82,6 +92,6 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     SlidingLayer* slider2 = nullptr;
     int tagCount1 = 0;
     int tagCount2 = 0;
-    engine::Sprite* badges[3] = {};
-    int starValues[12][3] = {};
+    engine::Sprite* badges[GameShape::kWayCount] = {};
+    int starValues[GameShape::kLevelCount][GameShape::kWayCount] = {};
 };

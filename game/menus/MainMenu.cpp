@@ -9,6 +9,8 @@
 #include "engine/input/FocusList.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
@@ -23,6 +25,24 @@ constexpr const char* kClick = "main_button (mp3cut).mp3";
 constexpr const char* kTitleMusic = "Play Area BK Sound 2.mp3";
 constexpr const char* kSoundOn = "Sound on.png";
 constexpr const char* kSoundOff = "Sound off.png";
+constexpr const char* kGrownUpsFont = "AmericanTypewriter-Bold.ttf";
+const engine::Color4B kGrownUpsFace(255, 250, 240, 230);
+const engine::Color3B kGrownUpsText(51, 51, 51);
+
+// A small plain button, out of a child's way: words, no picture to tempt a tap.
+engine::MenuItemSprite* makeGrownUpsItem(MainMenu* menu, float scale) {
+    const float w = 170 * scale, h = 52 * scale;
+    engine::LayerColor* face = engine::LayerColor::create(kGrownUpsFace, w, h);
+    if (!face)
+        return nullptr;
+    if (engine::LabelTTF* label =
+            engine::LabelTTF::create("Grown-ups", kGrownUpsFont, 26 * scale)) {
+        label->setColor(kGrownUpsText);
+        label->setPosition(w / 2, h / 2);
+        face->addChild(label);
+    }
+    return engine::MenuItemSprite::create(face, face, menu, &MainMenu::OnGrownUps);
+}
 }  // namespace
 
 MainMenu* MainMenu::create() {
@@ -59,6 +79,10 @@ bool MainMenu::init() {
     twitterItem =
         engine::MenuItemImage::create("Twitter.png", "Twitter.png", this, &MainMenu::MoreGames);
 
+    grownUpsItem = makeGrownUpsItem(this, scaleMin);
+    if (grownUpsItem)
+        grownUpsItem->setPosition(340 * scaleX, 722 * scaleY);
+
     SoundCheck();
 
     struct Placement {
@@ -76,7 +100,8 @@ bool MainMenu::init() {
         p.item->setScale(scaleMin);
     }
 
-    menu = engine::Menu::createWithList({playItem, soundItem, facebookItem, twitterItem});
+    menu = engine::Menu::createWithList(
+        {playItem, soundItem, facebookItem, twitterItem, grownUpsItem});
     if (menu) {
         addChild(menu, 1);
         menu->setPosition(0, 0);
@@ -141,6 +166,11 @@ void MainMenu::MoreGames(engine::Ref*) {
     HostBridge::Sharetwitter();
 }
 
+void MainMenu::OnGrownUps(engine::Ref*) {
+    engine::AudioEngine::shared().playEffect(kClick);
+    HostBridge::openSettings();
+}
+
 bool MainMenu::touchBegan(engine::Touch* touch, engine::Event*) {
     engine::log("Touches Began");
     const engine::Vec2 p = engine::Director::getInstance()->convertToGL(touch->getLocationInView());
@@ -150,8 +180,15 @@ bool MainMenu::touchBegan(engine::Touch* touch, engine::Event*) {
 
 // Keys, a controller, a switch ---------------------------------------------
 
+// Only play and the music switch: the share buttons and the grown-ups button open the
+// grown-up gate, which is for a grown-up's finger, never for a key or a switch.
 void MainMenu::collectFocusTargets(engine::FocusList& list) {
-    list.addMenu(menu);
+    if (!menu || !menu->isEnabled() || !menu->isRunning() || !menu->isTouchEnabled())
+        return;
+    for (engine::MenuItemImage* item : {playItem, soundItem}) {
+        if (item && item->isEnabled())
+            list.add(item);
+    }
 }
 
 engine::Node* MainMenu::getFocusStart() const {

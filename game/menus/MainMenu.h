@@ -7,6 +7,7 @@
 namespace engine {
 class Menu;
 class MenuItemImage;
+class MenuItemSprite;
 class Sprite;
 }  // namespace engine
 
@@ -22,8 +23,11 @@ class MainMenu : public engine::Layer, public engine::FocusProvider {
     void OnSound(engine::Ref* sender);
     void PrivacyPlicy(engine::Ref* sender);
     void MoreGames(engine::Ref* sender);
+    // The grown-ups' settings, behind the host's gate (pointer only: no key reaches it).
+    void OnGrownUps(engine::Ref* sender);
 
     engine::MenuItemImage* getSoundItem() const { return soundItem; }
+    engine::MenuItemSprite* getGrownUpsItem() const { return grownUpsItem; }
 
     // Keys, a controller, a switch ---------------------------------------------
     void collectFocusTargets(engine::FocusList& list) override;
@@ -44,4 +48,5 @@ class MainMenu : public engine::Layer, public engine::FocusProvider {
     engine::MenuItemImage* soundItem = nullptr;
     engine::MenuItemImage* facebookItem = nullptr;
     engine::MenuItemImage* twitterItem = nullptr;
+    engine::MenuItemSprite* grownUpsItem = nullptr;
 };

@@ -1,6 +1,8 @@
 // The factories of the twelve play screens.
 #include "game/play/Levels.h"
 
+#include "game/app/GameShape.h"
+
 #define QUENNET_DEFINE_LEVEL(N)          \
     Level##N* Level##N::create() {       \
         return createScreen<Level##N>(); \
@@ -33,5 +35,7 @@ PlayScreen* createLevelScreen(int number) {
         [] { return static_cast<PlayScreen*>(Level10::create()); },
         [] { return static_cast<PlayScreen*>(Level11::create()); },
         [] { return static_cast<PlayScreen*>(Level12::create()); }};
-    return number >= 1 && number <= 12 ? factories[number - 1]() : nullptr;
+    static_assert(sizeof factories / sizeof factories[0] == GameShape::kLevelCount,
+                  "one per level");
+    return GameShape::isLevel(number) ? factories[number - 1]() : nullptr;
 }

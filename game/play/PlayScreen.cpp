@@ -30,6 +30,7 @@
 #include "game/app/Globals.h"
 #include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
+#include "game/play/LeaveRoundQuestion.h"
 #include "game/play/LevelContent.h"
 #include "game/popup/RingAlert.h"
 
@@ -50,6 +51,22 @@ constexpr int kLiftedZ = 100;
 constexpr const char* kTapRingPicture = "Tap ring.png";
 constexpr float kTapRingSeconds = 0.3f;
 constexpr int kWobbleTag = 0x776f62;
+// Answers to a find: a chime a step higher each time, a burst of sparkles where the object was
+// and a tick in its box that stays for the round; the last find also starts the fanfare, which
+// lasts until the results open.
+constexpr const char* kFanfareSound = "Fanfare.mp3";
+constexpr const char* kBurstPicture = "Find burst.png";
+constexpr const char* kSparklePicture = "Find sparkle.png";
+constexpr const char* kTickPicture = "Find tick.png";
+constexpr int kBurstZ = 2;  // over the objects and the buttons' row, under the lock
+constexpr float kBurstSeconds = 0.55f;
+constexpr int kSparkles = 8;
+constexpr int kFinaleSparkles = 14;
+// The reading pill's body sits above the picture's middle (its shadow is below), and the cap
+// middle of the bar font lies below the label's middle (it leaves more room above than below).
+constexpr float kPillBodyRaise = 3.5f;
+constexpr float kCapMiddleDrop = 0.052f;  // of the font size
+constexpr float kReadingFontSize = 21;
 
 const Vec2 kReadingBoxes[PlayScreen::kWantedCount] = {{252, 80}, {512, 80}, {772, 80},
                                                       {252, 27}, {512, 27}, {772, 27}};
@@ -126,16 +143,17 @@ bool PlayScreen::init() {
     setTouchEnabled(true);
 
     imageType_ = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
+    way_ = GameShape::wayFromStored(imageType_);
     for (const LevelObject& object : row->objects)
-        barNames_.push_back(LevelContent::barName(levelNumber_, object.name, imageType_));
+        barNames_.push_back(LevelContent::barName(levelNumber_, object.name, way_));
     for (const LevelObject& object : row->objects) objectNames_.push_back(object.name);
     for (const LevelObject& object : row->objects)
         positions_.push_back(
             Vec2(winSize_.width * object.x / 1024, winSize_.height * object.y / 768));
 
-    const char* backgroundFile = imageType_ == 1   ? "FWP.jpg"
-                                 : imageType_ == 2 ? "Animal_SFS_BG.jpg"
-                                                   : "Reading recognition.jpg";
+    const char* backgroundFile = way_ == WayOfPlaying::Pictures  ? "FWP.jpg"
+                                 : way_ == WayOfPlaying::Shadows ? "Animal_SFS_BG.jpg"
+                                                                 : "Reading recognition.jpg";
     background_ = engine::Sprite::create(backgroundFile);
     if (background_) {
         background_->setPosition(512 * scaleX_, 384 * scaleY_);
@@ -222,7 +240,8 @@ void PlayScreen::ShuffleArray() {
 
 void PlayScreen::loadallsprites() {
     imageType_ = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
-    const bool reading = imageType_ == 3;
+    way_ = GameShape::wayFromStored(imageType_);
+    const bool reading = way_ == WayOfPlaying::Reading;
     const Vec2* boxes = reading ? kReadingBoxes : kPictureBoxes;
     for (int k = 1; k <= kWantedCount; ++k) {
         engine::Sprite* box = engine::Sprite::create(reading ? "Text_Bk.png" : "Bottom button.png");
@@ -239,7 +258,7 @@ void PlayScreen::loadallsprites() {
         engine::Sprite* item = nullptr;
         if (reading) {
             engine::LabelTTF* label = engine::LabelTTF::create(
-                LevelContent::displayName(barNames_[k - 1]), "SWEETASCANDY.TTF", 21);
+                LevelContent::displayName(barNames_[k - 1]), "SWEETASCANDY.TTF", kReadingFontSize);
             slots_[k - 1].barLabel = label;
             if (label)
                 label->setColor(engine::Color3B(0, 0, 0));
@@ -250,7 +269,10 @@ void PlayScreen::loadallsprites() {
         }
         if (!item)
             continue;
-        item->setPosition(at);
+        // A word is centred on its capitals, in the pill's body: descenders keep off the rim.
+        const float raise =
+            reading ? kPillBodyRaise * scaleY_ + kCapMiddleDrop * kReadingFontSize * scaleMin_ : 0;
+        item->setPosition(at.x, at.y + raise);
         item->setScale(scaleMin_);
         addChild(item);
     }
@@ -339,8 +361,76 @@ void PlayScreen::acceptFind(int k) {
     stopRunningActions(object);
     object->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(0.4f, 1.2f * scaleMin_), engine::ScaleTo::create(0.7f, 0)}));
+    Slot& slot = slots_[k - 1];
+    const bool first = !accepted_[k - 1];
     accepted_[k - 1] = true;
     setToolBarItemVisible(k, false);
+    if (first)
+        slot.findOrder = ++findCount_;
+    playEffect(findSound(slot.findOrder).c_str());
+    const bool finale = first && !anyWantedLeft();
+    if (finale)
+        playEffect(kFanfareSound);
+    showFindBurst(object->getPosition(), slot.findOrder == kWantedCount);
+    showBarTick(k);
+}
+
+std::string PlayScreen::findSound(int n) {
+    return "Find " + std::to_string(std::max(1, std::min(kWantedCount, n))) + ".mp3";
+}
+
+// A ring of rays that opens and fades, and sparkles flung out from the object; the sixth find
+// throws more of them. Each piece removes itself.
+void PlayScreen::showFindBurst(const Vec2& at, bool finale) {
+    if (engine::Sprite* ring = engine::Sprite::create(kBurstPicture)) {
+        ring->setPosition(at);
+        ring->setScale(0.35f * scaleMin_);
+        addChild(ring, kBurstZ);
+        ring->runAction(engine::Sequence::create(
+            {engine::Spawn::create({engine::ScaleTo::create(kBurstSeconds, 1.3f * scaleMin_),
+                                    engine::FadeOut::create(kBurstSeconds)}),
+             engine::RemoveSelf::create()}));
+    }
+    const int count = finale ? kFinaleSparkles : kSparkles;
+    const float reach = (finale ? 150.0f : 105.0f) * scaleMin_;
+    for (int i = 0; i < count; ++i) {
+        engine::Sprite* sparkle = engine::Sprite::create(kSparklePicture);
+        if (!sparkle)
+            return;
+        const float angle = float(i) * 6.2831853f / float(count) + 0.3f;
+        const float far = reach * (i % 2 ? 0.75f : 1.0f);
+        sparkle->setPosition(at);
+        sparkle->setScale((i % 2 ? 0.6f : 0.9f) * scaleMin_);
+        addChild(sparkle, kBurstZ);
+        const Vec2 to(at.x + far * std::cos(angle), at.y + far * std::sin(angle));
+        sparkle->runAction(engine::Sequence::create(
+            {engine::Spawn::create(
+                 {engine::MoveTo::create(kBurstSeconds, to),
+                  engine::RotateBy::create(kBurstSeconds, i % 2 ? 90.0f : -90.0f),
+                  engine::Sequence::create({engine::DelayTime::create(0.25f),
+                                            engine::FadeOut::create(kBurstSeconds - 0.25f)})}),
+             engine::RemoveSelf::create()}));
+    }
+}
+
+// The box keeps a tick where the found thing's picture or word was, for the rest of the round.
+void PlayScreen::showBarTick(int k) {
+    Slot& slot = slots_[k - 1];
+    if (!slot.barTick) {
+        const Vec2* boxes = way_ == WayOfPlaying::Reading ? kReadingBoxes : kPictureBoxes;
+        slot.barTick = engine::Sprite::create(kTickPicture);
+        if (!slot.barTick)
+            return;
+        slot.barTick->setPosition(boxes[k - 1].x * scaleX_, boxes[k - 1].y * scaleY_);
+        addChild(slot.barTick.get());
+    }
+    engine::Sprite* tick = slot.barTick.get();
+    const float size =
+        (way_ == WayOfPlaying::Reading ? 0.72f : 1.0f) * scaleMin_;  // a pill is lower
+    stopRunningActions(tick);
+    tick->setScale(0);
+    tick->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.2f, 1.25f * size), engine::ScaleTo::create(0.12f, size)}));
 }
 
 // A gentle ring that grows a little and fades where the finger landed, then goes.
@@ -420,7 +510,7 @@ bool PlayScreen::anyWantedLeft() const {
 
 void PlayScreen::setToolBarItemVisible(int k, bool visible) {
     const Slot& slot = slots_[k - 1];
-    if (imageType_ == 3) {
+    if (way_ == WayOfPlaying::Reading) {
         if (slot.barLabel)
             slot.barLabel->setVisible(visible);
     } else if (slot.barPicture) {
@@ -443,11 +533,13 @@ void PlayScreen::hintselected(engine::Ref*) {
         if (!object || !object->isVisible() || isMarked(object))
             continue;
         ++wrongObjectCount_;
-        object->runAction(
-            engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
-                                      engine::ScaleTo::create(0.5f, 0.9f * scaleMin_),
-                                      engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
-                                      engine::ScaleTo::create(0.5f, 0.9f * scaleMin_)}));
+        object->runAction(engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
+                                                    engine::ScaleTo::create(0.5f, 0.9f * scaleMin_),
+                                                    engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
+                                                    engine::ScaleTo::create(0.5f, 0.9f * scaleMin_),
+                                                    // back to its own size: a hinted object must
+                                                    // not stay smaller than the rest
+                                                    engine::ScaleTo::create(0.25f, scaleMin_)}));
         markedObjects_.push_back(object);
         return;
     }
@@ -604,32 +696,70 @@ void PlayScreen::backMethod(engine::Ref*) {
 // Keys, a controller, a switch ---------------------------------------------
 
 void PlayScreen::collectFocusTargets(engine::FocusList& list) {
+    // Once the last one is found nothing here answers a key or the switch: the ring hides and
+    // presses do nothing until the results (a finger still has the buttons).
+    if (!anyWantedLeft())
+        return;
     // The buttons first, then the slots in the order touchBegan tests them.
     list.addMenu(hudMenu_.get());
-    if (!anyWantedLeft())
-        return;  // the scene ignores taps now
-    for (const Slot& slot : slots_) list.add(slot.object.get());
+    for (int k = 1; k <= kSlotCount; ++k) {
+        // One being found shrinks away: no place for the ring.
+        if (k <= kWantedCount && accepted_[k - 1])
+            continue;
+        list.add(slots_[k - 1].object.get());
+    }
     // Reading mode: the names can be read out, but a tap there would be a wrong tap.
-    if (imageType_ == 3) {
+    if (way_ == WayOfPlaying::Reading) {
         for (int k = 1; k <= kWantedCount; ++k)
             list.add(slots_[k - 1].barLabel.get(), engine::FocusAction::FocusOnly);
     }
 }
 
+int PlayScreen::getFocusGroup(const engine::Node* target) const {
+    if (!target)
+        return 0;
+    if (target->getParent() == hudMenu_.get())
+        return kButtonsGroup;
+    for (int k = 1; k <= kWantedCount; ++k) {
+        if (slots_[k - 1].barLabel.get() == target)
+            return kNamesGroup;
+    }
+    return kObjectsGroup;
+}
+
+// The back button by a key or the switch asks first; a finger's tap never comes here.
+bool PlayScreen::takeFocusActivation(engine::Node* target) {
+    if (!target || target != backItem_.get())
+        return false;
+    if (!anyWantedLeft() || getChildByTag(kQuestionTag))
+        return true;
+    // A child of this screen: the screen outlives it, so a plain pointer does.
+    PlayScreen* self = this;
+    LeaveRoundQuestion* question =
+        LeaveRoundQuestion::create([self] { self->backMethod(nullptr); });
+    if (question)
+        addChild(question, INT_MAX - 1, kQuestionTag);
+    return true;
+}
+
+// None after the last find: a key then leaves nothing (a finger still has the button).
 engine::Node* PlayScreen::getFocusBackItem() const {
-    return backItem_.get();
+    return anyWantedLeft() ? backItem_.get() : nullptr;
 }
 
 bool PlayScreen::isFocusScanPaused() const {
     return lockShade_ || lockNotice_;
 }
 
+// With the voice setting on, what the ring lands on says its name: an object in the scene,
+// or in reading mode a tool-bar word.
 std::string PlayScreen::getFocusSpeech(const engine::Node* target) const {
-    if (!target || imageType_ != 3 ||
-        !engine::UserDefault::shared().getBoolForKey(SettingsKey::SpellingCheck))
+    if (!target || !engine::UserDefault::shared().getBoolForKey(SettingsKey::SpellingCheck))
         return std::string();
-    for (int k = 1; k <= kWantedCount; ++k) {
-        if (slots_[k - 1].barLabel.get() == target)
+    for (int k = 1; k <= kSlotCount; ++k) {
+        const Slot& slot = slots_[k - 1];
+        if (slot.object.get() == target ||
+            (way_ == WayOfPlaying::Reading && slot.barLabel && slot.barLabel.get() == target))
             return LevelContent::spokenName(objectNames_[size_t(k - 1)]);
     }
     return std::string();

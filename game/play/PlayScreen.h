@@ -9,6 +9,7 @@
 // Slots 1..6 hold the wanted objects after ShuffleArray, slots 7..10 the decoys.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/base/Ref.h"
 #include "engine/input/FocusProvider.h"
 #include "engine/scene/Layer.h"
+#include "game/app/GameShape.h"
 #include "game/app/ScreenFactory.h"
 
 namespace engine {
@@ -36,6 +38,8 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
         engine::Ptr<engine::Sprite> object;      // null when its picture could not be loaded
         engine::Ptr<engine::Sprite> barPicture;  // slots 1..6, pictures and shadows modes
         engine::Ptr<engine::LabelTTF> barLabel;  // slots 1..6, reading mode
+        engine::Ptr<engine::Sprite> barTick;     // slots 1..6: shown in the box once found
+        int findOrder = 0;                       // 1..6: which find of the round it was
     };
 
     ~PlayScreen() override;
@@ -61,7 +65,9 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
 
     // State, for the hosts' previews and the tests --------------------------
     int getLevelNumber() const { return levelNumber_; }
+    // The stored "LevelTypeOfimage" as read, and the way it names (none outside 1..3).
     int getImageType() const { return imageType_; }
+    std::optional<WayOfPlaying> getWay() const { return way_; }
     float getScaleXFactor() const { return scaleX_; }
     float getScaleYFactor() const { return scaleY_; }
     float getScaleMin() const { return scaleMin_; }
@@ -88,11 +94,22 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
     bool isMarked(const engine::Node* object) const;
     // A wanted slot whose find was accepted (its tool-bar item is hidden).
     bool isAccepted(int k) const { return accepted_[k - 1]; }
+    // Finds accepted so far this round (a find accepted twice counts once).
+    int getFindCount() const { return findCount_; }
+    // The chime of the n-th find (1..6): each a step higher than the one before.
+    static std::string findSound(int n);
 
     // Keys, a controller, a switch ---------------------------------------------
     void collectFocusTargets(engine::FocusList& list) override;
     engine::Node* getFocusBackItem() const override;
     bool isFocusScanPaused() const override;  // during the wrong-tap lock
+    // Group scanning: the scene's objects, the buttons, the tool-bar words.
+    static constexpr int kObjectsGroup = 1;
+    static constexpr int kButtonsGroup = 2;
+    static constexpr int kNamesGroup = 3;
+    static constexpr int kQuestionTag = 51;  // "leave this round?"
+    int getFocusGroup(const engine::Node* target) const override;
+    bool takeFocusActivation(engine::Node* target) override;
     // A reading-mode tool-bar name says its word when the voice setting is on.
     std::string getFocusSpeech(const engine::Node* target) const override;
 
@@ -116,6 +133,8 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
     void setToolBarItemVisible(int k, bool visible);
     bool anyWantedLeft() const;
     void acceptFind(int k);
+    void showFindBurst(const engine::Vec2& at, bool finale);
+    void showBarTick(int k);
     void swapButtonPicture(engine::MenuItemImage* item, const char* file);
     void showTapRing(const engine::Vec2& point);
     void wobble(engine::Sprite* object);
@@ -125,6 +144,7 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
     float scaleY_ = 0;
     float scaleMin_ = 0;
     int imageType_ = 0;
+    std::optional<WayOfPlaying> way_;
     engine::Size winSize_;
     engine::Ptr<engine::Sprite> background_;
     engine::Ptr<engine::Sprite> barBoxes_[kWantedCount];
@@ -149,4 +169,5 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
     // Set when a wanted slot's find is accepted, or at load when its object is missing, so
     // a missing picture can neither hide the tool bar nor keep the round from ending.
     bool accepted_[kWantedCount] = {};
+    int findCount_ = 0;
 };

@@ -12,13 +12,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "game/app/GameShape.h"
 
 namespace {
 
-constexpr size_t kMaxFileBytes = 64 * 1024;  // 36 short lines; more is not ours
+constexpr size_t kMaxFileBytes = 64 * 1024;  // one short line per level and way; more is not ours
 
 bool validPair(int level, int way) {
-    return level >= 1 && level <= 12 && way >= 1 && way <= 3;
+    return GameShape::isLevel(level) && GameShape::isStoredWay(way);
 }
 
 std::string sideFilePath() {
@@ -33,7 +34,7 @@ void parseInto(const std::string& content, std::map<std::pair<int, int>, int>& s
         int level = 0, way = 0, value = 0;
         char extra = 0;
         if (std::sscanf(line.c_str(), "%d %d %d %c", &level, &way, &value, &extra) != 3 ||
-            !validPair(level, way) || value < 1 || value > 3)
+            !validPair(level, way) || value < 1 || value > GameShape::kMaxStars)
             continue;
         int& slot = stars[{level, way}];
         slot = std::max(slot, value);
@@ -48,7 +49,7 @@ PendingStars& PendingStars::shared() {
 }
 
 void PendingStars::keep(int level, int way, int stars) {
-    if (!validPair(level, way) || stars < 1 || stars > 3)
+    if (!validPair(level, way) || stars < 1 || stars > GameShape::kMaxStars)
         return;
     load();
     mergeFromFile();

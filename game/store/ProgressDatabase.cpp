@@ -17,6 +17,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "game/app/GameShape.h"
 #include "game/store/PendingStars.h"
 
 namespace {
@@ -40,8 +41,9 @@ constexpr const char* kUpdateStar1 = "UPDATE DataFTO SET Star=1 where LevelNo=%d
 constexpr const char* kPairIndex =
     "CREATE INDEX IF NOT EXISTS DataFTO_LevelNo_SubLevel ON DataFTO(LevelNo,SubLevel)";
 
-constexpr int kLevels = 12;
-constexpr int kWays = 3;
+// The database keeps levels and ways as their integers.
+constexpr int kLevels = GameShape::kLevelCount;
+constexpr int kWays = GameShape::kWayCount;
 constexpr int kFirstRow = 1;
 constexpr int kLastSeededRow = kLevels * kWays;
 
@@ -71,7 +73,8 @@ StarMap salvageStars(sqlite3* db) {
         if (sqlite3_column_type(statement, column) == SQLITE_NULL)
             return;
         const int stars = sqlite3_column_int(statement, column);
-        if (level < 1 || level > kLevels || way < 1 || way > kWays || stars < 1 || stars > 3)
+        if (!GameShape::isLevel(level) || !GameShape::isStoredWay(way) || stars < 1 ||
+            stars > GameShape::kMaxStars)
             return;
         int& slot = best[{level, way}];
         slot = std::max(slot, stars);

@@ -10,6 +10,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/GameShape.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
 #include "game/play/PlayScreen.h"
@@ -101,12 +102,14 @@ void Autoplay::decide() {
                 tap(at);
             return;
         }
-        const int level = std::uniform_int_distribution<int>(1, 12)(random_);
+        const int level = std::uniform_int_distribution<int>(1, GameShape::kLevelCount)(random_);
         if (onScreen(levels->getLevelButton(level), at)) {
             tap(at);
         } else {
             // Not in view: slide the rows, as a child would, and look again.
-            const float dx = (level <= 6 ? level : level - 6) > 3 ? -360.0f : 360.0f;
+            const int perRow = LevelSelect::kLevelsPerRow;
+            const float dx =
+                (level <= perRow ? level : level - perRow) > perRow / 2 ? -360.0f : 360.0f;
             drag(engine::Vec2(win.width / 2, win.height / 2),
                  engine::Vec2(win.width / 2 + dx * sx, win.height / 2), 12);
         }

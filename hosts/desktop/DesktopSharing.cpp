@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
-#include "game/app/HostBridge.h"
+#include "game/app/SceneManager.h"
 #include "hosts/desktop/ShareMail.h"
 
 DesktopSharing::DesktopSharing() : gate_(GrownUpGate::create()) {
@@ -16,11 +16,12 @@ DesktopSharing::DesktopSharing() : gate_(GrownUpGate::create()) {
     };
     if (gate_)
         gate_->setOnPassed([this] { onPassed(); });
-    HostBridge::setRecorder([this](const std::string& method) { onRequest(method); });
+    HostServices::set(this);
 }
 
 DesktopSharing::~DesktopSharing() {
-    HostBridge::setRecorder(nullptr);
+    if (HostServices::get() == this)
+        HostServices::set(nullptr);
     if (gate_)
         gate_->cancel();
 }
@@ -33,11 +34,21 @@ void DesktopSharing::onRequest(const std::string& method) {
         return;
     }
     engine::log("Host request: %s", method.c_str());
-    if ((method == "sharefacebook" || method == "Sharetwitter") && gate_)
+    if ((method == "sharefacebook" || method == "Sharetwitter" || method == "openSettings") &&
+        gate_ && !gate_->isOpen()) {
+        pending_ = method;
         gate_->open();
+    }
 }
 
 void DesktopSharing::onPassed() {
+    const std::string passed = std::move(pending_);
+    pending_.clear();
+    if (passed == "openSettings") {
+        engine::log("Grown-up settings opened");
+        SceneManager::goSettings();
+        return;
+    }
     if (opener_ && opener_(ShareMail::getUrl()))
         engine::log("Share: the mail program was asked to open a message");
 }

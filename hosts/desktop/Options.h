@@ -14,6 +14,9 @@ struct Options {
     bool headless = false;
     int frames = 60;
     std::string screenshot;
+    // Where the frames run, the frames drawn and the window share drawn are written twice a
+    // second (for measuring scripts); "" writes nothing.
+    std::string frameStats;
     std::string dataDir;
     std::string assets;
     bool seeded = false;
@@ -24,8 +27,10 @@ struct Options {
     bool verbose = false;  // every log line on the terminal too, not only in the log file
     // Logs when the first frame was presented and quits (start-up measurements).
     bool quitAfterFirstFrame = false;
-    bool scan = false;  // one-switch play: the focus moves on by itself
-    int scanIntervalMs = 1500;
+    // One-switch play for this run, over what the grown-up settings say.
+    bool scan = false;        // the focus moves on by itself
+    int scanIntervalMs = 0;   // 0: the grown-up settings' interval
+    bool scanGroups = false;  // group scanning
     // Draws and presents every frame at a steady 60 Hz, as before frames were drawn only on
     // change (for measuring the two against each other).
     bool alwaysDraw = false;

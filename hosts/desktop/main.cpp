@@ -39,12 +39,15 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60;
 
-// One-switch play starts with the game; it is no setting of the game's own store.
+// The command line's switch play for this run, over the grown-up settings the launch applied.
 void applyScan(const Options& options) {
-    if (!options.scan)
-        return;
-    engine::FocusManager::shared().setScanInterval(float(options.scanIntervalMs) / 1000.0f);
-    engine::FocusManager::shared().setScanning(true);
+    engine::FocusManager& focus = engine::FocusManager::shared();
+    if (options.scanIntervalMs > 0)
+        focus.setScanInterval(float(options.scanIntervalMs) / 1000.0f);
+    if (options.scanGroups)
+        focus.setScanGroups(true);
+    if (options.scan && !focus.isScanning())
+        focus.setScanning(true);
 }
 
 void applyPaths(const Options& options) {
@@ -184,6 +187,17 @@ int runWindow(const Options& options, DesktopLog& log) {
     };
     bool running = true;
     bool shown = false;
+    double statsWritten = 0;
+    const auto writeStats = [&](double now) {
+        if (options.frameStats.empty() || now - statsWritten < 0.5)
+            return;
+        statsWritten = now;
+        if (FILE* file = std::fopen(options.frameStats.c_str(), "w")) {
+            std::fprintf(file, "%lu %lu %.4f\n", director->getFrameCount(),
+                         director->getDrawnFrameCount(), director->getDrawnShareSum());
+            std::fclose(file);
+        }
+    };
     // One frame up to `now`: input already handled, the scheduler, actions, drawing if needed.
     const auto runFrame = [&](double now) {
         const double dt = now - pacer.getLastFrame();
@@ -193,6 +207,10 @@ int runWindow(const Options& options, DesktopLog& log) {
                 running = false;
         }
         frame.run(dt);
+        // Escape held on the title for long enough (the frames count the time).
+        if (engine::FocusManager::shared().isQuitRequested())
+            running = false;
+        writeStats(now);
         pacer.frameRan(now, frame.getInterval(), director->getTimeUntilNextWork());
         if (!shown && director->getDrawnFrameCount() > 0) {
             shown = true;

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/app/GameShape.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
 #include "game/play/PlayScreen.h"
@@ -61,7 +62,7 @@ void addTargets(std::ostringstream& out, engine::Node* screen, RingAlert* popup)
         for (int k = 1; k <= RingAlert::kBalloonCount; ++k)
             addTarget(out, ("balloon" + std::to_string(k)).c_str(), popup->getBalloon(k), first);
     } else if (auto* levels = dynamic_cast<LevelSelect*>(screen)) {
-        for (int level = 1; level <= 12; ++level)
+        for (int level = 1; level <= GameShape::kLevelCount; ++level)
             addTarget(out, ("level" + std::to_string(level)).c_str(), levels->getLevelButton(level),
                       first);
     } else if (auto* play = dynamic_cast<PlayScreen*>(screen)) {
@@ -107,9 +108,12 @@ std::string describeStars() {
         return "null";
     std::ostringstream out;
     out << "[";
-    for (int level = 1; level <= 12; ++level)
-        for (int way = 1; way <= 3; ++way)
-            out << (level == 1 && way == 1 ? "" : ",") << levels->getStar(level, way);
+    const char* separator = "";
+    for (int level = 1; level <= GameShape::kLevelCount; ++level)
+        for (WayOfPlaying way : GameShape::kWays) {
+            out << separator << levels->getStar(level, way);
+            separator = ",";
+        }
     out << "]";
     return out.str();
 }

@@ -12,6 +12,7 @@ class Probe {
     // "screen": {"screen", "popup", "frames", "music", "soundPicture"} and the visible targets
     // in page pixels (origin top-left): level buttons, chooser boxes, the wanted objects not yet
     // found ("wantedK") and every object in the scene ("objectK"), balloons.
-    // "stars": the 36 values the running level select shows. "setting:KEY": a stored boolean.
+    // "stars": one value per level and way that the running level select shows. "setting:KEY": a
+    // stored boolean.
     static std::string answer(const std::string& question);
 };

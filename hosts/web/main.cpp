@@ -17,7 +17,8 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
-#include "game/app/HostBridge.h"
+#include "game/app/HostServices.h"
+#include "game/app/SceneManager.h"
 #include "hosts/common/CanvasFit.h"
 #include "hosts/common/EventInput.h"
 #include "hosts/common/FocusInput.h"
@@ -31,15 +32,19 @@ EM_JS(void, quennet_page_share, (const char* method), {
     if (Module["onShareRequest"])
         Module["onShareRequest"](UTF8ToString(method));
 });
-// One-switch play from the page's address: ?scan=1, and &scan-interval=MS (200 to 60000);
-// the milliseconds, or 0 when the address does not ask for it.
+// One-switch play from the page's address, over the grown-up settings: ?scan=1, and
+// &scan-interval=MS (200 to 60000); -1 when the address does not ask for scanning, else the
+// milliseconds, 0 when it gives none (the settings' interval).
 EM_JS(int, quennet_page_scan_interval, (), {
     var query = new URLSearchParams(window.location.search);
     if (query.get("scan") != "1")  // (not !==: the formatter splits it)
-        return 0;
-    var ms = parseInt(query.get("scan-interval") || "1500", 10);
-    return ms >= 200 && ms <= 60000 ? ms : 1500;
+        return -1;
+    var ms = parseInt(query.get("scan-interval") || "0", 10);
+    return ms >= 200 && ms <= 60000 ? ms : 0;
 });
+// ?scan-groups=1: group scanning for this visit.
+EM_JS(int, quennet_page_scan_groups, (),
+      { return new URLSearchParams(window.location.search).get("scan-groups") == "1" ? 1 : 0; });
 EM_JS(void, quennet_page_first_frame, (), {
     if (Module["onFirstFrame"])
         Module["onFirstFrame"]();
@@ -58,6 +63,11 @@ EM_JS(void, quennet_page_renderer, (const char* kind), {
     if (Module["onRenderer"])
         Module["onRenderer"](UTF8ToString(kind));
 });
+
+// The page's grown-up gate was passed for the title's grown-ups button.
+extern "C" EMSCRIPTEN_KEEPALIVE void quennet_open_settings() {
+    SceneManager::goSettings();
+}
 
 // For the page's tests and figures (Module.probe in pre.js).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quennet_probe(const char* question) {
@@ -160,11 +170,16 @@ void tick() {
     }
 }
 
-void answerHost(const std::string& method) {
-    // No ads in the browser; the page asks a grown-up before it shares.
-    if (method != "showInterStitial")
-        quennet_page_share(method.c_str());
-}
+// No ads in the browser; the page asks a grown-up before it shares or opens the settings.
+class WebHost : public HostServices {
+  public:
+    void share(ShareTarget target) override {
+        quennet_page_share(target == ShareTarget::Facebook ? "sharefacebook" : "Sharetwitter");
+    }
+    void openSettings() override { quennet_page_share("openSettings"); }
+};
+
+WebHost theHost;
 
 }  // namespace
 
@@ -209,7 +224,7 @@ int main() {
                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     quennet_page_renderer(software ? "software" : "webgl");
     engine::AudioEngine::shared().openDefaultBackend();
-    HostBridge::setRecorder(answerHost);
+    HostServices::set(&theHost);
 
     theGame = new WebGame();
     theGame->renderer = std::move(renderer);
@@ -217,11 +232,16 @@ int main() {
     theGame->fit.setWindowSize(kLogicalSize, kLogicalSize);
     applyFit(*theGame);
     theGame->input = std::make_unique<EventInput>(theGame->fit);
+    theGame->keys.setCanQuit(false);
     theGame->app = launchGame(theGame->renderer.get(), kLogicalSize);
-    if (const int scanMs = quennet_page_scan_interval()) {
-        engine::FocusManager::shared().setScanInterval(float(scanMs) / 1000.0f);
-        engine::FocusManager::shared().setScanning(true);
-    }
+    engine::FocusManager& focus = engine::FocusManager::shared();
+    const int scanMs = quennet_page_scan_interval();
+    if (scanMs > 0)
+        focus.setScanInterval(float(scanMs) / 1000.0f);
+    if (quennet_page_scan_groups())
+        focus.setScanGroups(true);
+    if (scanMs >= 0 && !focus.isScanning())
+        focus.setScanning(true);
     theGame->lastSeconds = emscripten_get_now() / 1000.0;
 
     // Main loop: the browser calls tick once per animation frame; main returns at once.

@@ -213,7 +213,7 @@ TEST_F(RobustnessAttack, AStarEarnedUnderALockIsStoredOnceTheLockGoes) {
         ASSERT_NE(select, nullptr);
         // Under the lock the stored stars cannot be read: level select shows at least the one
         // just earned (an earlier, higher one shows again once the lock goes).
-        EXPECT_GE(select->getStar(level, way), starsFor(wrong))
+        EXPECT_GE(select->getStar(level, *GameShape::wayFromStored(way)), starsFor(wrong))
             << "level select shows the earned star";
         lock_.release();
         SceneManager::goLevelSelect();  // the next use of the database
@@ -244,7 +244,7 @@ TEST_F(RobustnessAttack, AStarEarnedOnAFullDiskIsStoredWhenSpaceReturns) {
     finishRound(6, 2, 3);
     LevelSelect* select = levelSelect();
     ASSERT_NE(select, nullptr);
-    EXPECT_EQ(select->getStar(6, 2), 2);
+    EXPECT_EQ(select->getStar(6, WayOfPlaying::Shadows), 2);
     EXPECT_EQ(stored(6, 2), 0) << "the disk is full: the star waits";
 
     fs::remove(dir + "filler");

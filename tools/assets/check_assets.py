@@ -8,7 +8,8 @@ import os
 import struct
 import sys
 
-from PIL import Image
+import numpy
+from PIL import Image, ImageOps
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -68,12 +69,68 @@ def boxes_of_level(adir, level):
 
 
 # Shadows mode: a child matches outlines, so no two of a level may be nearly
-# the same and none may be a plain block. The Shapes level is exempt: alike
-# outlines are its lesson.
+# the same and none may be a plain block. Young children confuse mirror images
+# and small tilts (not upside-down shapes), so each pair is compared with one
+# of the two tilted and mirrored, and the best overlap counts. The Shapes level
+# is exempt from the general bound: alike outlines are its lesson.
 SILHOUETTE_BOX = 96
-MAX_ALIKE = 0.70      # overlap (intersection over union) of two fitted outlines
+MAX_ALIKE = 0.70      # best overlap (intersection over union) of two fitted outlines
 MAX_FILL = 0.90       # share of its bounding box an outline covers
 SILHOUETTE_EXEMPT = {10}
+TILTS = range(-45, 46, 15)
+# Pairs seen confused in real tool bars: each must come out apart, the Shapes
+# level's too (there the outline is all a child has to go on).
+CONFUSED = [(1, "Dog", "Elephant"), (2, "Crow", "Pigeon"), (4, "Radio", "Television"),
+            (5, "Grapes", "Raspberry"), (6, "Pizza", "Sandwich"), (6, "Bread", "Hotdog"),
+            (7, "Pan", "Spoon"), (8, "Flute", "Mic"), (9, "Brush", "Pencil"),
+            (11, "Brinjal", "Peas"), (11, "Brinjal", "Potato"), (11, "Peas", "Potato"),
+            (12, "School bus", "Truck"), (10, "Circle", "Heptagon")]
+MAX_ALIKE_CONFUSED = 0.55  # stricter: these were told apart badly even at 0.56 (Brush/Pencil)
+# Pairs still over their bound, waiting for a redraw, with the overlap they
+# have now: each may only come down (a pair that rises above it fails), and a
+# pair that reaches its bound must leave this list. Nothing new may join it.
+STILL_ALIKE = {
+    (1, "Turtle", "Elephant"): 0.74,
+    (1, "Bear", "Turtle"): 0.73,
+    (1, "Dog", "Elephant"): 0.60,
+    (2, "Crow", "Hen"): 0.73,
+    (2, "Parrot", "Pigeon"): 0.72,
+    (2, "Crow", "Pigeon"): 0.63,
+    (3, "Orange", "Pink"): 0.78,
+    (3, "Pink", "White"): 0.77,
+    (3, "Green", "Pink"): 0.74,
+    (3, "Green", "Orange"): 0.73,
+    (4, "Radio", "Television"): 0.67,
+    (5, "Orange", "Watermelon"): 0.76,
+    (5, "Grapes", "Orange"): 0.74,
+    (5, "Grapes", "Raspberry"): 0.74,
+    (5, "Lime", "Watermelon"): 0.74,
+    (5, "Raspberry", "Strawberry"): 0.73,
+    (5, "Grapes", "Watermelon"): 0.72,
+    (5, "Green apple", "Raspberry"): 0.71,
+    (6, "French fries", "Pizza"): 0.79,
+    (6, "Hotdog", "Pizza"): 0.76,
+    (6, "Pizza", "Sandwich"): 0.74,
+    (6, "Hotdog", "Ice cream"): 0.74,
+    (6, "Cake", "Sandwich"): 0.71,
+    (6, "Bread", "Hotdog"): 0.57,
+    (8, "Banjo", "Guitar"): 0.73,
+    (9, "Pencil", "Scale"): 0.73,
+    (9, "Bag", "Book"): 0.71,
+    (10, "Circle", "Heptagon"): 0.92,
+    (11, "Brinjal", "Peas"): 0.76,
+    (11, "Broccoli", "Tomato"): 0.76,
+    (11, "Brinjal", "Potato"): 0.75,
+    (11, "Broccoli", "Cabbage"): 0.74,
+    (11, "Peas", "Potato"): 0.74,
+    (11, "Cabbage", "Capsicum"): 0.73,
+    (11, "Capsicum", "Tomato"): 0.72,
+    (11, "Broccoli", "Capsicum"): 0.71,
+    (12, "Car", "Truck"): 0.74,
+    (12, "Taxi", "Truck"): 0.72,
+    (12, "School bus", "Truck"): 0.60,
+}
+STILL_SLACK = 0.01
 
 
 def outline(path):
@@ -98,28 +155,61 @@ def fitted(mask, box=SILHOUETTE_BOX):
     return out
 
 
+def turned(mask, angle, mirror):
+    """The outline tilted by angle degrees (and mirrored first), cropped again."""
+    m = ImageOps.mirror(mask) if mirror else mask
+    if angle:
+        m = m.rotate(angle, resample=Image.BILINEAR, expand=True).point(lambda v: 255 if v >= 128 else 0)
+        bb = m.getbbox()
+        m = m.crop(bb) if bb else m
+    return m
+
+
+def poses(mask):
+    """Fitted outlines of every tilt and mirror image, as boolean arrays."""
+    return [numpy.asarray(fitted(turned(mask, a, m))) > 0 for m in (False, True) for a in TILTS]
+
+
+def _iou(p, q):
+    either = numpy.count_nonzero(p | q)
+    return numpy.count_nonzero(p & q) / float(either) if either else 1.0
+
+
 def alike(a, b):
-    """Intersection over union of two fitted outlines."""
-    both = either = 0
-    for p, q in zip(a.getdata(), b.getdata()):
-        both += p and q and 1
-        either += (p or q) and 1
-    return both / float(either) if either else 1.0
+    """Intersection over union of two fitted outlines as drawn."""
+    return _iou(numpy.asarray(a) > 0, numpy.asarray(b) > 0)
+
+
+def best_alike(pa, pb):
+    """Best overlap of two outlines' poses, one kept upright: (overlap, tilt, mirrored)."""
+    best = (-1.0, 0, False)
+    for upright, other in ((pa[0 + len(TILTS) // 2], pb), (pb[len(TILTS) // 2], pa)):
+        for k, p in enumerate(other):
+            v = _iou(upright, p)
+            if v > best[0]:
+                best = (v, TILTS[k % len(TILTS)], k >= len(TILTS))
+    return best
 
 
 def silhouettes(adir, level):
-    """(most alike pair with its overlap, fullest outline with its share) of one level."""
+    """(pairs by best overlap, most alike first, as (overlap, a, b, tilt, mirrored);
+    outlines by fill share, fullest first) of one level."""
     masks = {}
     for name, _, _ in content.LEVELS[level][1]:
         m = outline(os.path.join(adir, content.i_name(level, name) + ".png"))
         if m is not None:
             masks[name] = m
     fills = sorted(((fill_share(m), n) for n, m in masks.items()), reverse=True)
-    fit = {n: fitted(m) for n, m in masks.items()}
-    names = list(fit)
-    pairs = sorted(((alike(fit[a], fit[b]), a, b) for i, a in enumerate(names) for b in names[i + 1:]),
+    pose = {n: poses(m) for n, m in masks.items()}
+    names = list(pose)
+    pairs = sorted(((*best_alike(pose[a], pose[b]), a, b) for i, a in enumerate(names) for b in names[i + 1:]),
                    reverse=True)
-    return pairs, fills
+    return [(v, a, b, t, m) for v, t, m, a, b in pairs], fills
+
+
+def _turn_words(tilt, mirrored):
+    words = ([] if not tilt else ["turned %+d" % tilt]) + (["mirrored"] if mirrored else [])
+    return " (%s)" % ", ".join(words) if words else ""
 
 
 def silhouette_faults(adir, report=None):
@@ -128,15 +218,30 @@ def silhouette_faults(adir, report=None):
         pairs, fills = silhouettes(adir, level)
         if not pairs:
             continue
-        (iou, a, b), (fill, full) = pairs[0], fills[0]
+        (iou, a, b, t, m), (fill, full) = pairs[0], fills[0]
         if report:
-            report("level %2d %-12s most alike: %s / %s %.2f; fullest: %s %.2f" % (
-                level, content.LEVELS[level][0], a, b, iou, full, fill))
+            report("level %2d %-12s most alike: %s / %s %.2f%s; fullest: %s %.2f" % (
+                level, content.LEVELS[level][0], a, b, iou, _turn_words(t, m), full, fill))
+        confused = {frozenset((x, y)) for lv, x, y in CONFUSED if lv == level}
+        for iou, a, b, t, m in pairs:
+            was = STILL_ALIKE.get((level, a, b), STILL_ALIKE.get((level, b, a)))
+            if frozenset((a, b)) in confused:
+                over = iou > MAX_ALIKE_CONFUSED
+                fault = "level %d: shadows of %s and %s are alike (%.2f%s), a pair children confuse" % (
+                    level, a, b, iou, _turn_words(t, m))
+            else:
+                over = level not in SILHOUETTE_EXEMPT and iou > MAX_ALIKE
+                fault = "level %d: shadows of %s and %s are alike (%.2f%s)" % (level, a, b, iou, _turn_words(t, m))
+            if was is None and over:
+                faults.append(fault)
+            elif was is not None and iou > was + STILL_SLACK:
+                faults.append(fault + ", more than the %.2f it was" % was)
+            elif was is not None and not over:
+                faults.append("level %d: %s / %s now pass (%.2f): take them off STILL_ALIKE" % (level, a, b, iou))
+            elif was is not None and report:
+                report("  still to redraw: %s / %s %.2f%s" % (a, b, iou, _turn_words(t, m)))
         if level in SILHOUETTE_EXEMPT:
             continue
-        for iou, a, b in pairs:
-            if iou > MAX_ALIKE:
-                faults.append("level %d: shadows of %s and %s are alike (%.2f)" % (level, a, b, iou))
         for fill, n in fills:
             if fill > MAX_FILL:
                 faults.append("level %d: shadow of %s is a plain block (fills %.2f)" % (level, n, fill))

@@ -791,3 +791,22 @@ def strawberry_on_stalk():
 
 
 DRAWN["Strawberry"] = strawberry_on_stalk
+
+
+def paint_brush():
+    """A broad wall brush dipped in paint: a wide block of bristles, a metal band
+    and a slim handle, so its outline is a paddle and not a pencil's stick."""
+    im = canvas()
+    wood = (214, 120, 52)
+    shape(im, wood, lambda d: d.rounded_rectangle((232, 10, 280, 250), 24, fill=255))
+    flat(im, mask(_ell(256, 44, 10, 10)), (120, 60, 30))
+    shape(im, METAL, lambda d: d.polygon(((220, 236), (292, 236), (400, 320), (112, 320)), fill=255), shade=0.3)
+    shape(im, (250, 236, 200), lambda d: d.rectangle((100, 316, 412, 420), fill=255), gloss=False)
+    shape(im, (40, 140, 230), lambda d: d.polygon([(100, 400)] + [(100 + i * 312 / 10, 470 + (20 if i % 2 else 0))
+                                                                  for i in range(11)] + [(412, 400)], fill=255), gloss=False)
+    for x in range(120, 400, 24):
+        flat(im, mask(lambda d, x=x: d.line(((x, 324), (x, 396)), fill=255, width=3)), (220, 200, 160))
+    return im
+
+
+DRAWN["Brush"] = paint_brush

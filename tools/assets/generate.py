@@ -23,7 +23,8 @@ FONT_SOURCES = {
     "AmericanTypewriter-Bold.ttf": ("fonts-quicksand", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"),
 }
 
-LICENSE_PACKAGES = ["fonts-noto-color-emoji", "fonts-sil-andika", "fonts-quicksand", "espeak-ng-data"]
+LICENSE_PACKAGES = ["fonts-noto-color-emoji", "fonts-sil-andika", "fonts-quicksand", "espeak-ng-data", "festival",
+                    "festvox-us-slt-hts"]
 
 LICENSES_MD = """# Where the game's content comes from
 
@@ -35,10 +36,12 @@ copyright files of the packages are in `licenses/`.
 |---|---|---|
 | Object, button and screen pictures drawn from emoji art (most objects, some recoloured in one colour, turned, mirrored or with parts added: the nine colour objects, apples, burger flag, camera strap, flute notes, globe; the hint, bomb and voice glyphs, trophy, hourglass) | Noto Color Emoji, Google (`fonts-noto-color-emoji`) | SIL Open Font License 1.1 (font); the emoji images are also under Apache License 2.0 |
 | All other drawing: shapes, ostrich, bear, rat, hen, pigeon, phone in a hand, radio, speakers, phone charger, lime, doughnut, sandwich, fridge, gas stove, toaster, tap, table knife, bottle, mug, grand piano, double bass, compass, marker, ruler, beet, raspberry, cabbage, bottle gourd, school bus, backgrounds, buttons, boxes, stars, balloons, the wrong-tap ring | our own, drawn by `tools/assets/*.py` | same licence as this project |
+| Find feedback: `Find 1.mp3` to `Find 6.mp3`, `Fanfare.mp3`, `Star 1.mp3` to `Star 3.mp3`, `Camera.mp3`, and the pictures `Find sparkle.png`, `Find burst.png`, `Find tick.png`, `Balloon pop.png`, `Confetti.png`, `Result star.png`, `Result star empty.png` | our own, synthesised and drawn by `tools/assets/feedback.py` (sox, lame, Pillow) | same licence as this project |
 | `SWEETASCANDY.TTF` | Andika Bold, SIL International (`fonts-sil-andika`), file renamed, font unchanged | SIL Open Font License 1.1 (Reserved Font Name "Andika") |
 | `AmericanTypewriter-Bold.ttf` | Quicksand Bold, The Quicksand Project Authors (`fonts-quicksand`), file renamed, font unchanged | SIL Open Font License 1.1 |
 | Lettering inside pictures | Andika Bold and Quicksand Bold, as above | SIL Open Font License 1.1 (text set with a font is not covered by it) |
-| Spoken praise `excellent1.mp3`, `fantastic1.mp3`, `nice1.mp3`, and every object's spoken name `Say_<object name>.mp3` (a slower, warm voice; trimmed, normalised, 22 kHz mono at 32 kbit/s) | speech made with espeak-ng (`espeak-ng`, `espeak-ng-data`), then shaped with sox, encoded with lame | the program is GPL-3; the sound it speaks is ours and not covered by it |
+| Spoken praise `excellent1.mp3`, `fantastic1.mp3`, `nice1.mp3` (shaped with sox, encoded with lame) | speech made with espeak-ng (`espeak-ng`, `espeak-ng-data`) | the program is GPL-3; the sound it speaks is ours and not covered by it |
+| Every object's spoken name `Say_<object name>.mp3` (trimmed, normalised, 44.1 kHz mono at 64 kbit/s) | speech made with festival (`festival`) and its US English HTS voice `cmu_us_slt_arctic_hts` (`festvox-us-slt-hts`), encoded with lame | festival and the voice are under free licences that allow any use (see `licenses/`); the sound it speaks is ours |
 | Effects and tunes (`main_button (mp3cut).mp3`, `wrongold.mp3`, `Balloon Blast.mp3`, `Level UP.mp3`, `Play Area BK Sound 2.mp3`, `music1.mp3`) | synthesised note by note by `tools/assets/sounds.py`, shaped with sox, encoded with lame | same licence as this project |
 
 The two font files are the unmodified fonts under other file names, as the
@@ -65,6 +68,12 @@ def _sounds(out):
     return "sounds"
 
 
+def _feedback(out):
+    import feedback
+    feedback.generate(out)
+    return "find feedback"
+
+
 def main():
     out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets"))
     t0 = time.time()
@@ -72,7 +81,7 @@ def main():
         shutil.rmtree(out)
     os.makedirs(os.path.join(out, "licenses"))
     with Pool(3) as pool:
-        jobs = [pool.apply_async(f, (out,)) for f in (_objects, _ui, _sounds)]
+        jobs = [pool.apply_async(f, (out,)) for f in (_objects, _ui, _sounds, _feedback)]
         for j in jobs:
             print("made", j.get(), flush=True)
     for name, (_, src) in FONT_SOURCES.items():

@@ -13,7 +13,7 @@ import drawn
 from content import LEVELS, b_name, i_name
 
 EMOJI = {
-    "Cat": "🐈", "Cow": "🐄", "Dog": "🐕", "Turtle": "🐢", "Elephant": "🐘",
+    "Cat": "🐈", "Cow": "🐄", "Dog": "🐩", "Turtle": "🐢", "Elephant": "🐘",
     "Giraffe": "🦒", "Horse": "🐎", "Snake": "🐍",
     "Crow": "🐦\u200d⬛", "Duck": "🦆", "Eagle": "🦅", "Flamingo": "🦩", "Owl": "🦉",
     "Parrot": "🦜", "Peacock": "🦚", "Orange": "🍊",
@@ -25,7 +25,7 @@ EMOJI = {
     "Pan": "🍳", "Spoon": "🥄",
     "Banjo": "🪕", "Drum": "🥁", "Guitar": "🎸", "Maracas": "🪇", "Mic": "🎤",
     "Saxophone": "🎷", "Violin": "🎻",
-    "Bag": "🎒", "Book": "📖", "Brush": "🖌\ufe0f", "Pencil": "✏\ufe0f",
+    "Bag": "🎒", "Book": "📖", "Pencil": "✏\ufe0f",
     "Scissors": "✂\ufe0f", "Setsquare": "📐",
     "Brinjal": "🍆", "Broccoli": "🥦", "Capsicum": "🫑", "Carrot": "🥕",
     "Peas": "🫛", "Tomato": "🍅",
@@ -52,7 +52,7 @@ EDGE = 4
 
 # Pictures turned: diagonal ones stood upright where the level has little room across,
 # others aslant so that their outline differs from a neighbour's.
-ROTATE = {"Brush": 25, "Spoon": -25, "Banjo": 45, "Book": -14, "Sandwich": -14}
+ROTATE = {"Spoon": -25, "Banjo": 45, "Book": -14, "Sandwich": -14}
 # Emoji turned to face the other way, so two vehicles' outlines differ.
 MIRROR = {"Truck", "Bread"}
 

@@ -104,7 +104,7 @@ def shadow_bars(scale=0.62):
         pairs, _ = check_assets.silhouettes(A, level)
         d.text((10, 30), "%d %s" % (level, content.LEVELS[level][0]), font=fnt, fill=(40, 30, 70))
         if pairs:
-            iou, a, b = pairs[0]
+            iou, a, b = pairs[0][:3]
             d.text((10, 64), "%s/%s %.2f" % (a, b, iou), font=small, fill=(40, 30, 70))
         for k, (name, _, _) in enumerate(content.LEVELS[level][1]):
             cx, cy = label_w + step // 2 + k * step, row_h // 2

@@ -172,15 +172,48 @@ def fanfare():
 VOICES = {"excellent1.mp3": "Excellent!", "fantastic1.mp3": "Fantastic!", "nice1.mp3": "Nice!"}
 
 
-def say(text, path, tmp):
-    """One object's name: a warm, slow voice for a small child, trimmed, normalised, small."""
-    raw = os.path.join(tmp, "say.wav")
-    shaped = os.path.join(tmp, "sayfx.wav")
-    _run(["espeak-ng", "-v", "en-us+f2", "-s", "118", "-p", "64", "-g", "4", "-a", "150", "-w", raw, text])
-    # trim the silence at both ends, a little warmth, loud and clear, then 22 kHz mono
-    _sox(raw, shaped, "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-         "highpass", "100", "treble", "+2", "rate", "22050", "gain", "-n", "-1", "pad", "0.02", "0.08")
-    _run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", "32", shaped, path])
+def say_espeak(texts, paths, tmp):
+    """The first voice (espeak-ng, shaped by sox, 32 kbit/s), kept to measure against."""
+    for text, path in zip(texts, paths):
+        raw = os.path.join(tmp, "say.wav")
+        shaped = os.path.join(tmp, "sayfx.wav")
+        _run(["espeak-ng", "-v", "en-us+f2", "-s", "118", "-p", "64", "-g", "4", "-a", "150", "-w", raw, text])
+        _sox(raw, shaped, "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
+             "highpass", "100", "treble", "+2", "rate", "22050", "gain", "-n", "-1", "pad", "0.02", "0.08")
+        _run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", "32", shaped, path])
+
+
+# The names' voice: festival's HTS voice of a woman (cmu_us_slt), each name said
+# as an exclamation in her own tune. Laying a rise-fall over it with sox's bend
+# cost the recogniser 5 to 30 of the 119 names (tools/assets/measure_voice.py),
+# and hts_engine's pitch option changed nothing, so neither is done.
+FESTIVAL_VOICE = "voice_cmu_us_slt_arctic_hts"
+VOICE_KBPS = 64
+VOICE_TRIM = "0.05%"  # below this the ends are silence; higher cut the k of "cow"
+
+
+def _festival_waves(texts, wavs, tmp):
+    script = os.path.join(tmp, "say.scm")
+    with open(script, "w") as f:
+        f.write("(%s)\n" % FESTIVAL_VOICE)
+        for text, wav in zip(texts, wavs):
+            f.write("(set! u (Utterance Text \"%s!\"))\n(utt.synth u)\n(utt.save.wave u \"%s\" 'riff)\n"
+                    % (text.replace('"', ""), wav))
+    _run(["festival", "--batch", script])
+
+
+def say_festival(texts, paths, tmp):
+    """Every name in one festival run, trimmed, evened out, 64 kbit/s mono."""
+    raws = [os.path.join(tmp, "fest%d.wav" % i) for i in range(len(texts))]
+    _festival_waves(texts, raws, tmp)
+    for raw, path in zip(raws, paths):
+        shaped = raw[:-4] + "s.wav"
+        _sox(raw, shaped, "silence", "1", "0.01", VOICE_TRIM, "reverse", "silence", "1", "0.01", VOICE_TRIM,
+             "reverse", "highpass", "80", "rate", "44100", "gain", "-n", "-1", "pad", "0.03", "0.1")
+        _run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", str(VOICE_KBPS), shaped, path])
+
+
+say = say_festival
 
 
 def generate(out, log=print):
@@ -209,7 +242,7 @@ def generate(out, log=print):
                  "reverb", "18", "50", "40", "gain", "-n", "-1", "pad", "0.03", "0.1")
             _encode(shaped, os.path.join(out, name), 96)
         from content import display_name, spoken_file, spoken_names
-        for obj in spoken_names():
-            say(display_name(obj).lower(), os.path.join(out, spoken_file(obj)), tmp)
+        names = spoken_names()
+        say([display_name(o).lower() for o in names], [os.path.join(out, spoken_file(o)) for o in names], tmp)
     finally:
         shutil.rmtree(tmp)

@@ -69,6 +69,30 @@ def disc_under_grade(d, name):
     im.save(path, "PNG")
 
 
+TESTDATA = os.path.join(HERE, "testdata")
+
+
+def earlier(fixture):
+    """Puts back an earlier drawing's shadow, kept in testdata/."""
+    def f(d, name):
+        shutil.copyfile(os.path.join(TESTDATA, fixture), os.path.join(d, name))
+    f.__name__ = "earlier_" + fixture
+    return f
+
+
+def turned_copy_of(other, angle, mirror):
+    """Another object's shadow, tilted and mirrored: alike to a child's eye."""
+    def f(d, name):
+        with Image.open(os.path.join(d, other)) as im:
+            im = im.convert("RGBA")
+        if mirror:
+            im = im.transpose(Image.Transpose.FLIP_LEFT_RIGHT)
+        im = im.rotate(angle, resample=Image.BICUBIC, expand=True)
+        im.crop(im.getchannel("A").getbbox()).save(os.path.join(d, name), "PNG")
+    f.__name__ = "turned_copy_of_%s_%d_%s" % (other, angle, mirror)
+    return f
+
+
 DAMAGE = [
     # (file, damage, words the report must contain)
     ("B_cell phone.png", remove, "missing: B_cell phone.png"),
@@ -90,6 +114,13 @@ DAMAGE = [
     ("Cherry.png", resize_to(40, 90), "level 5: Cherry is too small to tap"),
     ("I_Radio.png", copy_of("I_Television.png"), "level 4: shadows of Radio and Television are alike"),
     ("I_Book.png", solid_block, "level 9: shadow of Book is a plain block"),
+    # the bar's first brush (the emoji's, aslant) against the pencil: 0.56 turned
+    ("I_Brush.png", earlier("I_Brush_emoji.png"), "level 9: shadows of Brush and Pencil are alike"),
+    ("I_Dog.png", earlier("I_Dog_puppy.png"), "level 1: shadows of Dog and Elephant are alike"),
+    ("I_Knife.png", turned_copy_of("I_Bottle.png", 30, True), "level 7: shadows of Bottle and Knife are alike"),
+    ("I_Globe.png", turned_copy_of("I_Compass.png", -45, False), "level 9: shadows of Compass and Globe are alike"),
+    # a pair still waiting for a redraw may not get worse
+    ("I_Pencil.png", turned_copy_of("I_Scale.png", 20, False), "level 9: shadows of Pencil and Scale are alike"),
     ("Level_completed.png", disc_under_grade, "results: something is drawn under the grade (centre 384)"),
     ("Level_completed.png", resize_to(300, 200), "results: the score leaves the panel"),
 ]
@@ -108,7 +139,28 @@ class Silhouettes(unittest.TestCase):
         self.assertEqual(check_assets.alike(check_assets.fitted(block), check_assets.fitted(small)), 1.0)
         # a tall bar and a wide bar of the same shape cross in a small square only
         tall = Image.new("L", (10, 40), 255)
-        self.assertLess(check_assets.alike(check_assets.fitted(tall), check_assets.fitted(Image.new("L", (40, 10), 255))), 0.2)
+        wide = Image.new("L", (40, 10), 255)
+        self.assertLess(check_assets.alike(check_assets.fitted(tall), check_assets.fitted(wide)), 0.2)
+
+    def test_turned_and_mirrored_outlines_are_found_alike(self):
+        # an L shape: as drawn, its turned mirror image barely overlaps it
+        ell = Image.new("L", (60, 80), 0)
+        ImageDraw.Draw(ell).rectangle((0, 0, 16, 79), fill=255)
+        ImageDraw.Draw(ell).rectangle((0, 64, 59, 79), fill=255)
+        cases = [(30, False), (-45, True), (15, True), (0, True)]
+        for angle, mirror in cases:
+            with self.subTest(angle=angle, mirror=mirror):
+                other = check_assets.turned(ell, angle, mirror)
+                p, q = check_assets.poses(ell), check_assets.poses(other)
+                upright = check_assets.alike(check_assets.fitted(ell), check_assets.fitted(other))
+                best, tilt, mirrored = check_assets.best_alike(p, q)
+                self.assertGreater(best, 0.9)
+                self.assertGreater(best, upright + 0.2)
+                self.assertEqual(abs(tilt), abs(angle))
+                self.assertEqual(mirrored, mirror)
+        # turned upside down it is another shape to a child: tilts stop at 45 degrees
+        upside = ell.rotate(180, expand=True)
+        self.assertLess(check_assets.best_alike(check_assets.poses(ell), check_assets.poses(upside))[0], 0.7)
 
 
 

@@ -1,7 +1,8 @@
 // The page around the game: the canvas's fit, the loading bar, a plain message instead of a
 // blank page when the browser lacks something or a file fails, sound after the first touch,
 // one playing tab per browser, the full-screen button, the turn-me picture, the storage
-// notice, the grown-up gate before sharing and the service worker for offline play.
+// notice, the grown-up gate before sharing and settings, and the service worker for offline
+// play.
 (function () {
   "use strict";
   var loading = document.getElementById("loading");
@@ -408,72 +409,117 @@
     else document.documentElement.requestFullscreen().catch(function () {});
   });
 
-  // Sharing (the title's two share buttons): only after a grown-up held the gate's button
-  // for three seconds. With Web Share the browser's own sheet opens; without it the gate
-  // offers the game's address to copy and an e-mail link. A tap, or letting go early, does
-  // nothing; the gate never opens a share by itself.
-  var gate = document.getElementById("gate");
-  var hold = document.getElementById("gate-hold");
+  // Sharing (the title's two share buttons) and the title's grown-ups button wait behind the
+  // grown-up gate: a times-table sum written in words, answered
+  // with two digits on its keypad. A child who cannot read cannot answer it; random taps are
+  // right once in a hundred answers; a wrong answer brings a new question. The desktop's gate
+  // asks from the same table (hosts/desktop/GateQuestion.cpp). Past the gate, sharing opens the
+  // browser's own sheet; without Web Share the gate offers the game's address to copy and an
+  // e-mail link instead.
   var offer = document.getElementById("gate-offer");
   var address = document.getElementById("gate-address");
-  var holdMs = 3000;
-  var holdTimer = null;
-  var pendingShare = null;
   var SHARE_TEXT = "A seek-and-find picture game for young children.";
   function gameAddress() { return location.href.split("?")[0].split("#")[0]; }
-  function release() {
-    if (holdTimer !== null) clearTimeout(holdTimer);
-    holdTimer = null;
-    hold.classList.remove("holding");
-  }
-  function closeGate() {
-    release();
-    gate.hidden = true;
-    offer.hidden = true;
-    hold.hidden = false;
-    pendingShare = null;
-  }
   function offerWithoutShare() {
-    hold.hidden = true;
+    gate.classList.add("offering");
     offer.hidden = false;
     address.value = gameAddress();
+    document.getElementById("gate-copy").textContent = "Copy the address";
     document.getElementById("gate-mail").href = "mailto:?subject=" + encodeURIComponent("quennet") +
       "&body=" + encodeURIComponent(SHARE_TEXT + " " + gameAddress());
+    gate.hidden = false;
   }
-  hold.addEventListener("pointerdown", function (event) {
-    event.preventDefault();
-    release();
-    hold.classList.add("holding");
-    holdTimer = setTimeout(function () {
-      var method = pendingShare;
-      window.quennetShared = (window.quennetShared || 0) + 1;
-      window.quennetSharedLast = method;
-      if (typeof navigator.share === "function") {
-        closeGate();
-        navigator.share({ title: "quennet", text: SHARE_TEXT, url: gameAddress() }).catch(function () {});
-      } else {
-        release();
-        offerWithoutShare();
-      }
-    }, holdMs);
+  var gate = document.getElementById("gate");
+  var question = document.getElementById("gate-question");
+  var note = document.getElementById("gate-note");
+  var digits = [document.getElementById("gate-digit-1"), document.getElementById("gate-digit-2")];
+  var WORDS = ["", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+  var PAIRS = [];
+  for (var a = 3; a <= 9; a++) {
+    for (var b = 3; b <= 9; b++) if (a * b >= 10) PAIRS.push([a, b]);
+  }
+  var asked = null;
+  var typed = "";
+  var pendingShare = null;
+  function randomIndex(n) {
+    var word = new Uint32Array(1);
+    crypto.getRandomValues(word);
+    return word[0] % n;
+  }
+  function showTyped() {
+    digits[0].textContent = typed.charAt(0);
+    digits[1].textContent = typed.charAt(1);
+  }
+  function ask(wrong) {
+    var next = PAIRS[randomIndex(PAIRS.length)];
+    while (asked && next[0] === asked[0] && next[1] === asked[1]) next = PAIRS[randomIndex(PAIRS.length)];
+    asked = next;
+    typed = "";
+    question.textContent = "What is " + WORDS[asked[0]] + " times " + WORDS[asked[1]] + "?";
+    note.textContent = wrong ? "Not that one. Here is a new question." : "Tap outside or press Escape to go back";
+    note.classList.toggle("wrong", !!wrong);
+    gate.dataset.asked = WORDS[asked[0]] + " times " + WORDS[asked[1]];
+    showTyped();
+  }
+  function closeGate() {
+    gate.hidden = true;
+    gate.classList.remove("offering");
+    offer.hidden = true;
+    pendingShare = null;
+    typed = "";
+  }
+  function passed() {
+    var method = pendingShare;
+    closeGate();
+    if (method === "openSettings") {
+      Module.ccall("quennet_open_settings", null, [], []);
+      return;
+    }
+    window.quennetShared = (window.quennetShared || 0) + 1;
+    window.quennetSharedLast = method;
+    if (typeof navigator.share !== "function") {
+      offerWithoutShare();
+      return;
+    }
+    navigator.share({ title: "quennet", text: SHARE_TEXT, url: gameAddress() }).catch(function () {});
+  }
+  function press(key) {
+    if (gate.hidden || !offer.hidden) return;
+    if (key === "close") { closeGate(); return; }
+    if (key === "clear") { typed = ""; showTyped(); return; }
+    typed += key;
+    showTyped();
+    if (typed.length < 2) return;
+    if (Number(typed) === asked[0] * asked[1]) passed();
+    else ask(true);
+  }
+  Array.prototype.forEach.call(gate.querySelectorAll("[data-key]"), function (button) {
+    button.addEventListener("click", function (event) {
+      event.stopPropagation();
+      press(button.dataset.key);
+    });
   });
-  ["pointerup", "pointerleave", "pointercancel"].forEach(function (name) {
-    hold.addEventListener(name, release);
+  // A tap beside the panel closes the gate, as on the desktop.
+  gate.addEventListener("click", function (event) {
+    if (event.target === gate) closeGate();
   });
   document.getElementById("gate-close").addEventListener("click", closeGate);
-  document.getElementById("gate-copy").addEventListener("click", function () {
+  document.getElementById("gate-copy").addEventListener("click", function (event) {
+    event.stopPropagation();
     address.select();
     var copied = function () { document.getElementById("gate-copy").textContent = "Copied"; };
     if (navigator.clipboard && navigator.clipboard.writeText)
       navigator.clipboard.writeText(address.value).then(copied, function () { document.execCommand("copy"); copied(); });
     else { document.execCommand("copy"); copied(); }
   });
+  document.addEventListener("keydown", function (event) {
+    if (!gate.hidden && event.key === "Escape") closeGate();
+  });
   window.quennetShare = function (method) {
+    // The title's grown-ups button: the same gate, then the settings screen.
+    if (!gate.hidden) return;
     pendingShare = method;
-    release();
-    offer.hidden = true;
-    hold.hidden = false;
-    document.getElementById("gate-copy").textContent = "Copy the address";
+    ask(false);
     gate.hidden = false;
   };
 

@@ -216,11 +216,12 @@ TEST_F(AssetLoadTest, EveryNameThePlayScreensAskForIsListed) {
         ASSERT_NE(row, nullptr) << level;
         for (const LevelObject& object : row->objects) {
             // Pictures and shadows modes show a picture; reading mode shows the name itself.
-            for (int mode = 1; mode <= 2; ++mode) {
-                const std::string bar = LevelContent::barName(level, object.name, mode);
+            for (WayOfPlaying way : {WayOfPlaying::Pictures, WayOfPlaying::Shadows}) {
+                const std::string bar = LevelContent::barName(level, object.name, way);
                 EXPECT_TRUE(isListed(bar + ".png")) << "level " << level << ": " << bar;
             }
-            EXPECT_EQ(LevelContent::barName(level, object.name, 3), object.name);
+            EXPECT_EQ(LevelContent::barName(level, object.name, WayOfPlaying::Reading),
+                      object.name);
             EXPECT_TRUE(isListed(std::string(object.name) + ".png")) << object.name;
         }
     }

@@ -35,6 +35,7 @@ TEST_F(PlayFinding, TapOnWantedObjectFindsItAndItVanishes) {
     for (int mode : {1, 3}) {
         PlayScreen* screen = openLevel(1, mode);
         clearLog();
+        audio().clear();
         const float smin = screen->getScaleMin();
         tap(slotCentre(3));
         EXPECT_EQ(screen->getTouchedNumber(), 3);
@@ -49,7 +50,9 @@ TEST_F(PlayFinding, TapOnWantedObjectFindsItAndItVanishes) {
         EXPECT_EQ(object(3)->getScale(), 0.0f);
         EXPECT_TRUE(object(3)->isVisible());  // stays in the scene, shrunk to a point
         EXPECT_EQ(screen->getWrongObjectCount(), 0);
-        EXPECT_EQ(audio().count("playEffect"), 0);
+        // the voice is off: the find's own chime is the only sound
+        EXPECT_EQ(audio().count("playEffect"), 1);
+        EXPECT_EQ(audio().count("playEffect", "Find 1.mp3"), 1);
     }
 }
 
@@ -404,7 +407,9 @@ TEST_F(PlayFinding, VoiceOnSpeaksTheTouchedObjectsNameWhateverTheLabels) {
         tap(emptySpot());
         EXPECT_EQ(audio().count("playEffect", wanted), c.voice ? 1 : 0);
         EXPECT_EQ(audio().count("playEffect", decoy), c.voice ? 1 : 0);
-        EXPECT_EQ(audio().count("playEffect"), c.voice ? 3 : 1);  // and the wrong tap's sound
+        // and the find's chime and the wrong tap's sound
+        EXPECT_EQ(audio().count("playEffect", "Find 1.mp3"), 1);
+        EXPECT_EQ(audio().count("playEffect"), c.voice ? 4 : 2);
         EXPECT_EQ(screen->getNameLabel()->getString(), c.labels ? names[8] : "Veko");
         EXPECT_EQ(screen->getWrongObjectCount(), 2);
         EXPECT_EQ(screen->getWrongStreak(), 1);

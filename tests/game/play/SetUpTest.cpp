@@ -213,7 +213,12 @@ TEST_F(PlaySetUp, ReadingToolBarStandsInTwoRowsOfThree) {
     for (int k = 1; k <= 6; ++k) {
         EXPECT_NEAR(screen->getBarBox(k)->getPositionX(), boxes[k - 1].x * sx, 1e-3);
         EXPECT_NEAR(screen->getBarBox(k)->getPositionY(), boxes[k - 1].y * sy, 1e-3);
-        EXPECT_EQ(screen->getSlot(k).barLabel->getPosition(), screen->getBarBox(k)->getPosition());
+        // Centred across; raised into the pill's body, by under a tenth of the pill's height.
+        const Vec2 label = screen->getSlot(k).barLabel->getPosition();
+        const Vec2 box = screen->getBarBox(k)->getPosition();
+        EXPECT_FLOAT_EQ(label.x, box.x);
+        EXPECT_GT(label.y, box.y);
+        EXPECT_LT(label.y - box.y, 0.1f * screen->getBarBox(k)->getBoundingBox().size.height);
         EXPECT_FLOAT_EQ(screen->getSlot(k).barLabel->getScale(), sy);
     }
 }

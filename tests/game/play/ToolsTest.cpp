@@ -36,10 +36,15 @@ TEST_F(PlayTools, SixHintsPulseTheWantedInSlotOrderAndASeventhOnlyClicks) {
     EXPECT_EQ(screen->getWrongObjectCount(), 6);
     EXPECT_EQ(clicks(), 7);
     for (int k = 7; k <= 10; ++k) EXPECT_EQ(object(k)->getNumberOfRunningActions(), 0u) << k;
-    // The pulse ends small: 1.1, 0.9, 1.1, 0.9 times the object's size, 0.5 s each.
-    stepSeconds(2.0);
+    // The pulse: 1.1, 0.9, 1.1, 0.9 times the object's size, 0.5 s each, then its own size
+    // again, so a hinted object is not left smaller than the rest.
+    stepSeconds(1.5);  // object 6's pulse began 0.5 s ago
     EXPECT_NEAR(object(6)->getScale(), 0.9f * smin, 1e-4);
-    EXPECT_NEAR(object(1)->getScale(), 0.9f * smin, 1e-4);
+    stepSeconds(0.25);
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_NEAR(object(k)->getScale(), smin, 1e-4) << k;
+        EXPECT_EQ(object(k)->getNumberOfRunningActions(), 0u) << k;
+    }
 }
 
 TEST_F(PlayTools, HintSkipsAWantedObjectAlreadyTouched) {

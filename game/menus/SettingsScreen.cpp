@@ -1,0 +1,204 @@
+// The grown-ups' settings screen: layout, the entries and their buttons.
+#include "game/menus/SettingsScreen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/input/FocusList.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "game/app/GrownUpSettings.h"
+#include "game/app/SceneManager.h"
+#include "game/app/ScreenFactory.h"
+
+namespace {
+
+constexpr const char* kFont = "AmericanTypewriter-Bold.ttf";
+constexpr const char* kClick = "main_button (mp3cut).mp3";
+// On the 1024 x 768 grid, scaled by the window's smaller factor about its centre.
+// Rows from the first one down to the last, closer together when there are many.
+constexpr float kFirstRowY = 600, kLastRowLowest = 180, kRowStep = 74;
+constexpr float kNameX = 110, kMinusX = 620, kValueX = 755, kPlusX = 890;
+constexpr float kStepSize = 64;
+constexpr int kIntervalStepMs = 500;
+constexpr int kDelayStepMs = 100;
+const engine::Color4B kBackground(255, 250, 240, 255);
+const engine::Color4B kButton(46, 125, 50, 255);
+const engine::Color3B kDarkText(51, 51, 51);
+const engine::Color3B kLightText(255, 255, 255);
+
+std::string onOff(bool on) {
+    return on ? "On" : "Off";
+}
+
+std::string seconds(int ms) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f s", double(ms) / 1000.0);
+    return text;
+}
+
+GrownUpSettings& settings() {
+    return GrownUpSettings::shared();
+}
+
+SettingsScreen::Entry toggle(const char* name, bool (GrownUpSettings::*get)() const,
+                             void (GrownUpSettings::*set)(bool)) {
+    return {name, [get] { return onOff((settings().*get)()); },
+            [get, set](int) { (settings().*set)(!(settings().*get)()); }};
+}
+
+}  // namespace
+
+SettingsScreen* SettingsScreen::create() {
+    return createScreen<SettingsScreen>();
+}
+
+SettingsScreen::~SettingsScreen() = default;
+
+std::vector<SettingsScreen::Entry> SettingsScreen::makeEntries() {
+    std::vector<Entry> entries;
+    entries.push_back(
+        toggle("Switch scanning", &GrownUpSettings::isScanOn, &GrownUpSettings::setScanOn));
+    entries.push_back({"Scan interval", [] { return seconds(settings().getScanIntervalMs()); },
+                       [](int step) {
+                           settings().setScanIntervalMs(settings().getScanIntervalMs() +
+                                                        step * kIntervalStepMs);
+                       }});
+    entries.push_back(toggle("Group scanning", &GrownUpSettings::isScanGroupsOn,
+                             &GrownUpSettings::setScanGroupsOn));
+    entries.push_back({"Accept delay", [] { return seconds(settings().getAcceptDelayMs()); },
+                       [](int step) {
+                           settings().setAcceptDelayMs(settings().getAcceptDelayMs() +
+                                                       step * kDelayStepMs);
+                       }});
+    entries.push_back(toggle("Voice while scanning", &GrownUpSettings::isScanVoiceOn,
+                             &GrownUpSettings::setScanVoiceOn));
+    entries.push_back(
+        toggle("Ticks", &GrownUpSettings::isScanTicksOn, &GrownUpSettings::setScanTicksOn));
+    return entries;
+}
+
+bool SettingsScreen::init() {
+    if (!Layer::init())
+        return false;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float s = std::min(win.width / 1024, win.height / 768);
+    const float left = win.width / 2 - 512 * s, bottom = win.height / 2 - 384 * s;
+    const auto at = [&](float x, float y) { return engine::Vec2(left + x * s, bottom + y * s); };
+
+    if (engine::LayerColor* background = engine::LayerColor::create(kBackground))
+        addChild(background, -1);
+    if (engine::LabelTTF* title = engine::LabelTTF::create("Grown-up settings", kFont, 48 * s)) {
+        title->setColor(kDarkText);
+        title->setPosition(at(512, 690));
+        addChild(title, 1);
+    }
+
+    menu_ = engine::Menu::create();
+    if (!menu_)
+        return false;
+    menu_->setPosition(0, 0);
+    addChild(menu_, 2);
+
+    entries_ = makeEntries();
+    rows_.resize(entries_.size());
+    const float rowStep =
+        entries_.size() > 1
+            ? std::min(kRowStep, (kFirstRowY - kLastRowLowest) / float(entries_.size() - 1))
+            : kRowStep;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const float y = kFirstRowY - float(i) * rowStep;
+        if (engine::LabelTTF* name = engine::LabelTTF::create(entries_[i].name, kFont, 30 * s)) {
+            name->setColor(kDarkText);
+            name->setAnchorPoint(engine::Vec2(0, 0.5f));
+            name->setPosition(at(kNameX, y));
+            addChild(name, 1);
+        }
+        Row& row = rows_[i];
+        row.value = engine::LabelTTF::create("", kFont, 30 * s);
+        if (row.value) {
+            row.value->setColor(kDarkText);
+            row.value->setPosition(at(kValueX, y));
+            addChild(row.value, 1);
+        }
+        row.minus = makeButton("-", kStepSize * s, kStepSize * s, 40 * s);
+        row.plus = makeButton("+", kStepSize * s, kStepSize * s, 40 * s);
+        for (engine::MenuItemSprite* button : {row.minus, row.plus}) {
+            if (!button)
+                continue;
+            button->setTag(int(i));
+            button->setPosition(at(button == row.minus ? kMinusX : kPlusX, y));
+            menu_->addChild(button);
+        }
+    }
+    done_ = makeButton("Done", 240 * s, 80 * s, 40 * s);
+    if (done_) {
+        done_->setCallback(this, engine::menuHandler(&SettingsScreen::OnDone));
+        done_->setPosition(at(512, 80));
+        menu_->addChild(done_);
+    }
+    showValues();
+    return true;
+}
+
+engine::MenuItemSprite* SettingsScreen::makeButton(const char* text, float width, float height,
+                                                   float fontSize) {
+    engine::LayerColor* face = engine::LayerColor::create(kButton, width, height);
+    if (!face)
+        return nullptr;
+    if (engine::LabelTTF* label = engine::LabelTTF::create(text, kFont, fontSize)) {
+        label->setColor(kLightText);
+        label->setPosition(width / 2, height / 2);
+        face->addChild(label);
+    }
+    return engine::MenuItemSprite::create(face, face, this, &SettingsScreen::OnStep);
+}
+
+void SettingsScreen::showValues() {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (rows_[i].value && entries_[i].value)
+            rows_[i].value->setString(entries_[i].value());
+    }
+}
+
+std::string SettingsScreen::getShownValue(int index) const {
+    const Row& row = rows_[size_t(index)];
+    return row.value ? row.value->getString() : std::string();
+}
+
+engine::MenuItemSprite* SettingsScreen::getStepButton(int index, int step) const {
+    const Row& row = rows_[size_t(index)];
+    return step < 0 ? row.minus : row.plus;
+}
+
+void SettingsScreen::OnStep(engine::Ref* sender) {
+    auto* button = dynamic_cast<engine::MenuItemSprite*>(sender);
+    if (!button)
+        return;
+    const size_t index = size_t(button->getTag());
+    if (index >= entries_.size() || !entries_[index].change)
+        return;
+    engine::AudioEngine::shared().playEffect(kClick);
+    entries_[index].change(button == rows_[index].minus ? -1 : +1);
+    showValues();
+}
+
+void SettingsScreen::OnDone(engine::Ref*) {
+    engine::AudioEngine::shared().playEffect(kClick);
+    GrownUpSettings::shared().apply();
+    SceneManager::goMainMenu();
+}
+
+// Keys, a controller, a switch ---------------------------------------------
+
+void SettingsScreen::collectFocusTargets(engine::FocusList& list) {
+    list.addMenu(menu_);
+}
+
+engine::Node* SettingsScreen::getFocusBackItem() const {
+    return done_;
+}
