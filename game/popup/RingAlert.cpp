@@ -35,8 +35,10 @@
 #include "game/app/GameShape.h"
 #include "game/app/Globals.h"
 #include "game/app/HostBridge.h"
+#include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
+#include "game/store/PendingStars.h"
 #include "game/store/ProgressDatabase.h"
 
 using engine::Vec2;
@@ -64,6 +66,9 @@ struct BoxPlacement {
 constexpr float kCloseDx = 242;
 constexpr float kCloseDy = 675;
 constexpr float kNameDy = 625;
+// The theme name inside the chooser's ribbon (design units).
+constexpr float kNameFontSize = 50, kNameMinFontSize = 28;
+const engine::Size kNameText(390, 70);
 constexpr float kStarRowDy = 221;
 
 const BoxPlacement kPicturesBoxes[3] = {
@@ -170,6 +175,10 @@ bool switchMusicAllowed() {
 }  // namespace
 
 // Creation --------------------------------------------------------------------
+
+int RingAlert::starsFor(int wrongObjects) {
+    return gradeFor(wrongObjects).stars;
+}
 
 RingAlert* RingAlert::create() {
     return createScreen<RingAlert>();
@@ -308,8 +317,12 @@ void RingAlert::addChooserContent() {
 
     const std::string name = clipName(
         engine::UserDefault::shared().getStringForKey(SettingsKey::LevelNAme), kMaxNameBytes);
-    levelNameLabel = engine::LabelTTF::create(name, kFont, 50);
+    // The stored name stays the table's; what is drawn is the chosen language's.
+    const Language& language = Language::shared();
+    levelNameLabel =
+        engine::LabelTTF::create(language.theme(name), language.font(kFont), kNameFontSize);
     if (levelNameLabel) {
+        levelNameLabel->setFitBox(kNameText, kNameMinFontSize);
         levelNameLabel->setScale(scaleMin);
         levelNameLabel->setPosition(cx, kNameDy * scaleY);
         addChild(levelNameLabel);
@@ -466,7 +479,8 @@ void RingAlert::addResultsContent() {
     engine::Director::getInstance()->runAfterFrame([=] {
         bool pending = unread;
         if (write) {
-            const int rc = database->updateStar(earned, level, subLevel);
+            // Read back after the update: a star lowered meanwhile from outside stays pending.
+            const int rc = database->raiseStar(earned, level, subLevel);
             pending = rc != 0;
             if (rc != 0)
                 engine::log("failed,  number%d", rc);
@@ -474,6 +488,8 @@ void RingAlert::addResultsContent() {
         if (pending)
             ProgressDatabase::keepPendingStar(earned, level, subLevel);
         database->close();
+        // The claim made at the round's success is stored now, or still pending as a star.
+        PendingStars::shared().endRound();
         if (write || pending)
             HostBridge::storedFilesChanged();
     });

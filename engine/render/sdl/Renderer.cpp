@@ -55,7 +55,7 @@ bool savePng(SDL_Surface* surface, const std::string& path) {
     writer->close = closeWriter;
     writer->hidden.unknown.data1 = &bytes;
     const bool encoded = IMG_SavePNG_RW(surface, writer, 1) == 0;
-    return encoded && !bytes.empty() && FileUtils::replaceFileDurably(path, bytes);
+    return encoded && !bytes.empty() && FileUtils::replaceRegularFile(path, bytes);
 }
 
 constexpr float kPi = 3.14159265358979f;
@@ -560,16 +560,18 @@ SDL_Texture* Renderer::makeText(const TextureHandle& params, int& width, int& he
     if (!font || params.text.empty())
         return nullptr;
     TTF_SetFontWrappedAlign(font, wrappedAlign(params.alignment));
+    fonts_.prepareFor(font, params.text);
+    const std::string ordered = fonts_.orderFor(font, params.text);
     const SDL_Color white = {255, 255, 255, 255};
     const bool boxed = params.dimensions.width > 0;
     SDL_Surface* text = nullptr;
     if (boxed) {
-        text = TTF_RenderUTF8_Blended_Wrapped(font, params.text.c_str(), white,
+        text = TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white,
                                               Uint32(std::ceil(params.dimensions.width)));
     } else if (params.text.find('\n') != std::string::npos) {
-        text = TTF_RenderUTF8_Blended_Wrapped(font, params.text.c_str(), white, 0);
+        text = TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white, 0);
     } else {
-        text = TTF_RenderUTF8_Blended(font, params.text.c_str(), white);
+        text = TTF_RenderUTF8_Blended(font, ordered.c_str(), white);
     }
     if (!text)
         return nullptr;
@@ -657,6 +659,22 @@ Ptr<Texture> Renderer::renderText(const std::string& text, const std::string& fo
 
 bool Renderer::canOpenFont(const std::string& fontPath, float fontSize) {
     return fonts_.get(fontPath, fontSize) != nullptr;
+}
+
+Size Renderer::measureText(const std::string& text, const std::string& fontPath, float fontSize) {
+    TTF_Font* font = fonts_.get(fontPath, fontSize);
+    if (!font || text.empty())
+        return Size();
+    fonts_.prepareFor(font, text);
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font, fonts_.orderFor(font, text).c_str(), &width, &height) != 0)
+        return Size();
+    return Size(float(width), float(height));
+}
+
+int Renderer::countMissingGlyphs(const std::string& text, const std::string& fontPath,
+                                 float fontSize) {
+    return FontCache::countMissingGlyphs(fonts_.get(fontPath, fontSize), text);
 }
 
 void Renderer::reloadTextures() {
