@@ -18,9 +18,41 @@ const TYPES = {
   ".txt": "text/plain; charset=utf-8",
 };
 
+// A shaped line for the figures: every answer shares one rate (bytes a second), and each
+// waits `latencyMs` before its first byte, as on a shared slow link.
+class Line {
+  constructor(bytesPerSecond, latencyMs) {
+    this.rate = bytesPerSecond;
+    this.latency = latencyMs;
+    this.queue = [];
+    this.timer = null;
+  }
+
+  send(res, head, body) {
+    setTimeout(() => {
+      res.writeHead(...head);
+      for (let i = 0; i < body.length; i += 16384) this.queue.push([res, body.subarray(i, i + 16384)]);
+      this.queue.push([res, null]);
+      this.pump();
+    }, this.latency);
+  }
+
+  pump() {
+    if (this.timer || this.queue.length === 0) return;
+    const [res, chunk] = this.queue.shift();
+    if (!chunk) {
+      res.end();
+      return this.pump();
+    }
+    res.write(chunk);
+    this.timer = setTimeout(() => { this.timer = null; this.pump(); }, (chunk.length / this.rate) * 1000);
+  }
+}
+
 class SiteServer {
-  constructor(root) {
+  constructor(root, options = {}) {
     this.root = path.resolve(root);
+    this.line = options.bytesPerSecond ? new Line(options.bytesPerSecond, options.latencyMs || 0) : null;
     this.server = null;
     this.port = 0;
     this.requests = [];
@@ -45,17 +77,20 @@ class SiteServer {
       const etag = '"' + crypto.createHash("sha1").update(body).digest("hex").slice(0, 20) + '"';
       this.bytesSent += body.length;
       if (req.headers["if-none-match"] === etag) {
-        res.writeHead(304, { ETag: etag, "Cache-Control": "no-cache" }).end();
         this.bytesSent -= body.length;
+        const head = [304, { ETag: etag, "Cache-Control": "no-cache" }];
+        if (this.line) this.line.send(res, head, Buffer.alloc(0));
+        else res.writeHead(...head).end();
         return;
       }
-      res.writeHead(200, {
+      const head = [200, {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
         "Cache-Control": "no-cache",
         "Content-Length": body.length,
         ETag: etag,
-      });
-      res.end(body);
+      }];
+      if (this.line) this.line.send(res, head, body);
+      else res.writeHead(...head).end(body);
     });
   }
 
