@@ -392,13 +392,16 @@ int main(int argc, char** argv) {
             dataDir + engine::LogFile::kDefaultName,
             "quennet: a second start on this data folder was turned away (process " +
                 std::to_string(long(::getpid())) + ")");
+        StopSignals::uninstall();
         return 1;
     }
     DesktopLog log;
     log.start(dataDir, options.verbose ? DesktopLog::Echo::Verbose : DesktopLog::Echo::Quiet);
     // Only the copy holding the lock may judge what a kill left behind.
-    if (const int removed = engine::FileUtils::removeStaleTemporaries(dataDir))
-        engine::log("quennet: %d temporary files left by an ended run removed", removed);
+    if (lock.getState() == InstanceLock::State::Held) {
+        if (const int removed = engine::FileUtils::removeStaleTemporaries(dataDir))
+            engine::log("quennet: %d temporary files left by an ended run removed", removed);
+    }
     if (lock.getState() == InstanceLock::State::Failed)
         engine::log("quennet: %s%s cannot be locked (%s); a second copy would not be noticed",
                     dataDir.c_str(), InstanceLock::kFileName, std::strerror(lock.getError()));
