@@ -39,6 +39,7 @@
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/InstanceLock.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/StateReport.h"
 #include "hosts/desktop/StopSignals.h"
 #include "hosts/desktop/WindowHost.h"
 #include "hosts/desktop/WindowWatch.h"
@@ -260,6 +261,7 @@ int runWindow(const Options& options, DesktopLog& log) {
     };
     bool running = true;
     bool shown = false;
+    StateReport report;  // --verbose: what a person sees, for the tests that drive the window
     // An event for the host, unless the window is gone; false once the program should end.
     const auto handleEvent = [&](const SDL_Event& event) {
         watch.handle(event);
@@ -287,6 +289,8 @@ int runWindow(const Options& options, DesktopLog& log) {
                 running = false;
         }
         frame.run(dt);
+        if (options.verbose)
+            report.afterFrame(host.getFit().getWindowPixels());
         // Escape held on the title for long enough (the frames count the time).
         if (engine::FocusManager::shared().isQuitRequested())
             running = false;
