@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Front door: deps, build, run, test, bench, asan, soak, install, deb, arm64.
 BUILD ?= build
 ASAN_BUILD ?= build-asan

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes every picture, sound and font the game names into assets/.
 
 Run from anywhere: /usr/bin/python3 tools/assets/generate.py [out_dir]
