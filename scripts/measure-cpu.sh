@@ -6,8 +6,8 @@
 # it is, and with --always-draw, the old behaviour that drew and presented every frame.
 # Beside each animated screen: the floor, a minimal SDL2 program drawing the same pictures at
 # the same places (bench_game's BM_Floor_Windowed: the whole window each frame, at 60 Hz), and
-# the ratio; a still screen's floor is a program that draws nothing. Also the frames drawn per
-# second and the share of the window each drawn frame redrew (from --frame-stats).
+# the ratio; a still screen's floor is a program that draws nothing. Also the frames run and
+# drawn per second and the share of the window each drawn frame redrew (from --frame-stats).
 #
 # usage: scripts/measure-cpu.sh [BUILD_DIR] [SECONDS]      (defaults: build 30)
 # Prints one table row per renderer, behaviour and screen; needs Xvfb and xdotool
@@ -64,7 +64,8 @@ at() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a + b}'; }
 stats() { cat "$1" 2>/dev/null || echo "0 0 0"; }
 
 # One measured window of $2 seconds on process $1 (stats file $3, or ""): sets cpu (% of one
-# core), fps (frames drawn per second) and share (% of the window per drawn frame).
+# core), loop (frames run per second), fps (frames drawn per second) and share (% of the
+# window per drawn frame).
 measure() {
   local before after t0 t1 s0 s1
   s0=$( [ -n "$3" ] && stats "$3" || echo "0 0 0")
@@ -73,8 +74,9 @@ measure() {
   after=$(cpu_ns $1); t1=$(now)
   s1=$( [ -n "$3" ] && stats "$3" || echo "0 0 0")
   cpu=$(awk -v c=$((after - before)) -v a=$t0 -v b=$t1 'BEGIN {printf "%.1f", c / 1e7 / (b - a)}')
-  read -r _ d0 h0 <<<"$s0"
-  read -r _ d1 h1 <<<"$s1"
+  read -r r0 d0 h0 <<<"$s0"
+  read -r r1 d1 h1 <<<"$s1"
+  loop=$(awk -v d=$((r1 - r0)) -v a=$t0 -v b=$t1 'BEGIN {printf "%.0f", d / (b - a)}')
   fps=$(awk -v d=$((d1 - d0)) -v a=$t0 -v b=$t1 'BEGIN {printf "%.0f", d / (b - a)}')
   share=$(awk -v d=$((d1 - d0)) -v h0=$h0 -v h1=$h1 \
     'BEGIN {if (d > 0) printf "%.1f", 100 * (h1 - h0) / d; else printf "-"}')
@@ -102,12 +104,12 @@ row() {  # renderer behaviour screen floor-key
   local f="0" r="-"
   [ -n "$4" ] && f=${floors[$4]}
   [ -n "$4" ] && r=$(ratio "$cpu" "$f")
-  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$2" "$3" "$cpu" "$f" "$r" \
-    "$fps" "$share" "$memory"
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$2" "$3" "$cpu" "$f" \
+    "$r" "$loop" "$fps" "$share" "$memory"
 }
 
-printf '| renderer | behaviour | screen | quennet %% | floor %% | ratio | frames/s drawn | %% of window per drawn frame | resident MB |\n'
-printf '|---|---|---|---|---|---|---|---|---|\n'
+printf '| renderer | behaviour | screen | quennet %% | floor %% | ratio | frames/s run | frames/s drawn | %% of window per drawn frame | resident MB |\n'
+printf '|---|---|---|---|---|---|---|---|---|---|\n'
 for renderer in software gpu; do
   for behaviour in new old; do
     data=$work/$renderer-$behaviour
