@@ -52,8 +52,9 @@ export DISPLAY=$display
 play="846 638"; level3="846 263"; shadows="500 409"
 objects=("734 409" "110 249" "341 260" "608 587" "878 265" "917 531")
 
-# Nanoseconds the process has run on a CPU (finer than clock ticks: some windows are short).
-cpu_ns() { awk '{print $1}' /proc/$1/schedstat; }
+# Nanoseconds the process's threads have run on a CPU (finer than clock ticks: some windows
+# are short; every thread counts, the GL rasteriser's and the sound thread's too).
+cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
 resident_mb() { awk '/VmRSS/ {printf "%.0f", $2 / 1024}' /proc/$1/status; }
 click() { xdotool mousemove --window "$window" $1 $2 mousedown 1 sleep 0.05 mouseup 1; }
 now() { date +%s.%N; }
@@ -73,7 +74,8 @@ measure() {
   sleep "$2"
   after=$(cpu_ns $1); t1=$(now)
   s1=$( [ -n "$3" ] && stats "$3" || echo "0 0 0")
-  cpu=$(awk -v c=$((after - before)) -v a=$t0 -v b=$t1 'BEGIN {printf "%.1f", c / 1e7 / (b - a)}')
+  cpu=$(awk -v c0="$before" -v c1="$after" -v a=$t0 -v b=$t1 \
+    'BEGIN {printf "%.1f", (c1 - c0) / 1e7 / (b - a)}')
   read -r r0 d0 h0 <<<"$s0"
   read -r r1 d1 h1 <<<"$s1"
   loop=$(awk -v d=$((r1 - r0)) -v a=$t0 -v b=$t1 'BEGIN {printf "%.0f", d / (b - a)}')
