@@ -21,6 +21,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/LogFile.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/input/FocusManager.h"
@@ -38,6 +39,7 @@
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/InstanceLock.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/StateReport.h"
 #include "hosts/desktop/StopSignals.h"
 #include "hosts/desktop/WindowHost.h"
 #include "hosts/desktop/WindowWatch.h"
@@ -259,6 +261,7 @@ int runWindow(const Options& options, DesktopLog& log) {
     };
     bool running = true;
     bool shown = false;
+    StateReport report;  // --verbose: what a person sees, for the tests that drive the window
     // An event for the host, unless the window is gone; false once the program should end.
     const auto handleEvent = [&](const SDL_Event& event) {
         watch.handle(event);
@@ -289,6 +292,8 @@ int runWindow(const Options& options, DesktopLog& log) {
                 running = false;
         }
         frame.run(dt);
+        if (options.verbose)
+            report.afterFrame(host.getFit().getWindowPixels());
         // Escape held on the title for long enough (the frames count the time).
         if (engine::FocusManager::shared().isQuitRequested())
             running = false;
@@ -385,13 +390,21 @@ int main(int argc, char** argv) {
                      "quennet: another copy is already running on the data folder %s; this "
                      "one does not start\n",
                      dataDir.c_str());
+        // The running copy's log says so too, for whoever reads it later.
+        engine::LogFile::appendLine(
+            dataDir + engine::LogFile::kDefaultName,
+            "quennet: a second start on this data folder was turned away (process " +
+                std::to_string(long(::getpid())) + ")");
+        StopSignals::uninstall();
         return 1;
     }
     DesktopLog log;
     log.start(dataDir, options.verbose ? DesktopLog::Echo::Verbose : DesktopLog::Echo::Quiet);
     // Only the copy holding the lock may judge what a kill left behind.
-    if (const int removed = engine::FileUtils::removeStaleTemporaries(dataDir))
-        engine::log("quennet: %d temporary files left by an ended run removed", removed);
+    if (lock.getState() == InstanceLock::State::Held) {
+        if (const int removed = engine::FileUtils::removeStaleTemporaries(dataDir))
+            engine::log("quennet: %d temporary files left by an ended run removed", removed);
+    }
     if (lock.getState() == InstanceLock::State::Failed)
         engine::log("quennet: %s%s cannot be locked (%s); a second copy would not be noticed",
                     dataDir.c_str(), InstanceLock::kFileName, std::strerror(lock.getError()));

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -64,12 +66,19 @@ class Program {
         output_ = output;
         std::vector<std::string> argv = {(buildDir() / "quennet").string()};
         argv.insert(argv.end(), args.begin(), args.end());
+        // In a sanitizer build the exit status would carry LeakSanitizer's findings inside SDL's
+        // own libraries (a sound device still being opened when the stop came); leaks are
+        // checked by the in-process tests.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string sanitizer =
+            (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
         pid_ = ::fork();
         if (pid_ == 0) {
             const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, 1);
             ::dup2(fd, 2);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
             for (const std::string& name : unset) ::unsetenv(name.c_str());
             for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> raw;
@@ -159,7 +168,6 @@ TEST_F(ProgramProcessTest, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
     // A window on SDL's dummy driver (asked for by name) runs until it is stopped.
     first.start({"--data-dir", data.string()}, dir_ / "first.txt", {{"SDL_VIDEODRIVER", "dummy"}});
     ASSERT_TRUE(waitUntil([&] { return lockedByAnother(data); })) << first.output();
-    std::ofstream(data / "quennet.log", std::ios::app).flush();
     const std::string firstLog = readText(data / "quennet.log");
 
     Program second;
@@ -169,6 +177,10 @@ TEST_F(ProgramProcessTest, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
         << second.output();
     EXPECT_FALSE(fs::exists(data / "quennet.log.1")) << "the first copy's log was not rotated";
     EXPECT_EQ(readText(data / "quennet.log").rfind(firstLog, 0), 0u);
+    EXPECT_NE(readText(data / "quennet.log")
+                  .find("quennet: a second start on this data folder was turned away"),
+              std::string::npos)
+        << "and the running copy's log says so";
 
     // Another folder is another game.
     Program elsewhere;
@@ -299,6 +311,30 @@ TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoAndExits) {
         EXPECT_TRUE(program.printed("no display: set DISPLAY or use --headless"))
             << program.output();
     }
+}
+
+// A disk with a few hundred kilobytes left: the log gives way (one line on the terminal, its
+// lines there instead of on the disk), so the stars find room.
+TEST_F(ProgramProcessTest, OnANearlyFullDiskTheLogGivesWayToTheStars) {
+    const fs::path small = folder("small");
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "needs a tmpfs mount (run as root)";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    Program program;
+    program.start({"--headless", "--autoplay", "--rounds", "2", "--frames", "200000", "--seed", "5",
+                   "--data-dir", small.string()},
+                  dir_ / "small.txt");
+    EXPECT_EQ(program.wait(60), 0) << program.output();
+    EXPECT_TRUE(program.printed("stops here: the disk is nearly full")) << program.output();
+    EXPECT_TRUE(program.printed("quennet: autoplay finished 2 rounds")) << program.output();
+    EXPECT_FALSE(fs::exists(small / "quennet.log") && fs::file_size(small / "quennet.log") > 0);
+    int stars = 0;
+    for (int level = 1; level <= 12; ++level)
+        for (int way = 1; way <= 3; ++way) stars += std::max(0, star(small, level, way));
+    EXPECT_GT(stars, 0) << "the rounds' stars are stored";
 }
 
 }  // namespace
