@@ -38,7 +38,10 @@ if [ -z "${REPORT_ONLY:-}" ]; then
 } >"$out/machine.txt"
 
 export SDL_AUDIODRIVER=dummy
+# The floor (BM_Floor_Windowed) runs for seconds at a time beside the real program in
+# measure-cpu.sh, not here.
 SDL_VIDEODRIVER=dummy "$build/bench_game" --benchmark_repetitions="$reps" \
+    --benchmark_filter='-BM_Floor_Windowed' \
     --benchmark_out="$out/game.json" --benchmark_out_format=json >"$out/game.txt" 2>&1
 # One process per repetition: with a real window the iteration counts of repetitions may
 # differ, which the benchmark library's statistics refuse.
