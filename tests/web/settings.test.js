@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grown-ups' settings in the browser: the title's Grown-ups button opens the page's gate
 // (also where the browser cannot share), its right answer opens the settings screen, a step
 // there is kept with the rest of the page's data and used after a reload. With the gate open

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The soft tick of switch scanning: what a step sounds like when the ring lands on
 something with no name to say. Short, high and quiet, well under every other effect,
 so a child hears the ring move without being startled; synthesised by sox from a fixed
