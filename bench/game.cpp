@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -546,6 +547,67 @@ BENCHMARK(BM_Frame_Windowed)
     ->DenseRange(0, 3)
     ->ArgName("screen")
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The floor: a minimal SDL2 program drawing the same pictures at the same places. A screen's
+// frames are written down as a software-rendered window drew them, then replayed straight into
+// that window (cleared, every quad, presented: the whole window each frame) 60 times a second,
+// and nothing else. The CPU of this process meanwhile is what showing that screen costs at the
+// least: scripts/measure-cpu.sh runs it beside the real program. 20 seconds of frames in one
+// run, so the set-up is not repeated while it is measured. Needs a display (Xvfb).
+void BM_Floor_Windowed(benchmark::State& state) {
+    const int which = int(state.range(0));
+    qbench::quietEngine();
+    prepareFiles();
+    engine::Random::shared().seed(1234);
+    engine::WindowOptions options;
+    options.title = "quennet floor";
+    options.width = kWidth;
+    options.height = kHeight;
+    options.renderer = engine::RendererChoice::Software;
+    std::unique_ptr<engine::Renderer> window = engine::Renderer::createWindow(options);
+    if (!window) {
+        state.SkipWithError("no window could be opened");
+        qbench::stopStage();
+        return;
+    }
+    qbench::QuadRecorder recorder(std::move(window));
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::View::shared().setFrameSize(float(kWidth), float(kHeight));
+    director->setView(&engine::View::shared());
+    director->setRenderer(&recorder);
+    const Scenario s = scenario(which);
+    s.enter();
+    const std::vector<qbench::RawFrame> frames = recorder.recordFrames(s.window, [&](int f) {
+        s.input(f);
+        director->mainLoop(kFrame);
+    });
+    SDL_Renderer* sdl = recorder.sdlRenderer();
+    double drawSeconds = 0;
+    size_t f = 0;
+    auto next = Clock::now();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        qbench::drawRaw(sdl, frames[f]);
+        SDL_RenderPresent(sdl);
+        drawSeconds += seconds(t0, Clock::now());
+        SDL_PumpEvents();
+        f = (f + 1) % frames.size();
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+    state.counters["draw_ms"] = 1000 * drawSeconds / double(state.iterations());
+    state.counters["quads"] = double(frames[0].calls.size());
+    state.SetLabel(scenarioName(which));
+    director->setRenderer(nullptr);
+    qbench::stopStage();
+}
+BENCHMARK(BM_Floor_Windowed)
+    ->DenseRange(2, 3)
+    ->ArgName("screen")
+    ->Iterations(60 * 20)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // The same frames with rasterising skipped: input, scheduler, actions, visit, transforms.

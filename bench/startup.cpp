@@ -221,6 +221,30 @@ void BM_ResultsStar(benchmark::State& state) {
                    (update ? ", read and update" : ", read"));
 }
 
+// The same work when the better grade really changes the stored value, as a finished round
+// does: the value goes back and forth between 2 and 3, so every update writes (the update of
+// BM_ResultsStar stores the value already there after its first iteration, and SQLite then
+// writes nothing). The results popup does this at the end of the frame that shows it.
+void BM_ResultsStarChangedValue(benchmark::State& state) {
+    const int disk = int(state.range(0));
+    Harness harness(disk);
+    prepareDatabase(disk, true);
+    GameApp::createEditableCopyOfDatabaseIfNeeded();
+    int sum = 0, failed = 0, value = 2;
+    for (auto _ : state) {
+        ProgressDatabase db;
+        db.open(false);
+        sum += db.readStar(5, 2);
+        value = value == 2 ? 3 : 2;
+        failed += db.updateStar(value, 5, 2) != 0;
+        db.close();
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["rows"] = countRows();
+    state.counters["failed_updates"] = failed;
+    state.SetLabel(std::string(diskName(disk)) + ", indexed, read and changed update");
+}
+
 }  // namespace
 
 BENCHMARK(BM_StartUpWarm_Fresh)->Arg(Tmpfs)->Arg(RealDisk)->Unit(benchmark::kMillisecond);
@@ -238,4 +262,8 @@ BENCHMARK(BM_LevelSelectReads)
 BENCHMARK(BM_ResultsStar)
     ->ArgsProduct({{Tmpfs, RealDisk}, {0, 1}, {0, 1}})
     ->ArgNames({"disk", "indexed", "update"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsStarChangedValue)
+    ->Arg(Tmpfs)
+    ->Arg(RealDisk)
     ->Unit(benchmark::kMillisecond);

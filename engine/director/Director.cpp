@@ -1,6 +1,7 @@
 // The director: scene swaps, the frame, drawing.
 #include "engine/director/Director.h"
 
+#include <cmath>
 #include <limits>
 
 #ifdef __GLIBC__
@@ -9,6 +10,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/director/FrameDamage.h"
 #include "engine/director/NotificationCenter.h"
 #include "engine/director/View.h"
 #include "engine/input/TouchDispatcher.h"
@@ -175,30 +177,125 @@ void Director::mainLoop(float dt) {
         // Draw ------------------------------------------
         // Only when something seen changed: the last frame is still on the screen otherwise.
         const bool settled = subpixelPending_ && !subpixelThisFrame_;
-        if (drawingEnabled_ && (frameDirty_ || settled || drawPolicy_ == DrawPolicy::EveryFrame))
-            drawScene();
+        const bool whole = frameDirty_ || drawPolicy_ == DrawPolicy::EveryFrame;
+        if (drawingEnabled_ && (whole || settled || nodesChanged_ || !removedBoxes_.empty()))
+            drawFrame(whole);
         // Moves since the end of the last frame (input included) count for the next one.
         subpixelThisFrame_ = false;
         ++frames_;
     }
+    runAfterFrameTasks();
     AutoreleasePool::shared().drain();
 }
 
+void Director::runAfterFrame(std::function<void()> task) {
+    if (task)
+        afterFrame_.push_back(std::move(task));
+}
+
+void Director::runAfterFrameTasks() {
+    // A task may queue another: that one waits for the next frame.
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(afterFrame_);
+    for (auto& task : tasks) task();
+}
+
 void Director::drawScene() {
+    drawFrame(true);
+}
+
+void Director::addRemovedBox(const Rect& box) {
+    removedBoxes_.push_back(box);
+    nodesChanged_ = true;
+}
+
+void Director::setPartialFrames(bool enabled) {
+    partialFrames_ = enabled;
+    markFrameDirty();
+}
+
+void Director::collectDamage(Node* node, const Affine& parentToWorld, bool shown,
+                             FrameDamage& damage, int& order, bool& undeclared) {
+    const Affine world = node->getNodeToParentTransform().concat(parentToWorld);
+    shown = shown && node->isVisible();
+    const std::vector<Node*>& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+        collectDamage(children[i], world, shown, damage, order, undeclared);
+
+    const int at = order++;
+    Node::DrawnRecord now;
+    now.world = world;
+    now.drawn = shown && node->getDrawnBox(world, now.box) && !renderer_->isOutsideTarget(now.box);
+    Node::DrawnRecord& was = node->drawnRecord_;
+    const bool moved = now.world.a != was.world.a || now.world.b != was.world.b ||
+                       now.world.c != was.world.c || now.world.d != was.world.d ||
+                       now.world.tx != was.world.tx || now.world.ty != was.world.ty ||
+                       !(now.box == was.box);
+    if (node->lookChanged_ || now.drawn != was.drawn || (now.drawn && moved)) {
+        if (was.drawn)
+            damage.add(was.box, at);
+        if (now.drawn)
+            damage.add(now.box, at);
+        // Its pixels are not known: all of them may have changed.
+        if (node->drawsUndeclared_ && (node->lookChanged_ || moved))
+            undeclared = true;
+    }
+    if (now.drawn && node->isStretchedUpright(world))
+        damage.addUnclippable(now.box);
+    if (now.drawn && node->isOpaque() && std::fabs(world.b) < 1e-6f && std::fabs(world.c) < 1e-6f)
+        damage.addCover(now.box, at);
+    node->lookChanged_ = false;
+    was = now;
+
+    for (; i < children.size(); ++i)
+        collectDamage(children[i], world, shown, damage, order, undeclared);
+}
+
+void Director::drawFrame(bool whole) {
     if (!renderer_)
         return;
+    FrameDamage damage(renderer_->getOutputSize());
+    int order = 0;
+    bool undeclared = false;
+    for (Node* root : {static_cast<Node*>(running_.get()), overlay_.get(), hostOverlay_.get()}) {
+        if (root)
+            collectDamage(root, Affine::identity(), true, damage, order, undeclared);
+    }
+    for (const Rect& box : removedBoxes_) damage.add(box, FrameDamage::kUncovered);
     // Cleared first: a change made while drawing (a label rendering its text) draws again.
     frameDirty_ = false;
     subpixelPending_ = false;
-    renderer_->beginFrame(Color4B(clear_[0], clear_[1], clear_[2], clear_[3]));
+    nodesChanged_ = false;
+    removedBoxes_.clear();
+    if (whole || undeclared || !partialFrames_ || !renderer_->canDrawPartially())
+        damage.addWhole();
+    const std::vector<Rect> rects = damage.finish(kWholeFrameShare);
+    if (rects.empty())
+        return;  // nothing that can be seen changed
+    const Color4B clear(clear_[0], clear_[1], clear_[2], clear_[3]);
+    if (damage.isWhole()) {
+        renderer_->beginFrame(clear);
+        visitRoots(nullptr);
+    } else {
+        renderer_->beginPartialFrame(clear, rects);
+        for (const Rect& rect : rects) visitRoots(&rect);
+    }
+    renderer_->endFrame();
+    lastDrawnShare_ = damage.getShare();
+    drawnShareSum_ += lastDrawnShare_;
+    ++drawnFrames_;
+}
+
+void Director::visitRoots(const Rect* clip) {
+    renderer_->setClipRect(clip);
     if (running_)
         running_->visit(*renderer_, Affine::identity());
     if (overlay_)
         overlay_->visit(*renderer_, Affine::identity());
     if (hostOverlay_)
         hostOverlay_->visit(*renderer_, Affine::identity());
-    renderer_->endFrame();
-    ++drawnFrames_;
+    renderer_->setClipRect(nullptr);
 }
 
 void Director::startAnimation() {
@@ -221,13 +318,16 @@ void Director::setDrawPolicy(DrawPolicy policy) {
 double Director::getTimeUntilNextWork() const {
     if (!animating_)
         return std::numeric_limits<double>::infinity();
-    if (next_ || ((frameDirty_ || subpixelPending_) && drawingEnabled_ && renderer_) ||
+    if (next_ ||
+        ((frameDirty_ || subpixelPending_ || nodesChanged_ || !removedBoxes_.empty()) &&
+         drawingEnabled_ && renderer_) ||
         drawPolicy_ == DrawPolicy::EveryFrame)
         return 0;
     return scheduler_->getTimeUntilNextWork();
 }
 
 void Director::reset() {
+    runAfterFrameTasks();
     if (running_) {
         running_->onExit();
         running_->cleanup();
@@ -254,6 +354,11 @@ void Director::reset() {
     frameDirty_ = true;
     subpixelPending_ = false;
     subpixelThisFrame_ = false;
+    nodesChanged_ = false;
+    partialFrames_ = true;
+    removedBoxes_.clear();
+    lastDrawnShare_ = 0;
+    drawnShareSum_ = 0;
     drawPolicy_ = DrawPolicy::WhenChanged;
 }
 

@@ -9,14 +9,20 @@
 //   4. the autorelease pool drains.
 // Stopped (stopAnimation): nothing is updated or drawn; the pool still drains.
 //
-// Dirty frames: whatever changes something drawn (a node's setters, children added or removed,
-// a scene swap, a new surface or renderer) calls markFrameDirty(); a frame in which nothing
-// did skips drawing and presenting, so a still screen costs only its logic. Nothing walks the
-// tree to find out. DrawPolicy::EveryFrame draws every frame regardless (the old way, kept
-// for measuring against).
+// Dirty frames: a node whose drawing changes (its setters, children added or removed) marks
+// itself changed; what changes everything (a scene swap, a new surface or renderer) calls
+// markFrameDirty(). A frame in which nothing did skips drawing and presenting, so a still
+// screen costs only its logic. After a node change the tree is walked once: each node's box
+// on the window is compared with the one last drawn, and only the rectangles that changed
+// and can be seen are cleared, drawn again and presented (the whole frame past a share of the
+// window, or where the renderer keeps no frame between draws). A change on a node that is
+// invisible, off the window or under an opaque node draws nothing. DrawPolicy::EveryFrame
+// draws the whole of every frame regardless (the old way, kept for measuring against).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -92,8 +98,25 @@ class Director {
         subpixelThisFrame_ = true;
     }
     bool isFrameDirty() const { return frameDirty_; }
+    // A node's drawing changed (Node calls this): the next frame finds out where.
+    void markNodeChanged() { nodesChanged_ = true; }
+    // What a node removed from the tree showed in the last frame (world coordinates).
+    void addRemovedBox(const Rect& box);
+    // Off: every drawn frame is drawn whole (to compare frames with and without).
+    void setPartialFrames(bool enabled);
+    bool isPartialFrames() const { return partialFrames_; }
+    // Above this share of the window changed, the whole frame is drawn.
+    static constexpr float kWholeFrameShare = 0.6f;
+    // Of the frames drawn: the share of the window drawn in the last one, and the sum of the
+    // shares since the start (over getDrawnFrameCount(): the average).
+    float getLastDrawnShare() const { return lastDrawnShare_; }
+    double getDrawnShareSum() const { return drawnShareSum_; }
     void setDrawPolicy(DrawPolicy policy);
     DrawPolicy getDrawPolicy() const { return drawPolicy_; }
+    // Runs `task` once at the end of the frame, after it was drawn and presented: work that
+    // must not hold up what the frame shows (a database write). Outside a frame: at the end
+    // of the next one. reset() runs what is still waiting.
+    void runAfterFrame(std::function<void()> task);
     // Frames that were drawn, by mainLoop or drawScene.
     unsigned long getDrawnFrameCount() const { return drawnFrames_; }
     // Seconds until a frame has work to do without new input: 0 when something runs every frame
@@ -115,6 +138,14 @@ class Director {
     static void swapOverlay(Ptr<Node>& slot, Node* overlay);
     void dropPendingScene();
     void unregisterLayers(Node* node);
+    // Draws the frame: whole, or only what changed since the last one (nothing when nothing
+    // seen did).
+    void drawFrame(bool whole);
+    void visitRoots(const Rect* clip);
+    void runAfterFrameTasks();
+    // Compares every node with what the last frame showed of it, in drawing order.
+    void collectDamage(Node* node, const Affine& parentToWorld, bool shown,
+                       class FrameDamage& damage, int& order, bool& undeclared);
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;
@@ -131,6 +162,12 @@ class Director {
     bool frameDirty_ = true;
     bool subpixelPending_ = false;
     bool subpixelThisFrame_ = false;
+    bool nodesChanged_ = false;
+    bool partialFrames_ = true;
+    std::vector<Rect> removedBoxes_;
+    std::vector<std::function<void()>> afterFrame_;
+    float lastDrawnShare_ = 0;
+    double drawnShareSum_ = 0;
     DrawPolicy drawPolicy_ = DrawPolicy::WhenChanged;
     unsigned long frames_ = 0;
     unsigned long drawnFrames_ = 0;

@@ -121,6 +121,10 @@ void FocusRing::update(float dt) {
         askForFrames(-1);
 }
 
+bool FocusRing::getDrawnBox(const Affine&, Rect& box) const {
+    return computeOuter(box);
+}
+
 void FocusRing::draw(Renderer& renderer, const Affine&) {
     // Measured again: the target may have moved since this frame's update (a sliding row).
     Rect outer;

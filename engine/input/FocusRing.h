@@ -28,6 +28,8 @@ class FocusRing : public Node {
     // Follows the focus manager: called by the director once a frame.
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
+    // The ring's outer edge: it is drawn in window coordinates, wherever the node is.
+    bool getDrawnBox(const Affine& nodeToWorld, Rect& box) const override;
 
     void restartPulse() { pulseElapsed_ = 0; }
     bool isPulsing() const { return pulseElapsed_ < kPulseSeconds; }

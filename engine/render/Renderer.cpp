@@ -12,12 +12,26 @@ constexpr float kRoundingMargin = 2.0f;
 }  // namespace
 
 bool Renderer::isOutsideTarget(const Size& quadSize, const Affine& nodeToWorld) const {
-    const Rect box = nodeToWorld.apply(Rect(0, 0, quadSize.width, quadSize.height));
-    const Size target = getTargetSize();
+    return isOutsideTarget(nodeToWorld.apply(Rect(0, 0, quadSize.width, quadSize.height)));
+}
+
+bool Renderer::isOutsideTarget(const Rect& box) const {
+    Rect area(0, 0, getTargetSize().width, getTargetSize().height);
+    // The clip only holds for the frame itself, not for a pushed target.
+    if (clipped_ && !hasPushedTarget())
+        area = clip_;
     // Written so that NaN compares false everywhere: such a quad is never culled.
-    return box.getMaxX() < -kRoundingMargin || box.getMaxY() < -kRoundingMargin ||
-           box.getMinX() > target.width + kRoundingMargin ||
-           box.getMinY() > target.height + kRoundingMargin;
+    return box.getMaxX() < area.getMinX() - kRoundingMargin ||
+           box.getMaxY() < area.getMinY() - kRoundingMargin ||
+           box.getMinX() > area.getMaxX() + kRoundingMargin ||
+           box.getMinY() > area.getMaxY() + kRoundingMargin;
+}
+
+void Renderer::setClipRect(const Rect* rect) {
+    clipped_ = rect != nullptr;
+    if (rect)
+        clip_ = *rect;
+    applyClipRect(rect);
 }
 
 }  // namespace engine

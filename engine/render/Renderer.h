@@ -56,6 +56,8 @@ class Renderer {
 
     // Of what draws go into now: the output, or the innermost pushed target.
     virtual Size getTargetSize() const { return getOutputSize(); }
+    // Whether draws go into a pushed target rather than the frame.
+    virtual bool hasPushedTarget() const { return false; }
 
     // Culling -------------------------------------------------------------
     // Nodes skip drawing a quad that lies wholly outside the target: it would change no pixel,
@@ -63,9 +65,27 @@ class Renderer {
     // compare frames with and without it.
     void setCulling(bool enabled) { culling_ = enabled; }
     bool isCulling() const { return culling_; }
-    // True when the local quad (0,0)-(quadSize) mapped by `nodeToWorld` misses the target by
-    // more than a rasteriser's rounding; false when in doubt (a transform that is not finite).
+    // True when the local quad (0,0)-(quadSize) mapped by `nodeToWorld` misses the target (and
+    // the clip rectangle, when one is set) by more than a rasteriser's rounding; false when in
+    // doubt (a transform that is not finite).
     bool isOutsideTarget(const Size& quadSize, const Affine& nodeToWorld) const;
+    bool isOutsideTarget(const Rect& worldBox) const;
+
+    // Partial frames --------------------------------------------------------
+    // Whether the frame keeps its pixels from one frame to the next, so that only the
+    // rectangles that changed need drawing again.
+    virtual bool canDrawPartially() const { return false; }
+    // Starts a frame that draws only `rects` (world pixels, whole numbers, inside the output):
+    // each is cleared now, and endFrame presents only them. Draws are clipped to the clip
+    // rectangle. Without partial frames: a whole frame.
+    virtual void beginPartialFrame(const Color4B& clearColor, const std::vector<Rect>& rects) {
+        (void)rects;
+        beginFrame(clearColor);
+    }
+    // Later draws into the frame change only pixels inside `rect` (world pixels, whole
+    // numbers); null: anywhere.
+    void setClipRect(const Rect* rect);
+    bool hasClipRect() const { return clipped_; }
 
     // Frame ---------------------------------------------------------------
     virtual void beginFrame(const Color4B& clearColor) = 0;
@@ -108,8 +128,14 @@ class Renderer {
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     virtual bool saveFramePng(const std::string& path) = 0;
 
+  protected:
+    // The backend clips its draws into the frame (not into pushed targets) to `rect`, or not.
+    virtual void applyClipRect(const Rect* rect) { (void)rect; }
+
   private:
     bool culling_ = true;
+    bool clipped_ = false;
+    Rect clip_;
 };
 
 }  // namespace engine

@@ -22,6 +22,9 @@ class Texture : public Ref {
     void setHandle(void* handle) { handle_ = handle; }
     const std::string& getName() const { return name_; }  // as asked for, e.g. "Apple.png"
     const std::string& getPath() const { return path_; }  // resolved file, "" if not a file
+    // Every pixel fully opaque (a picture without alpha); set by the backend.
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+    bool isOpaque() const { return opaque_; }
 
     // Called by ~Texture to free the handle; set by the backend that made it.
     using Deleter = void (*)(void* handle);
@@ -36,6 +39,7 @@ class Texture : public Ref {
     std::string name_;
     std::string path_;
     Deleter deleter_ = nullptr;
+    bool opaque_ = false;
 };
 
 }  // namespace engine

@@ -46,8 +46,20 @@ void LayerColor::setFillColor(const Color4B& color) {
     markFrameDirty();
 }
 
+uint8_t LayerColor::effectiveAlpha() const {
+    return uint8_t((unsigned(fill_.a) * getOpacity() + 127) / 255);
+}
+
+bool LayerColor::getDrawnBox(const Affine& nodeToWorld, Rect& box) const {
+    const Size& size = getContentSize();
+    if (effectiveAlpha() == 0 || !(size.width > 0) || !(size.height > 0))
+        return false;
+    box = nodeToWorld.apply(Rect(0, 0, size.width, size.height));
+    return true;
+}
+
 void LayerColor::draw(Renderer& renderer, const Affine& nodeToWorld) {
-    const uint8_t alpha = uint8_t((unsigned(fill_.a) * getOpacity() + 127) / 255);
+    const uint8_t alpha = effectiveAlpha();
     if (alpha == 0)
         return;
     renderer.fillRect(getContentSize(), nodeToWorld, Color4B(fill_.r, fill_.g, fill_.b, alpha));

@@ -15,8 +15,12 @@ class LayerColor : public Layer {
     void setFillColor(const Color4B& color);
     const Color4B& getFillColor() const { return fill_; }
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
+    bool getDrawnBox(const Affine& nodeToWorld, Rect& box) const override;
+    bool isOpaque() const override { return effectiveAlpha() == 255; }
 
   private:
+    uint8_t effectiveAlpha() const;
+
     Color4B fill_;
 };
 

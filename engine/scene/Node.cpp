@@ -160,7 +160,21 @@ void Node::setColor(const Color3B& color) {
 }
 
 void Node::markFrameDirty() {
-    Director::getInstance()->markFrameDirty();
+    lookChanged_ = true;
+    Director::getInstance()->markNodeChanged();
+}
+
+void Node::markSubtreeChanged() {
+    lookChanged_ = true;
+    for (Node* child : children_) child->markSubtreeChanged();
+    Director::getInstance()->markNodeChanged();
+}
+
+void Node::forgetDrawn() {
+    if (drawnRecord_.drawn)
+        Director::getInstance()->addRemovedBox(drawnRecord_.box);
+    drawnRecord_.drawn = false;
+    for (Node* child : children_) child->forgetDrawn();
 }
 
 // Geometry --------------------------------------------------------------
@@ -244,7 +258,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->tag_ = tag;
     child->parent_ = this;
     insertChild(child, zOrder);
-    markFrameDirty();
+    child->markFrameDirty();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -283,8 +297,8 @@ void Node::removeChild(Node* child, bool cleanupChild) {
     if (it != children_.end())
         children_.erase(it);
     child->parent_ = nullptr;
+    child->forgetDrawn();
     child->release();
-    markFrameDirty();
 }
 
 void Node::removeChildByTag(int tag, bool cleanupChild) {
@@ -312,7 +326,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     // Same z and the same place among its siblings: nothing is drawn differently.
     const auto newIndex = std::find(children_.begin(), children_.end(), child) - children_.begin();
     if (newIndex != oldIndex || zOrder != oldZ)
-        markFrameDirty();
+        child->markSubtreeChanged();
 }
 
 // Lifecycle -------------------------------------------------------------
@@ -435,13 +449,25 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         children_[i]->visit(renderer, world);
     }
-    // Every node draws within its content box (sprites, labels, colour layers), so a box off
-    // the target draws nothing; its children may still be on it.
-    if (!renderer.isCulling() || !renderer.isOutsideTarget(contentSize_, world))
+    // A box off the target (or the clip) draws nothing; its children may still be on it. A
+    // node that says it draws nothing is kept to its content box.
+    Rect box;
+    const bool declared = getDrawnBox(world, box);
+    if (!declared)
+        box = world.apply(Rect(0, 0, contentSize_.width, contentSize_.height));
+    if (!renderer.isCulling() || !renderer.isOutsideTarget(box)) {
+        const int quads = renderer.getQuadCount();
         draw(renderer, world);
+        if (!declared && renderer.getQuadCount() != quads)
+            drawsUndeclared_ = true;
+    }
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
 }
 
 void Node::draw(Renderer&, const Affine&) {}
+
+bool Node::getDrawnBox(const Affine&, Rect&) const {
+    return false;
+}
 
 }  // namespace engine

@@ -8,9 +8,10 @@
 // content size) is the pivot that sits at `position` in the parent, and the pivot of scale and
 // rotation (degrees, clockwise).
 //
-// Every setter of something drawn (transform, look, order, children) marks the frame dirty
-// when the value really changes, so a screen where nothing moves is not drawn again; a setter
-// given the value it already holds marks nothing.
+// Every setter of something drawn (transform, look, order, children) marks the node changed
+// when the value really changes; a setter given the value it already holds marks nothing.
+// The director then draws again only the pixels that changed: a change on a node that is not
+// seen (invisible, off the window, under an opaque node) draws nothing at all.
 #pragma once
 
 #include <climits>
@@ -151,14 +152,40 @@ class Node : public Ref {
     virtual void visit(Renderer& renderer, const Affine& parentToWorld);
     // Draws this node only; the default draws nothing.
     virtual void draw(Renderer& renderer, const Affine& nodeToWorld);
+    // Where draw() may change pixels (world coordinates); false when it draws nothing. A node
+    // that overrides draw() says where here; one that does not is redrawn with the whole frame
+    // whenever it changes.
+    virtual bool getDrawnBox(const Affine& nodeToWorld, Rect& box) const;
+    // Whether draw() paints every pixel of its box opaquely (so an upright box hides what lies
+    // under it).
+    virtual bool isOpaque() const { return false; }
+    // Whether draw() copies a picture upright at another size: such a copy is drawn wholly or
+    // not at all in a frame that draws only some rectangles.
+    virtual bool isStretchedUpright(const Affine& nodeToWorld) const {
+        (void)nodeToWorld;
+        return false;
+    }
+
+    // What the last drawn frame showed of this node, kept by the director.
+    struct DrawnRecord {
+        Affine world;
+        Rect box;
+        bool drawn = false;
+    };
 
   protected:
     void insertChild(Node* child, int zOrder);
     void markTransformDirty() { transformDirty_ = true; }
-    // Something this node draws changed: the next frame is drawn (Director::markFrameDirty).
-    static void markFrameDirty();
+    // Something this node draws changed: its pixels are drawn again in the next frame.
+    void markFrameDirty();
 
   private:
+    friend class Director;
+    // Marks this node and every node under it changed (their drawing order moved).
+    void markSubtreeChanged();
+    // Hands what the last frame showed of this subtree to the director (it is gone now).
+    void forgetDrawn();
+
     Vec2 position_;
     Vec2 markedPosition_;  // the position when it last marked the frame dirty
     Vec2 anchorPoint_;
@@ -178,6 +205,9 @@ class Node : public Ref {
     bool updateScheduled_ = false;
     mutable bool transformDirty_ = true;
     mutable Affine transform_;
+    bool lookChanged_ = false;
+    bool drawsUndeclared_ = false;  // draw() drew while getDrawnBox said nothing
+    DrawnRecord drawnRecord_;
 };
 
 }  // namespace engine

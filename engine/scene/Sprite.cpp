@@ -2,6 +2,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -139,6 +140,29 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
     // A rectangle reaching past the picture: its visible part is stretched over the whole quad.
     renderer.drawTexture(texture_.get(), source, getContentSize(), nodeToWorld, getOpacity(),
                          getColor(), flipX_, flipY_);
+}
+
+bool Sprite::getDrawnBox(const Affine& nodeToWorld, Rect& box) const {
+    if (!texture_ || getOpacity() == 0 || clipToTexture(textureRect_, *texture_).size.width <= 0)
+        return false;
+    const Size& size = getContentSize();
+    if (!(size.width > 0) || !(size.height > 0))
+        return false;
+    box = nodeToWorld.apply(Rect(0, 0, size.width, size.height));
+    return true;
+}
+
+bool Sprite::isStretchedUpright(const Affine& m) const {
+    if (!texture_ || std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f)
+        return false;
+    const Rect source = clipToTexture(textureRect_, *texture_);
+    const Size& size = getContentSize();
+    return std::fabs(std::fabs(m.a) * size.width - source.size.width) > 1e-3f ||
+           std::fabs(std::fabs(m.d) * size.height - source.size.height) > 1e-3f;
+}
+
+bool Sprite::isOpaque() const {
+    return texture_ && texture_->isOpaque() && getOpacity() == 255;
 }
 
 }  // namespace engine

@@ -37,6 +37,9 @@ class Sprite : public Node {
     void setFlipY(bool flip);
 
     void draw(Renderer& renderer, const Affine& nodeToWorld) override;
+    bool getDrawnBox(const Affine& nodeToWorld, Rect& box) const override;
+    bool isOpaque() const override;
+    bool isStretchedUpright(const Affine& nodeToWorld) const override;
 
   private:
     Ptr<Texture> texture_;

@@ -1,50 +1,39 @@
-// Calls into the Java host activity. One call: look up, call, clear what the host threw,
-// drop the class reference.
+// Each call goes to the current host, when there is one.
 #include "game/app/HostBridge.h"
 
-#include "engine/jni/JniSupport.h"
-
-namespace {
-
-constexpr const char* kHostClass = "com/tavrel/quennet/Quennet";
-constexpr const char* kSignature = "()V";
-
-HostBridge::Recorder& recorder() {
-    static HostBridge::Recorder instance;
-    return instance;
-}
-
-void callHost(const char* method) {
-    if (recorder())
-        recorder()(method);
-    engine::JniMethodInfo info;
-    if (!engine::JniSupport::getStaticMethodInfo(info, kHostClass, method, kSignature))
-        return;  // no VM, class or method: skipped without a word
-    info.env->CallStaticVoidMethod(info.classID, info.methodID);
-    // A pending exception would make the next JNI call on this thread undefined.
-    engine::JniSupport::clearException(info.env, method);
-    info.env->DeleteLocalRef(info.classID);
-}
-
-}  // namespace
+#include "game/app/HostServices.h"
 
 void HostBridge::showInterStitial() {
-    callHost("showInterStitial");
+    if (HostServices* host = HostServices::get())
+        host->showInterstitial();
 }
 
 void HostBridge::sharefacebook() {
-    callHost("sharefacebook");
+    if (HostServices* host = HostServices::get())
+        host->share(ShareTarget::Facebook);
 }
 
 void HostBridge::Sharetwitter() {
-    callHost("Sharetwitter");
+    if (HostServices* host = HostServices::get())
+        host->share(ShareTarget::Twitter);
 }
 
 void HostBridge::openSettings() {
-    if (recorder())
-        recorder()("openSettings");
+    if (HostServices* host = HostServices::get())
+        host->openSettings();
 }
 
-void HostBridge::setRecorder(Recorder recorder_) {
-    recorder() = std::move(recorder_);
+void HostBridge::openLink(const std::string& url) {
+    if (HostServices* host = HostServices::get())
+        host->openLink(url);
+}
+
+void HostBridge::speak(const std::string& text) {
+    if (HostServices* host = HostServices::get())
+        host->speak(text);
+}
+
+void HostBridge::storedFilesChanged() {
+    if (HostServices* host = HostServices::get())
+        host->storedFilesChanged();
 }

@@ -1,9 +1,7 @@
-// Calls into the Java host activity "com/tavrel/quennet/Quennet" (static, "()V").
-// A failed lookup skips the call silently; a Java exception the method throws is logged
-// and cleared, and the game goes on.
+// The game's calls to its host, under the names the game uses for them; each goes to the
+// host's HostServices (game/app/HostServices.h), or nowhere before a host set them.
 #pragma once
 
-#include <functional>
 #include <string>
 
 class HostBridge {
@@ -13,12 +11,9 @@ class HostBridge {
     static void showInterStitial();
     static void sharefacebook();
     static void Sharetwitter();
-    // The title's grown-ups button: the host asks a grown-up (its gate) and, once passed,
-    // calls SceneManager::goSettings. Only the recorder hears it ("openSettings"): the Java
-    // activity has no such method.
+    // The title's grown-ups button (see HostServices::openSettings).
     static void openSettings();
-
-    // Tests and the desktop host: sees every request by method name (also without a VM).
-    using Recorder = std::function<void(const std::string& method)>;
-    static void setRecorder(Recorder recorder);
+    static void openLink(const std::string& url);
+    static void speak(const std::string& text);
+    static void storedFilesChanged();
 };

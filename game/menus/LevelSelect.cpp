@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
@@ -13,6 +19,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -26,16 +33,20 @@
 #include "game/app/SettingsKeys.h"
 #include "game/menus/MenuPanel.h"
 #include "game/menus/SlidingLayer.h"
+#include "game/play/LevelContent.h"
 #include "game/popup/RingAlert.h"
 #include "game/store/ProgressDatabase.h"
 
 namespace {
 
 constexpr const char* kClick = "main_button (mp3cut).mp3";
-
-const char* const kThemeNames[GameShape::kLevelCount] = {
-    "Animal",  "Birds", "Colors",      "Electronics", "Fruits",     "Food",
-    "Kitchen", "Music", "School Time", "Shapes",      "Vegetables", "Vehicle"};
+// The saved picture is shown being taken: a flash, a click, and the picture flying small into
+// the corner by the button, so a parent sees something happened.
+constexpr const char* kCameraSound = "Camera.mp3";
+constexpr float kFlashSeconds = 0.35f;
+constexpr float kFlySeconds = 0.6f;
+constexpr float kThumbnailScale = 0.16f;
+constexpr float kThumbnailStays = 0.8f;
 
 // Badge picture for a way of playing and a stored star value.
 const char* badgeFor(WayOfPlaying way, int stars) {
@@ -241,7 +252,7 @@ void LevelSelect::levelTapped(engine::Ref* sender, int firstLevel) {
     if (tag < 0 || tag > 5)
         return;
     const int level = firstLevel + tag;
-    openChooser(level, kThemeNames[level - 1]);
+    openChooser(level, LevelContent::theme(level).c_str());
 }
 
 void LevelSelect::openChooser(int level, const char* name) {
@@ -287,7 +298,40 @@ void LevelSelect::ImageGenerate1() {
     if (engine::Node* scene = getParent())
         target->visitNode(scene);
     target->end();
-    target->saveToFile("Image_Save.png");
+    if (target->saveToFile("Image_Save.png"))
+        showPictureTaken(target);
+}
+
+void LevelSelect::showPictureTaken(engine::RenderTexture* target) {
+    engine::AudioEngine::shared().playEffect(kCameraSound);
+    engine::Sprite* thumbnail = engine::Sprite::createWithTexture(target->getTexture());
+    if (thumbnail) {
+        // A white edge, like a print, so the small picture stands out from the screen it shows.
+        const engine::Size size = thumbnail->getContentSize();
+        const float edge = 24;
+        if (engine::LayerColor* frame =
+                engine::LayerColor::create(engine::Color4B(255, 255, 255, 255),
+                                           size.width + 2 * edge, size.height + 2 * edge)) {
+            frame->setPosition(-edge, -edge);
+            thumbnail->addChild(frame, -1);
+        }
+        thumbnail->setPosition(width / 2, height / 2);
+        addChild(thumbnail, kPopupZOrder - 2, kThumbnailTag);
+        thumbnail->runAction(engine::Sequence::create(
+            {engine::Spawn::create(
+                 {engine::MoveTo::create(
+                      kFlySeconds, engine::Vec2(width - 90 * scaleMin, height - 130 * scaleMin)),
+                  engine::ScaleTo::create(kFlySeconds, kThumbnailScale)}),
+             engine::DelayTime::create(kThumbnailStays), engine::FadeOut::create(0.3f),
+             engine::RemoveSelf::create()}));
+    }
+    engine::LayerColor* flash =
+        engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), width, height);
+    if (flash) {
+        addChild(flash, kPopupZOrder - 1, kFlashTag);
+        flash->runAction(engine::Sequence::create(
+            {engine::FadeOut::create(kFlashSeconds), engine::RemoveSelf::create()}));
+    }
 }
 
 bool LevelSelect::touchBegan(engine::Touch* touch, engine::Event*) {

@@ -16,6 +16,7 @@ class LabelTTF;
 class Menu;
 class MenuItemImage;
 class MenuItemSprite;
+class RenderTexture;
 }  // namespace engine
 
 class MenuPanel;
@@ -26,6 +27,9 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     static constexpr int kLevelsPerRow = 6;
     static constexpr int kPopupTag = 50;
     static constexpr int kPopupZOrder = 2147483647;
+    // The flash and the flying thumbnail shown when "Parents" has saved its picture.
+    static constexpr int kFlashTag = 0x666c;
+    static constexpr int kThumbnailTag = 0x7468;
 
     static LevelSelect* create();
     ~LevelSelect() override;
@@ -65,6 +69,7 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     void levelTapped(engine::Ref* sender, int firstLevel);
     void openChooser(int level, const char* name);
     void onChooserClosed();
+    void showPictureTaken(engine::RenderTexture* target);
 
     float width = 0;
     float height = 0;

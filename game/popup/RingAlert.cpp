@@ -4,14 +4,20 @@
 #include "game/popup/RingAlert.h"
 #include "game/app/ScreenFactory.h"
 
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/RotateBy.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -106,10 +112,30 @@ struct LabelPlacement {
     float rotation;
 };
 
-const LabelPlacement kScoreLabel = {35, -217, 462, -30};
-const LabelPlacement kOutOfLabel = {35, -204, 425, -30};
-const LabelPlacement kGradeLabel = {60, -122, 475, -10};
-const Vec2 kResultStars[3] = {Vec2(-156, 400), Vec2(-113, 408), Vec2(-71, 419)};
+// The board, from the panel's centre (y up): the three stars large across its middle, the
+// middle one raised, the grade and the score under them. Placed from the panel's centre, not
+// the window's bottom edge, so they stay on the panel on a window of any shape.
+const LabelPlacement kScoreLabel = {44, 74, -84, -30};
+const LabelPlacement kOutOfLabel = {44, 96, -128, -30};
+const LabelPlacement kGradeLabel = {80, -52, -104, -10};
+const Vec2 kResultStars[3] = {Vec2(-178, 44), Vec2(0, 68), Vec2(178, 44)};
+const engine::Color3B kGradeColour(120, 64, 200);
+const engine::Color3B kScoreColour(64, 110, 210);
+constexpr const char* kResultStar = "Result star.png";
+constexpr const char* kResultStarEmpty = "Result star empty.png";
+// Given one after another once the panel has come down, each with its own chime.
+constexpr float kFirstStarAt = 0.7f;
+constexpr float kStarGap = 0.55f;
+constexpr const char* kStarSounds[3] = {"Star 1.mp3", "Star 2.mp3", "Star 3.mp3"};
+constexpr const char* kSparklePicture = "Find sparkle.png";
+
+// A popped balloon: its shreds in its own colour, and confetti that flies out and falls.
+constexpr const char* kPopPicture = "Balloon pop.png";
+constexpr const char* kConfettiPicture = "Confetti.png";
+constexpr int kConfettiPieces = 10;
+const engine::Color3B kBalloonColours[RingAlert::kBalloonCount] = {
+    {240, 50, 60},  {255, 150, 30},  {255, 214, 20}, {70, 190, 80},  {40, 150, 240},
+    {150, 80, 220}, {255, 100, 180}, {30, 200, 190}, {140, 210, 40}, {250, 110, 80}};
 
 struct BalloonFlight {
     const char* picture;
@@ -414,10 +440,10 @@ void RingAlert::addResultsContent() {
     const int subLevel = settings.getIntegerForKey(SettingsKey::LevelTypeOfimage);
     engine::log("%d", level);
 
-    ProgressDatabase database;
-    database.open(false);
+    auto database = std::make_shared<ProgressDatabase>();
+    database->open(false);
     bool gotRow = false;
-    const int stored = database.readStar(level, subLevel, &gotRow);
+    const int stored = database->readStar(level, subLevel, &gotRow);
 
     const Grade& grade = gradeFor(wrongObjects);
     engine::AudioEngine::shared().playEffect(grade.voice);
@@ -425,39 +451,62 @@ void RingAlert::addResultsContent() {
     outOfLabel_ = engine::LabelTTF::create("10", kFont, kOutOfLabel.fontSize);
     gradeLabel_ = engine::LabelTTF::create(grade.text, kFont, kGradeLabel.fontSize);
     for (int k = 0; k < 3; ++k)
-        stars[0][k] = engine::Sprite::create(k < grade.stars ? kLitStars[0] : kEmptyStar);
+        stars[0][k] = engine::Sprite::create(k < grade.stars ? kResultStar : kResultStarEmpty);
+    litStars_ = grade.stars;
 
     // Stars are only ever raised. A+ may always write 3; the lower grades write only over a
     // value actually read, so a failed read can never overwrite a better stored result.
     const bool write = grade.stars == 3 || (gotRow && stored <= grade.stars);
     // A star that cannot be written now (locked, full disk), or whose stored value could not
     // be read, is kept pending and written at the next database use if still higher.
-    bool pending = !write && !gotRow;
-    if (write) {
-        const int rc = database.updateStar(grade.stars, level, subLevel);
-        pending = rc != 0;
-        if (rc != 0)
-            engine::log("failed,  number%d", rc);
-    }
-    if (pending)
-        ProgressDatabase::keepPendingStar(grade.stars, level, subLevel);
-    database.close();
+    // Written once this frame has shown the popup, on the same connection: a write that
+    // changes the stored value can take tens of milliseconds on a slow disk.
+    const int earned = grade.stars;
+    const bool unread = !write && !gotRow;
+    engine::Director::getInstance()->runAfterFrame([=] {
+        bool pending = unread;
+        if (write) {
+            const int rc = database->updateStar(earned, level, subLevel);
+            pending = rc != 0;
+            if (rc != 0)
+                engine::log("failed,  number%d", rc);
+        }
+        if (pending)
+            ProgressDatabase::keepPendingStar(earned, level, subLevel);
+        database->close();
+        if (write || pending)
+            HostBridge::storedFilesChanged();
+    });
 
-    auto placeLabel = [&](engine::LabelTTF* label, const LabelPlacement& at) {
+    const float cy = win.height / 2;
+    auto placeLabel = [&](engine::LabelTTF* label, const LabelPlacement& at,
+                          const engine::Color3B& colour) {
         if (!label)
             return;
         label->setScale(scaleMin);
-        label->setPosition(cx + at.dx * scaleMin, at.dy * scaleMin);
+        label->setPosition(cx + at.dx * scaleMin, cy + at.dy * scaleMin);
         label->setRotation(at.rotation);
+        label->setColor(colour);
     };
-    placeLabel(scoreLabel_, kScoreLabel);
-    placeLabel(outOfLabel_, kOutOfLabel);
-    placeLabel(gradeLabel_, kGradeLabel);
+    placeLabel(scoreLabel_, kScoreLabel, kScoreColour);
+    placeLabel(outOfLabel_, kOutOfLabel, kScoreColour);
+    placeLabel(gradeLabel_, kGradeLabel, kGradeColour);
     for (int k = 0; k < 3; ++k) {
-        if (!stars[0][k])
+        engine::Sprite* star = stars[0][k];
+        if (!star)
             continue;
-        stars[0][k]->setScale(scaleMin);
-        stars[0][k]->setPosition(cx + kResultStars[k].x * scaleMin, kResultStars[k].y * scaleMin);
+        star->setPosition(cx + kResultStars[k].x * scaleMin, cy + kResultStars[k].y * scaleMin);
+        if (k >= grade.stars) {
+            star->setScale(scaleMin);  // an empty place shows from the start
+            continue;
+        }
+        // A lit star grows in at its turn, with a chime and a few sparkles.
+        star->setScale(0);
+        star->runAction(
+            engine::Sequence::create({engine::DelayTime::create(kFirstStarAt + kStarGap * float(k)),
+                                      engine::CallFunc::createWithNode(this, &RingAlert::giveStar),
+                                      engine::ScaleTo::create(0.22f, 1.25f * scaleMin),
+                                      engine::ScaleTo::create(0.12f, scaleMin)}));
     }
 
     for (int i = 0; i < kBalloonCount; ++i) {
@@ -487,6 +536,75 @@ void RingAlert::addResultsContent() {
     HostBridge::showInterStitial();
 }
 
+// The star's turn on the board: its chime and sparkles flung out around it.
+void RingAlert::giveStar(engine::Node* star) {
+    int k = 0;
+    while (k < 3 && stars[0][k] != star) ++k;
+    if (k == 3)
+        return;
+    ++givenStars_;
+    engine::AudioEngine::shared().playEffect(kStarSounds[k]);
+    const Vec2 at = star->getPosition();
+    for (int i = 0; i < 6; ++i) {
+        engine::Sprite* sparkle = engine::Sprite::create(kSparklePicture);
+        if (!sparkle)
+            return;
+        const float angle = float(i) * 1.0471976f + 0.5f;
+        const float reach = 110 * scaleMin;
+        sparkle->setPosition(at);
+        sparkle->setScale(0.8f * scaleMin);
+        panelHolder->addChild(sparkle);
+        sparkle->runAction(engine::Sequence::create(
+            {engine::Spawn::create(
+                 {engine::MoveTo::create(
+                      0.5f, Vec2(at.x + reach * std::cos(angle), at.y + reach * std::sin(angle))),
+                  engine::FadeOut::create(0.5f)}),
+             engine::RemoveSelf::create()}));
+    }
+}
+
+// The balloon is gone at once (it flies on unseen); in its place its shreds open and fade, and
+// confetti flies out and drops, a few frames long. The pieces remove themselves.
+void RingAlert::burstBalloon(engine::Sprite* balloon) {
+    int index = 0;
+    while (index < kBalloonCount && balloons[index] != balloon) ++index;
+    const engine::Color3B colour = kBalloonColours[index % kBalloonCount];
+    const Vec2 at = balloon->getPosition();
+    const float s = scaleMin;
+    if (engine::Sprite* shreds = engine::Sprite::create(kPopPicture)) {
+        shreds->setPosition(at);
+        shreds->setColor(colour);
+        shreds->setScale(0.3f * s);
+        addChild(shreds);
+        shreds->runAction(engine::Sequence::create(
+            {engine::Spawn::create(
+                 {engine::ScaleTo::create(0.3f, 0.85f * s), engine::FadeOut::create(0.3f)}),
+             engine::RemoveSelf::create()}));
+    }
+    for (int i = 0; i < kConfettiPieces; ++i) {
+        engine::Sprite* piece = engine::Sprite::create(kConfettiPicture);
+        if (!piece)
+            return;
+        const float angle = float(i) * 0.6283185f + 0.2f;
+        const float reach = (i % 2 ? 70.0f : 100.0f) * s;
+        piece->setPosition(at);
+        piece->setScale(s);
+        piece->setColor(kBalloonColours[(index + i) % kBalloonCount]);
+        addChild(piece);
+        const Vec2 out(at.x + reach * std::cos(angle), at.y + reach * std::sin(angle));
+        piece->runAction(engine::Sequence::create(
+            {engine::Spawn::create(
+                 {engine::MoveTo::create(0.25f, out),
+                  engine::RotateBy::create(0.9f, i % 2 ? 360.0f : -300.0f),
+                  engine::Sequence::create(
+                      {engine::DelayTime::create(0.25f),
+                       engine::Spawn::create(
+                           {engine::MoveTo::create(0.65f, Vec2(out.x, out.y - 90 * s)),
+                            engine::FadeOut::create(0.65f)})})}),
+             engine::RemoveSelf::create()}));
+    }
+}
+
 void RingAlert::RemoveLevelCompletedAlert(float) {
     if (switchMusicAllowed())
         engine::AudioEngine::shared().playBackgroundMusic("Play Area BK Sound 2.mp3", true);
@@ -507,6 +625,7 @@ bool RingAlert::touchBegan(engine::Touch* touch, engine::Event*) {
             if (balloon && balloon->isVisible() && balloon->getBoundingBox().containsPoint(local)) {
                 balloon->setVisible(false);
                 engine::AudioEngine::shared().playEffect("Balloon Blast.mp3");
+                burstBalloon(balloon);
                 break;
             }
         }

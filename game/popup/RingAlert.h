@@ -88,12 +88,17 @@ class RingAlert : public engine::Layer, public engine::FocusProvider {
     engine::LabelTTF* getScoreLabel() const { return scoreLabel_; }
     engine::LabelTTF* getOutOfLabel() const { return outOfLabel_; }
     engine::LabelTTF* getGradeLabel() const { return gradeLabel_; }
+    int getLitStars() const { return litStars_; }
+    // Lit stars whose turn on the board has come (they are given one after another).
+    int getGivenStars() const { return givenStars_; }
 
   private:
     void startLevel(WayOfPlaying way);
     void addChooserContent();
     void addResultsContent();
     engine::Sprite* makeSheet();
+    void giveStar(engine::Node* star);
+    void burstBalloon(engine::Sprite* balloon);
 
     // Every node below belongs to the popup's tree; null where a picture or font was missing.
     float scaleX = 0;
@@ -117,5 +122,7 @@ class RingAlert : public engine::Layer, public engine::FocusProvider {
     engine::LabelTTF* gradeLabel_ = nullptr;
     Role role_ = Role::Chooser;
     int levelNumber_ = 0;  // the chooser's level (AlertIndex at creation)
+    int litStars_ = 0;
+    int givenStars_ = 0;
     std::function<void()> cancelCallback_;
 };

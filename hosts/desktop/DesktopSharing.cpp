@@ -4,7 +4,6 @@
 #include <SDL.h>
 
 #include "engine/base/Log.h"
-#include "game/app/HostBridge.h"
 #include "game/app/SceneManager.h"
 #include "hosts/desktop/ShareMail.h"
 
@@ -17,11 +16,12 @@ DesktopSharing::DesktopSharing() : gate_(GrownUpGate::create()) {
     };
     if (gate_)
         gate_->setOnPassed([this] { onPassed(); });
-    HostBridge::setRecorder([this](const std::string& method) { onRequest(method); });
+    HostServices::set(this);
 }
 
 DesktopSharing::~DesktopSharing() {
-    HostBridge::setRecorder(nullptr);
+    if (HostServices::get() == this)
+        HostServices::set(nullptr);
     if (gate_)
         gate_->cancel();
 }

@@ -10,9 +10,10 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "game/app/HostServices.h"
 #include "hosts/desktop/GrownUpGate.h"
 
-class DesktopSharing {
+class DesktopSharing : public HostServices {
   public:
     // Opens a URL with the desktop's handler; false when it could not.
     using UrlOpener = std::function<bool(const std::string& url)>;
@@ -20,8 +21,14 @@ class DesktopSharing {
     DesktopSharing();
     DesktopSharing(const DesktopSharing&) = delete;
     DesktopSharing& operator=(const DesktopSharing&) = delete;
-    // Takes the game's host requests (HostBridge) until destroyed.
-    ~DesktopSharing();
+    // The game's host services from construction until destroyed.
+    ~DesktopSharing() override;
+
+    void showInterstitial() override { onRequest("showInterStitial"); }
+    void share(ShareTarget target) override {
+        onRequest(target == ShareTarget::Facebook ? "sharefacebook" : "Sharetwitter");
+    }
+    void openSettings() override { onRequest("openSettings"); }
 
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
     GrownUpGate* getGate() const { return gate_.get(); }

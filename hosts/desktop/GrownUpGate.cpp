@@ -2,8 +2,6 @@
 #include "hosts/desktop/GrownUpGate.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -14,28 +12,37 @@ namespace {
 
 constexpr const char* kFont = "AmericanTypewriter-Bold.ttf";
 // Sizes on the 1024 x 768 grid, scaled with the window's smaller factor.
-constexpr float kPanelWidth = 640, kPanelHeight = 380;
-constexpr float kButtonWidth = 400, kButtonHeight = 110;
-constexpr float kProgressSteps = 30;  // the bar grows ten times a second
+constexpr float kPanelWidth = 560, kPanelHeight = 680;
+constexpr float kKeyWidth = 104, kKeyHeight = 74, kKeyGap = 14;
+constexpr float kDigitBox = 72;
 const engine::Color4B kShade(0, 0, 0, 170);
 const engine::Color4B kPanel(255, 250, 240, 255);
-const engine::Color4B kButton(46, 125, 50, 255);
-const engine::Color4B kProgress(129, 199, 132, 255);
+const engine::Color4B kKey(46, 125, 50, 255);
+const engine::Color4B kKeyDown(129, 199, 132, 255);
+const engine::Color4B kSideKey(96, 106, 120, 255);
+const engine::Color4B kDigitBack(255, 255, 255, 255);
+const engine::Color4B kDigitRim(46, 125, 50, 255);
 const engine::Color3B kDarkText(51, 51, 51);
+const engine::Color3B kQuestionText(30, 70, 150);
+const engine::Color3B kWrongText(190, 50, 40);
 const engine::Color3B kLightText(255, 255, 255);
 
-constexpr const char* kHoldText = "Hold here";
-constexpr const char* kKeepHoldingText = "Keep holding...";
+constexpr const char* kRestNote = "Tap outside or press Escape to go back";
+constexpr const char* kWrongNote = "Not that one. Here is a new question.";
 
-engine::LabelTTF* addLabel(engine::Node* parent, const char* text, float size,
+engine::LabelTTF* addLabel(engine::Node* parent, const std::string& text, float size,
                            const engine::Vec2& at, const engine::Color3B& color) {
     engine::LabelTTF* label = engine::LabelTTF::create(text, kFont, size);
     if (!label)
         return nullptr;  // the font's absence is logged by the label
     label->setColor(color);
     label->setPosition(at);
-    parent->addChild(label, 3);
+    parent->addChild(label, 4);
     return label;
+}
+
+bool isDigit(int key) {
+    return key >= 0 && key <= 9;
 }
 
 }  // namespace
@@ -57,11 +64,19 @@ bool GrownUpGate::init() {
 void GrownUpGate::open() {
     if (isOpen())
         return;
-    layOut();
-    state_ = State::Waiting;
-    held_ = 0;
-    showProgress();
+    wrongAnswers_ = 0;
+    askNew();
+    // Laid out once per window size; a later opening only changes the words.
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    if (!(win == laidOutFor_)) {
+        layOut();
+        laidOutFor_ = win;
+    } else {
+        showQuestion(kRestNote, kDarkText);
+    }
+    state_ = State::Answering;
     engine::log("Share: grown-up gate opened");
+    engine::log("Share: grown-up gate asks \"%s\"", question_.getText().c_str());
     engine::Director::getInstance()->setHostOverlay(this);
 }
 
@@ -74,108 +89,175 @@ void GrownUpGate::cancel() {
 
 void GrownUpGate::close() {
     state_ = State::Closed;
-    held_ = 0;
-    unscheduleUpdate();
+    typed_.clear();
+    if (pressedKey_ >= 0)
+        showPressed(pressedKey_, false);
+    pressedKey_ = -1;
     // The director lets go of the overlay; whoever made the gate still holds it.
     engine::Director::getInstance()->setHostOverlay(nullptr);
 }
 
+void GrownUpGate::askNew() {
+    question_.next(uint32_t(questions_()));
+    typed_.clear();
+}
+
+// Touches ---------------------------------------------------------------------
+
+int GrownUpGate::keyAt(const engine::Vec2& at) const {
+    for (int k = 0; k < kKeyCount; ++k) {
+        if (keyAreas_[k].containsPoint(at))
+            return k;
+    }
+    return -1;
+}
+
 void GrownUpGate::touchBegan(int64_t id, const engine::Vec2& at) {
-    if (state_ == State::Holding)
-        return;  // another finger while one holds: the hold goes on
-    if (state_ != State::Waiting)
-        return;
-    if (!holdArea_.containsPoint(at)) {
+    if (state_ != State::Answering || pressedKey_ >= 0)
+        return;  // another finger while one presses: the first one decides
+    if (!panelArea_.containsPoint(at)) {
         cancel();
         return;
     }
-    state_ = State::Holding;
-    holder_ = id;
-    held_ = 0;
-    showProgress();
-    scheduleUpdate();  // only a hold needs frames: an open gate at rest lets the host sleep
+    const int key = keyAt(at);
+    if (key < 0)
+        return;
+    pressedKey_ = key;
+    presser_ = id;
+    showPressed(key, true);
 }
 
 void GrownUpGate::touchMoved(int64_t id, const engine::Vec2& at) {
-    if (state_ == State::Holding && id == holder_ && !holdArea_.containsPoint(at))
-        stopHolding();
+    if (pressedKey_ < 0 || id != presser_)
+        return;
+    showPressed(pressedKey_, keyAreas_[pressedKey_].containsPoint(at));
 }
 
 void GrownUpGate::touchEnded(int64_t id, const engine::Vec2& at) {
-    (void)at;
-    if (state_ == State::Holding && id == holder_)
-        stopHolding();
+    if (pressedKey_ < 0 || id != presser_)
+        return;
+    const int key = pressedKey_;
+    pressedKey_ = -1;
+    showPressed(key, false);
+    if (keyAreas_[key].containsPoint(at))
+        press(key);
 }
 
 void GrownUpGate::touchesCancelled() {
-    if (state_ == State::Holding)
-        stopHolding();
+    if (pressedKey_ >= 0)
+        showPressed(pressedKey_, false);
+    pressedKey_ = -1;
 }
 
-void GrownUpGate::stopHolding() {
-    state_ = State::Waiting;
-    held_ = 0;
-    unscheduleUpdate();
-    showProgress();
-}
-
-void GrownUpGate::onExit() {
-    unscheduleUpdate();
-    Node::onExit();
-}
-
-void GrownUpGate::update(float dt) {
-    if (state_ != State::Holding || !(dt > 0))
+void GrownUpGate::press(int key) {
+    if (key == kCloseKey) {
+        cancel();
         return;
-    held_ = std::min(kHoldSeconds, held_ + dt);
-    showProgress();
-    if (held_ < kHoldSeconds)
+    }
+    if (key == kClearKey) {
+        typed_.clear();
+        showTyped();
         return;
-    engine::log("Share: grown-up gate passed");
-    close();
-    if (onPassed_)
-        onPassed_();
+    }
+    if (!isDigit(key))
+        return;
+    typed_.push_back(char('0' + key));
+    if (int(typed_.size()) < GateQuestion::kDigits) {
+        showTyped();
+        return;
+    }
+    if (std::stoi(typed_) == question_.getAnswer()) {
+        engine::log("Share: grown-up gate passed");
+        close();
+        if (onPassed_)
+            onPassed_();
+        return;
+    }
+    // Wrong: a new question, so trying every answer to one question is no way through.
+    ++wrongAnswers_;
+    askNew();
+    engine::log("Share: grown-up gate asks \"%s\"", question_.getText().c_str());
+    showQuestion(kWrongNote, kWrongText);
+}
+
+void GrownUpGate::showQuestion(const char* note, const engine::Color3B& noteColour) {
+    if (questionLabel_)
+        questionLabel_->setString("What is " + question_.getText() + "?");
+    if (noteLabel_) {
+        noteLabel_->setString(note);
+        noteLabel_->setColor(noteColour);
+    }
+    showTyped();
 }
 
 // Layout ----------------------------------------------------------------------
 
 void GrownUpGate::layOut() {
     removeAllChildren();
-    button_ = nullptr;
-    progress_ = nullptr;
-    buttonLabel_ = nullptr;
+    std::fill(std::begin(keys_), std::end(keys_), nullptr);
+    std::fill(std::begin(digitLabels_), std::end(digitLabels_), nullptr);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float s = std::min(win.width / 1024.0f, win.height / 768.0f);
     const float cx = win.width / 2, cy = win.height / 2;
 
     addChild(engine::LayerColor::create(kShade, win.width, win.height), 0);
+    panelArea_ = engine::Rect(cx - kPanelWidth * s / 2, cy - kPanelHeight * s / 2, kPanelWidth * s,
+                              kPanelHeight * s);
     engine::LayerColor* panel =
-        engine::LayerColor::create(kPanel, kPanelWidth * s, kPanelHeight * s);
-    panel->setPosition(cx - kPanelWidth * s / 2, cy - kPanelHeight * s / 2);
+        engine::LayerColor::create(kPanel, panelArea_.size.width, panelArea_.size.height);
+    panel->setPosition(panelArea_.origin);
     addChild(panel, 1);
 
-    holdArea_ =
-        engine::Rect(cx - kButtonWidth * s / 2, cy - 120 * s, kButtonWidth * s, kButtonHeight * s);
-    button_ = engine::LayerColor::create(kButton, holdArea_.size.width, holdArea_.size.height);
-    button_->setPosition(holdArea_.origin);
-    addChild(button_, 2);
-    progress_ = engine::LayerColor::create(kProgress, 0, holdArea_.size.height);
-    progress_->setPosition(holdArea_.origin);
-    addChild(progress_, 2);
+    addLabel(this, "Ask a grown-up", 44 * s, {cx, cy + 296 * s}, kDarkText);
+    addLabel(this, "To go on, type the answer:", 24 * s, {cx, cy + 248 * s}, kDarkText);
+    questionLabel_ = addLabel(this, "What is " + question_.getText() + "?", 34 * s,
+                              {cx, cy + 204 * s}, kQuestionText);
 
-    addLabel(this, "Ask a grown-up", 52 * s, {cx, cy + 130 * s}, kDarkText);
-    addLabel(this, "To share the game, hold the button", 28 * s, {cx, cy + 60 * s}, kDarkText);
-    addLabel(this, "for 3 seconds.", 28 * s, {cx, cy + 22 * s}, kDarkText);
-    buttonLabel_ =
-        addLabel(this, kHoldText, 40 * s, {holdArea_.getMidX(), holdArea_.getMidY()}, kLightText);
-    addLabel(this, "Tap outside or press Escape to go back", 20 * s, {cx, cy - 160 * s}, kDarkText);
+    // The two answer boxes: a rim, a white middle, the digit typed.
+    for (int i = 0; i < GateQuestion::kDigits; ++i) {
+        const float x = cx + (i == 0 ? -46 : 46) * s, y = cy + 134 * s;
+        const float rim = 4 * s, box = kDigitBox * s;
+        engine::LayerColor* outer = engine::LayerColor::create(kDigitRim, box, box);
+        outer->setPosition(x - box / 2, y - box / 2);
+        addChild(outer, 2);
+        engine::LayerColor* inner =
+            engine::LayerColor::create(kDigitBack, box - 2 * rim, box - 2 * rim);
+        inner->setPosition(x - box / 2 + rim, y - box / 2 + rim);
+        addChild(inner, 3);
+        digitLabels_[i] = addLabel(this, " ", 44 * s, {x, y}, kDarkText);
+    }
+
+    // 1 2 3 / 4 5 6 / 7 8 9 / Clear 0 Close
+    const int order[kKeyCount] = {1, 2, 3, 4, 5, 6, 7, 8, 9, kClearKey, 0, kCloseKey};
+    const float top = cy + 40 * s;
+    for (int i = 0; i < kKeyCount; ++i) {
+        const int key = order[i];
+        const float x = cx + float(i % 3 - 1) * (kKeyWidth + kKeyGap) * s;
+        const float y = top - float(i / 3) * (kKeyHeight + kKeyGap) * s;
+        keyAreas_[key] = engine::Rect(x - kKeyWidth * s / 2, y - kKeyHeight * s / 2, kKeyWidth * s,
+                                      kKeyHeight * s);
+        keys_[key] = engine::LayerColor::create(isDigit(key) ? kKey : kSideKey, kKeyWidth * s,
+                                                kKeyHeight * s);
+        keys_[key]->setPosition(keyAreas_[key].origin);
+        addChild(keys_[key], 2);
+        const std::string text = isDigit(key)       ? std::string(1, char('0' + key))
+                                 : key == kClearKey ? "Clear"
+                                                    : "Close";
+        addLabel(this, text, (isDigit(key) ? 40 : 24) * s, {x, y}, kLightText);
+    }
+    noteLabel_ = addLabel(this, kRestNote, 19 * s, {cx, cy - 316 * s}, kDarkText);
+    showTyped();
 }
 
-void GrownUpGate::showProgress() {
-    // In whole steps: each step is one frame to draw, a smooth bar would be every frame.
-    const float done = std::floor(held_ / kHoldSeconds * kProgressSteps) / kProgressSteps;
-    if (progress_)
-        progress_->setContentSize(engine::Size(holdArea_.size.width * done, holdArea_.size.height));
-    if (buttonLabel_)
-        buttonLabel_->setString(state_ == State::Holding ? kKeepHoldingText : kHoldText);
+void GrownUpGate::showTyped() {
+    for (int i = 0; i < GateQuestion::kDigits; ++i) {
+        if (digitLabels_[i])
+            digitLabels_[i]->setString(i < int(typed_.size()) ? typed_.substr(size_t(i), 1) : " ");
+    }
+}
+
+void GrownUpGate::showPressed(int key, bool down) {
+    if (key < 0 || key >= kKeyCount || !keys_[key])
+        return;
+    keys_[key]->setFillColor(down ? kKeyDown : isDigit(key) ? kKey : kSideKey);
 }

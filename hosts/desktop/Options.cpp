@@ -29,6 +29,7 @@ void printUsage(FILE* out) {
                  "               [--autoplay [--rounds N]] [--verbose]\n"
                  "               [--scan [--scan-interval MS] [--scan-groups]]\n"
                  "               [--renderer auto|software|gpu] [--always-draw]\n"
+                 "               [--frame-stats FILE]\n"
                  "  --autoplay plays rounds by itself, at a child's pace (demos, soak runs).\n"
                  "  Arrows, Tab, Enter/Space and Escape/Backspace play without a mouse; so does\n"
                  "  a game controller. --scan moves the focus by itself every 1.5 s (or MS) and\n"
@@ -42,13 +43,15 @@ void printUsage(FILE* out) {
                  "  The log is quennet.log in the data dir; --verbose also prints it here.\n"
                  "  --quit-after-first-frame logs when the first frame was shown, then quits.\n"
                  "  --renderer: auto (the default) draws on the GPU where there is one, else in\n"
-                 "  software; --always-draw draws every frame even when nothing changed.\n");
+                 "  software; --always-draw draws every frame even when nothing changed.\n"
+                 "  --frame-stats FILE writes frames run, frames drawn and the sum of the\n"
+                 "  shares of the window drawn to FILE twice a second.\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
-    static const char* const kWithValue[] = {"--rounds", "--size",          "--frames",
-                                             "--seed",   "--screenshot",    "--data-dir",
-                                             "--assets", "--scan-interval", "--renderer"};
+    static const char* const kWithValue[] = {
+        "--rounds",   "--size",   "--frames",        "--seed",     "--screenshot",
+        "--data-dir", "--assets", "--scan-interval", "--renderer", "--frame-stats"};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = nullptr;
@@ -127,6 +130,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.seed = uint32_t(number);
         } else if (arg == "--screenshot") {
             options.screenshot = value;
+        } else if (arg == "--frame-stats") {
+            options.frameStats = value;
         } else if (arg == "--data-dir") {
             options.dataDir = value;
         } else if (arg == "--assets") {

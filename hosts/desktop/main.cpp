@@ -187,6 +187,17 @@ int runWindow(const Options& options, DesktopLog& log) {
     };
     bool running = true;
     bool shown = false;
+    double statsWritten = 0;
+    const auto writeStats = [&](double now) {
+        if (options.frameStats.empty() || now - statsWritten < 0.5)
+            return;
+        statsWritten = now;
+        if (FILE* file = std::fopen(options.frameStats.c_str(), "w")) {
+            std::fprintf(file, "%lu %lu %.4f\n", director->getFrameCount(),
+                         director->getDrawnFrameCount(), director->getDrawnShareSum());
+            std::fclose(file);
+        }
+    };
     // One frame up to `now`: input already handled, the scheduler, actions, drawing if needed.
     const auto runFrame = [&](double now) {
         const double dt = now - pacer.getLastFrame();
@@ -196,6 +207,7 @@ int runWindow(const Options& options, DesktopLog& log) {
                 running = false;
         }
         frame.run(dt);
+        writeStats(now);
         pacer.frameRan(now, frame.getInterval(), director->getTimeUntilNextWork());
         if (!shown && director->getDrawnFrameCount() > 0) {
             shown = true;

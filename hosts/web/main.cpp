@@ -16,7 +16,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
-#include "game/app/HostBridge.h"
+#include "game/app/HostServices.h"
 #include "game/app/SceneManager.h"
 #include "hosts/common/CanvasFit.h"
 #include "hosts/common/EventInput.h"
@@ -121,11 +121,16 @@ void tick() {
     }
 }
 
-void answerHost(const std::string& method) {
-    // No ads in the browser; the page asks a grown-up before it shares.
-    if (method != "showInterStitial")
-        quennet_page_share(method.c_str());
-}
+// No ads in the browser; the page asks a grown-up before it shares or opens the settings.
+class WebHost : public HostServices {
+  public:
+    void share(ShareTarget target) override {
+        quennet_page_share(target == ShareTarget::Facebook ? "sharefacebook" : "Sharetwitter");
+    }
+    void openSettings() override { quennet_page_share("openSettings"); }
+};
+
+WebHost theHost;
 
 }  // namespace
 
@@ -144,7 +149,7 @@ int main() {
     if (!renderer)
         return 1;
     engine::AudioEngine::shared().openDefaultBackend();
-    HostBridge::setRecorder(answerHost);
+    HostServices::set(&theHost);
 
     theGame = new WebGame();
     theGame->renderer = std::move(renderer);

@@ -1,5 +1,5 @@
 // Sharing from the desktop program, clicked with xdotool: a share button opens the grown-up
-// gate; a click on its button opens nothing; a 3 s hold opens the mail link. The desktop's URL
+// gate; a wrong answer on its keypad opens nothing; the right one opens the mail link. The URL
 // handler (xdg-open, which SDL_OpenURL runs on Linux) is a stand-in script on PATH that writes
 // down what it was given.
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ using qtest::sleepSeconds;
 
 class DesktopShareTest : public qtest::GameFixture {};
 
-TEST_F(DesktopShareTest, ATapOpensNothingAThreeSecondHoldOpensTheMailLink) {
+TEST_F(DesktopShareTest, AWrongAnswerOpensNothingTheRightOneOpensTheMailLink) {
     const std::string quennet = ownDirectory() + "/quennet";
     const std::string missing = qtest::whyNotDrivable(quennet);
     if (!missing.empty())
@@ -38,10 +38,32 @@ TEST_F(DesktopShareTest, ATapOpensNothingAThreeSecondHoldOpensTheMailLink) {
     GrownUpGate* gate = GrownUpGate::create();
     ASSERT_NE(gate, nullptr);
     gate->open();
-    const engine::Rect hold = gate->getHoldArea();
-    gate->cancel();
     const float height = windowSize().height;
-    const int holdX = int(hold.getMidX()), holdY = int(height - hold.getMidY());
+    // Where each key is, in the window's pixels (y from the top).
+    int keyX[GrownUpGate::kKeyCount] = {}, keyY[GrownUpGate::kKeyCount] = {};
+    for (int k = 0; k < GrownUpGate::kKeyCount; ++k) {
+        keyX[k] = int(gate->getKeyArea(k).getMidX());
+        keyY[k] = int(height - gate->getKeyArea(k).getMidY());
+    }
+    gate->cancel();
+    // The sum the gate asked last, read from its log line, worked out.
+    const auto lastAnswer = [](const std::string& log) {
+        const std::string mark = "grown-up gate asks \"";
+        const size_t at = log.rfind(mark);
+        if (at == std::string::npos)
+            return -1;
+        const std::string sum =
+            log.substr(at + mark.size(), log.find('"', at + mark.size()) - at - mark.size());
+        int factors[2] = {0, 0};
+        const size_t times = sum.find(" times ");
+        for (int n = 1; n <= 9; ++n) {
+            if (sum.substr(0, times) == GateQuestion::numberWord(n))
+                factors[0] = n;
+            if (times != std::string::npos && sum.substr(times + 7) == GateQuestion::numberWord(n))
+                factors[1] = n;
+        }
+        return factors[0] * factors[1];
+    };
 
     const std::string work = writableDir() + "share/";
     const std::string bin = work + "bin/";
@@ -69,22 +91,32 @@ TEST_F(DesktopShareTest, ATapOpensNothingAThreeSecondHoldOpensTheMailLink) {
     ASSERT_TRUE(program.clickAt(window, shareX, shareY));
     ASSERT_TRUE(program.waitForOutput("Share: grown-up gate opened")) << program.log();
 
-    // A child's tap, and a second tap: nothing opens, the gate stays.
-    ASSERT_TRUE(program.clickAt(window, holdX, holdY));
-    ASSERT_TRUE(program.clickAt(window, holdX, holdY));
-    sleepSeconds(1.0);
-    EXPECT_EQ(readText(opened), "") << "a tap opened the mail link";
+    // A child's two taps on the keypad ("11", never a product of the table): nothing opens, the
+    // gate stays and asks again.
+    const int asked = lastAnswer(program.log());
+    ASSERT_GE(asked, 10) << program.log();
+    ASSERT_TRUE(program.clickAt(window, keyX[1], keyY[1]));
+    ASSERT_TRUE(program.clickAt(window, keyX[1], keyY[1]));
+    ASSERT_TRUE(qtest::waitUntil([&] {
+        const std::string out = program.log();
+        return out.find("grown-up gate asks") != out.rfind("grown-up gate asks");
+    })) << "no new question after a wrong answer:\n"
+        << program.log();
+    EXPECT_EQ(readText(opened), "") << "a wrong answer opened the mail link";
     EXPECT_EQ(program.log().find("Share: grown-up gate closed"), std::string::npos);
 
-    // Held for longer than three seconds: the link opens, once.
-    ASSERT_TRUE(program.clickAt(window, holdX, holdY, GrownUpGate::kHoldSeconds + 0.7));
+    // The right answer: the link opens, once.
+    const int answer = lastAnswer(program.log());
+    ASSERT_GE(answer, 10) << program.log();
+    ASSERT_TRUE(program.clickAt(window, keyX[answer / 10], keyY[answer / 10]));
+    ASSERT_TRUE(program.clickAt(window, keyX[answer % 10], keyY[answer % 10]));
     qtest::waitUntil([&] { return !readText(opened).empty(); });
     sleepSeconds(0.5);  // a second opening would come now
     const std::string link = readText(opened);
     EXPECT_EQ(link.compare(0, 17, "mailto:?subject=A"), 0) << link << "\n" << program.log();
     EXPECT_EQ(link.find('\n'), link.size() - 1) << "opened more than once: " << link;
 
-    // A second share, closed by a click beside the gate's button: nothing more opens.
+    // A second share, closed by a click beside the gate's panel: nothing more opens.
     ASSERT_TRUE(program.clickAt(window, shareX, shareY));
     ASSERT_TRUE(qtest::waitUntil([&] {
         const std::string out = program.log();

@@ -6,7 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "game/app/GameApp.h"
-#include "game/app/HostBridge.h"
+#include "tests/support/HostRecorder.h"
 #include "game/store/PendingStars.h"
 
 namespace qtest {
@@ -14,14 +14,14 @@ namespace qtest {
 void GameFixture::SetUp() {
     EngineFixture::SetUp();
     auto calls = hostCalls_;
-    HostBridge::setRecorder([calls](const std::string& method) { calls->push_back(method); });
+    qtest::recordHostRequests([calls](const std::string& method) { calls->push_back(method); });
 }
 
 void GameFixture::TearDown() {
     // The scenes go first (EngineFixture), while the application object still exists.
     EngineFixture::TearDown();
     app_.reset();
-    HostBridge::setRecorder(nullptr);
+    qtest::recordHostRequests(nullptr);
     PendingStars::shared().reset();
 }
 

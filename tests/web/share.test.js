@@ -1,6 +1,7 @@
-// Sharing waits for a grown-up: the title's share buttons open a gate drawn by the page, and
-// only holding its button for three seconds shares (through the Web Share API). A tap does
-// not; without Web Share nothing shows at all. No interstitial exists in the browser.
+// Sharing waits for a grown-up: the title's share buttons open a gate drawn by the page that
+// asks a sum in words; only its right answer, typed on the keypad, shares (through the Web
+// Share API). A wrong one asks again; without Web Share nothing shows at all. No interstitial
+// exists in the browser.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -24,33 +25,56 @@ async function openWithShare(hasShare) {
   return { context, page };
 }
 
-test("a tap on the gate does not share; holding it for three seconds does", async () => {
+const WORDS = ["", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+
+// The sum the gate asks, worked out from its words.
+async function askedAnswer(page) {
+  const asked = await page.evaluate(() => document.getElementById("gate").dataset.asked);
+  const [left, right] = asked.split(" times ").map((w) => WORDS.indexOf(w));
+  assert.ok(left >= 3 && right >= 3, "not a sum in words: " + asked);
+  return { asked, answer: left * right };
+}
+
+async function pressKey(page, key) {
+  await page.click(`#gate [data-key="${key}"]`);
+}
+
+test("a wrong answer on the gate does not share and asks again; the right one shares", async () => {
   const { context, page } = await openWithShare(true);
   for (const [method, at] of Object.entries(SHARE_BUTTONS)) {
     await page.mouse.click(at.x, at.y);
     await page.waitForSelector("#gate", { state: "visible" });
-    const hold = await page.locator("#gate-hold").boundingBox();
-    const cx = hold.x + hold.width / 2;
-    const cy = hold.y + hold.height / 2;
-    // A tap, then a hold let go too early.
-    await page.mouse.click(cx, cy);
-    await page.mouse.move(cx, cy);
-    await page.mouse.down();
-    await page.waitForTimeout(1500);
-    await page.mouse.up();
-    await page.waitForTimeout(2000);
-    assert.equal(await page.evaluate(() => window.shares.length), 0, "shared without a hold");
+    const question = await page.textContent("#gate-question");
+    assert.match(question, /^What is [a-z]+ times [a-z]+\?$/, "a sum written in words");
+    // A child's taps: "11" is never a product of the table.
+    const first = await askedAnswer(page);
+    await pressKey(page, "1");
+    await pressKey(page, "1");
+    assert.equal(await page.evaluate(() => window.shares.length), 0, "shared on a wrong answer");
     assert.equal(await page.isVisible("#gate"), true);
-    // The real hold.
-    await page.mouse.down();
-    await page.waitForTimeout(3300);
-    await page.mouse.up();
+    const second = await askedAnswer(page);
+    assert.notEqual(second.asked, first.asked, "no new question after a wrong answer");
+    // Clear takes a digit back.
+    await pressKey(page, String(Math.floor(second.answer / 10)));
+    await pressKey(page, "clear");
+    assert.equal(await page.textContent("#gate-digit-1"), "");
+    // The right answer.
+    await pressKey(page, String(Math.floor(second.answer / 10)));
+    await pressKey(page, String(second.answer % 10));
     assert.equal(await page.evaluate(() => window.shares.length), 1, method + " did not share");
     assert.equal(await page.evaluate(() => window.quennetSharedLast), method);
     assert.equal(await page.isVisible("#gate"), false);
     const [data] = await page.evaluate(() => window.shares.splice(0));
     assert.equal(new URL(data.url).origin, new URL(stage.server.url()).origin);
   }
+  // A tap beside the panel, and Escape, close it with nothing shared.
+  for (const close of [() => page.mouse.click(5, 5), () => page.keyboard.press("Escape")]) {
+    await page.mouse.click(SHARE_BUTTONS.sharefacebook.x, SHARE_BUTTONS.sharefacebook.y);
+    await page.waitForSelector("#gate", { state: "visible" });
+    await close();
+    await page.waitForSelector("#gate", { state: "hidden" });
+  }
+  assert.equal(await page.evaluate(() => window.shares.length), 0);
   await context.close();
 });
 

@@ -1,76 +1,49 @@
 """The game's content table and every asset file name the game can ask for.
 
-Kept in one place so the generator, the checks and the C++ load test read
-the same list; names keep their blanks, case and odd spellings.
+The level table is assets/levels.tsv, which the game builds in too; the
+generator, the checks and the C++ load test read the same lists. Names keep
+their blanks, case and odd spellings.
 """
 
-# Level number -> (theme, [(object name, design x, design y), ...]).
-LEVELS = {
-    1: ("Animal", [("Bear", 237, 545), ("Cat", 830, 528), ("Cow", 375, 220),
-                   ("Dog", 660, 200), ("Turtle", 549, 358), ("Elephant", 565, 540),
-                   ("Giraffe", 923, 290), ("Horse", 120, 315), ("Rat", 780, 326),
-                   ("Snake", 283, 392)]),
-    2: ("Birds", [("Crow", 721, 545), ("Duck", 145, 542), ("Eagle", 909, 236),
-                  ("Flamingo", 361, 244), ("Hen", 117, 298), ("Ostrich", 745, 332),
-                  ("Owl", 299, 460), ("Parrot", 891, 510), ("Peacock", 527, 494),
-                  ("Pigeon", 575, 208)]),
-    3: ("Colors", [("Black", 879, 504), ("Blue", 639, 558), ("Green", 517, 378),
-                   ("Grey", 110, 520), ("Orange", 917, 238), ("Pink", 735, 358),
-                   ("Purple", 338, 216), ("Red", 134, 280), ("White", 342, 508),
-                   ("Yellow", 609, 182)]),
-    4: ("Electronics", [("Bulb", 78, 496), ("Camera", 909, 514), ("Cell Phone", 355, 210),
-                        ("Desktop", 142, 290), ("Headphones", 419, 402), ("Laptop", 879, 294),
-                        ("Phone Charger", 650, 340), ("Radio", 613, 522),
-                        ("Speakers", 633, 182), ("Television", 248, 568)]),
-    5: ("Fruits", [("Apple", 240, 200), ("Banana", 322, 556), ("Cherry", 799, 588),
-                   ("Grapes", 697, 228), ("Green apple", 563, 502), ("Lime", 879, 352),
-                   ("Raspberry", 120, 298), ("Strawberry", 375, 398), ("Orange", 94, 512),
-                   ("Watermelon", 477, 218)]),
-    6: ("Food", [("Bread", 867, 220), ("Burger", 911, 518), ("Cake", 213, 564),
-                 ("Donut", 571, 590), ("Eggs", 120, 246), ("French fries", 543, 240),
-                 ("Hotdog", 793, 362), ("Ice cream", 323, 230), ("Pizza", 220, 400),
-                 ("Sandwich", 523, 440)]),
-    7: ("Kitchen", [("Bottle", 244, 284), ("Fridge", 92, 498), ("Fruit basket", 921, 520),
-                    ("Gas stove", 553, 410), ("Knife", 641, 580), ("Mug", 751, 210),
-                    ("Pan", 481, 194), ("Spoon", 142, 210), ("Tap", 895, 320),
-                    ("Toaster", 316, 506)]),
-    8: ("Music", [("Banjo", 759, 590), ("Bass", 929, 324), ("Drum", 501, 486),
-                  ("Flute", 158, 396), ("Guitar", 314, 228), ("Maracas", 120, 244),
-                  ("Mic", 487, 232), ("Piano", 697, 206), ("Saxophone", 785, 388),
-                  ("Violin", 254, 520)]),
-    9: ("School Time", [("Bag", 441, 354), ("Book", 911, 506), ("Brush", 977, 276),
-                        ("Compass", 96, 458), ("Globe", 268, 572), ("Marker", 164, 254),
-                        ("Pencil", 807, 256), ("Scale", 391, 168), ("Scissors", 669, 320),
-                        ("Setsquare", 607, 560)]),
-    10: ("Shapes", [("Circle", 917, 528), ("Cross", 635, 363), ("Ecllipse", 350, 376),
-                    ("Heart", 893, 282), ("Heptagon", 110, 520), ("Parallelogram", 135, 230),
-                    ("Pentagon", 637, 188), ("Rectangle", 703, 555), ("Square", 443, 565),
-                    ("Arrow", 415, 194)]),
-    11: ("Vegetables", [("Beet", 223, 218), ("Bottle gourd", 753, 242), ("Brinjal", 192, 524),
-                        ("Broccoli", 801, 574), ("Cabbage", 443, 338), ("Capsicum", 103, 348),
-                        ("Carrot", 615, 490), ("Peas", 939, 354), ("Potato", 387, 544),
-                        ("Tomato", 550, 195)]),
-    12: ("Vehicle", [("Airplane", 791, 216), ("Bicycle", 315, 276), ("Boat", 741, 560),
-                     ("Car", 505, 224), ("Helicopter", 124, 280), ("Motorcycle", 144, 440),
-                     ("School bus", 495, 570), ("Taxi", 531, 398), ("Train", 800, 384),
-                     ("Truck", 287, 576)]),
-}
+import os
 
-# Bar names that do not follow the general rules below.
-B_EXCEPTIONS = {(5, "Orange"): "B_Orange", (9, "Bag"): "B_Bag", (10, "Ecllipse"): "B_ellipse"}
-I_EXCEPTIONS = {(10, "Ecllipse"): "I_Ellipse"}
+# The level table lives in assets/levels.tsv, which the game reads too.
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "levels.tsv")
+
+
+def read_table(path=TABLE):
+    """Level number -> (theme, [(object, x, y, picture bar, shadow bar, shown as), ...])."""
+    levels = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) not in (7, 8):
+                raise ValueError("%s:%d: 7 or 8 tab-separated fields" % (path, number))
+            level, theme, obj, x, y, bar, shadow = fields[:7]
+            shown = fields[7] if len(fields) == 8 and fields[7] else obj
+            row = levels.setdefault(int(level), (theme, []))
+            if row[0] != theme:
+                raise ValueError("%s:%d: level %s is %r above" % (path, number, level, row[0]))
+            row[1].append((obj, int(x), int(y), bar, shadow, shown))
+    return levels
+
+
+_TABLE = read_table()
+
+# Level number -> (theme, [(object name, design x, design y), ...]).
+LEVELS = {n: (theme, [o[:3] for o in objs]) for n, (theme, objs) in _TABLE.items()}
+_BARS = {(n, o[0]): (o[3], o[4]) for n, (_, objs) in _TABLE.items() for o in objs}
 
 
 def b_name(level, obj):
-    if (level, obj) in B_EXCEPTIONS:
-        return B_EXCEPTIONS[(level, obj)]
-    if level in (1, 3):
-        return "B_" + obj
-    return "B_" + obj.lower()
+    return _BARS[(level, obj)][0]
 
 
 def i_name(level, obj):
-    return I_EXCEPTIONS.get((level, obj), "I_" + obj)
+    return _BARS[(level, obj)][1]
 
 
 # Screens, buttons and popups.
@@ -106,7 +79,7 @@ SOUNDS = [
 
 # The word a child sees and hears where the table's name, kept for files and
 # lookups, is misspelt.
-DISPLAY_NAMES = {"Ecllipse": "Ellipse"}
+DISPLAY_NAMES = {o[0]: o[5] for _, objs in _TABLE.values() for o in objs if o[5] != o[0]}
 
 
 def display_name(obj):

@@ -20,7 +20,8 @@ from PIL import Image, ImageDraw, ImageFilter
 
 RATE = 44100
 
-PICTURES = ["Find sparkle.png", "Find burst.png", "Find tick.png", "Balloon pop.png", "Confetti.png"]
+PICTURES = ["Find sparkle.png", "Find burst.png", "Find tick.png", "Balloon pop.png", "Confetti.png",
+            "Result star.png", "Result star empty.png"]
 SOUNDS = ["Find %d.mp3" % k for k in range(1, 7)] + ["Fanfare.mp3"] + \
     ["Star %d.mp3" % k for k in range(1, 4)] + ["Camera.mp3"]
 NAMES = PICTURES + SOUNDS
@@ -251,6 +252,12 @@ def confetti():
     return _down(im, 20, 12)
 
 
+def result_stars():
+    """The results board's stars, the biggest thing on it: the level-select stars drawn large."""
+    import ui  # the same star, so a child sees the one they earned come home
+    return ui.star(168, ui.STAR_COLOURS[1]), ui.star(168, None)
+
+
 def _save(im, path):
     im.save(path, "PNG", optimize=True)
 
@@ -262,6 +269,9 @@ def generate(out):
     _save(tick_badge(), os.path.join(out, "Find tick.png"))
     _save(balloon_pop(), os.path.join(out, "Balloon pop.png"))
     _save(confetti(), os.path.join(out, "Confetti.png"))
+    lit, empty = result_stars()
+    _save(lit, os.path.join(out, "Result star.png"))
+    _save(empty, os.path.join(out, "Result star empty.png"))
     _make_sounds(out)
 
 

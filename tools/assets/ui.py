@@ -523,14 +523,9 @@ def results_panel():
     rib = down(panel(rib_w, 72, (120, 64, 200), (255, 255, 255), 34, border_w=5), (rib_w, 72))
     im.alpha_composite(rib, ((w - rib_w) // 2, 24))
     art.draw_text(im, (w / 2, 58), "Well done!", font(art.ANDIKA_BOLD, 44), (255, 255, 255), stroke=3, stroke_fill=(70, 30, 140))
-    # the board the white labels and the stars stand on; nothing painted on it
+    # the middle stays plain: the game sets the big stars, the grade and the score on it
     x0, y0, x1, y1 = RESULT_BOARD
     box = (int(w / 2 + x0), int(h / 2 - y1), int(w / 2 + x1), int(h / 2 - y0))
-    bw, bh = box[2] - box[0], box[3] - box[1]
-    board = down(panel(bw, bh, (64, 120, 220), (255, 255, 255), 30, border_w=5, shadow=False), (bw, bh))
-    im.alpha_composite(board, box[:2])
-    trophy = art.sticker(art.fit(art.emoji("🏆"), 190, 190), width=4)
-    im.alpha_composite(trophy, (int(w / 2 + 150 - trophy.width / 2), int(h / 2 - 20 - trophy.height / 2)))
     # confetti along the bottom, and the words a parent can read out
     rnd = random.Random("results-confetti")
     for _ in range(50):

@@ -189,6 +189,9 @@ Renderer::Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* rende
     // A window's back buffer is undefined after presenting, so a window draws each frame into
     // a texture of its own and copies that to the screen: the last frame stays readable.
     if (window_) {
+        SDL_RendererInfo info;
+        softwareWindow_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                          SDL_strcmp(info.name, "software") == 0;
         frame_ =
             SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
         if (frame_)
@@ -225,11 +228,47 @@ Renderer::~Renderer() {
 
 void Renderer::beginFrame(const Color4B& clearColor) {
     targets_.clear();
+    partial_ = false;
     setTarget(frame_, height_);
     quads_ = 0;
     skewedQuads_ = 0;
     SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(renderer_);
+}
+
+void Renderer::beginPartialFrame(const Color4B& clearColor, const std::vector<Rect>& rects) {
+    targets_.clear();
+    partial_ = true;
+    partialRects_.clear();
+    setTarget(frame_, height_);
+    quads_ = 0;
+    skewedQuads_ = 0;
+    // Filled, not blended: the clear colour replaces what was there, as a whole clear does.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    for (const Rect& rect : rects) {
+        const SDL_Rect pixels = toFramePixels(rect);
+        partialRects_.push_back(pixels);
+        SDL_RenderSetClipRect(renderer_, &pixels);
+        SDL_RenderFillRect(renderer_, &pixels);
+    }
+    SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Rect Renderer::toFramePixels(const Rect& rect) const {
+    const int x = int(std::lround(rect.getMinX()));
+    const int top = height_ - int(std::lround(rect.getMaxY()));
+    return {x, top, int(std::lround(rect.getMaxX())) - x,
+            height_ - int(std::lround(rect.getMinY())) - top};
+}
+
+void Renderer::applyClipRect(const Rect* rect) {
+    clipped_ = rect != nullptr;
+    if (rect)
+        clip_ = toFramePixels(*rect);
+    if (targets_.empty())
+        SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
 }
 
 void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
@@ -353,20 +392,43 @@ void Renderer::fillRect(const Size& quadSize, const Affine& m, const Color4B& co
 
 void Renderer::endFrame() {
     if (window_) {
-        if (frame_) {
-            SDL_SetRenderTarget(renderer_, nullptr);
-            const bool whole = presentArea_.w <= 0 || presentArea_.h <= 0;
-            if (!whole) {
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderClear(renderer_);  // the bars beside the picture
-            }
-            SDL_RenderCopy(renderer_, frame_, nullptr, whole ? nullptr : &presentArea_);
-        }
-        SDL_RenderPresent(renderer_);
+        present();
         SDL_SetRenderTarget(renderer_, currentTarget());
     } else {
         SDL_RenderFlush(renderer_);
     }
+    partial_ = false;
+}
+
+void Renderer::present() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (partial_ && frame_ && softwareWindow_ && !partialRects_.empty()) {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_GetRendererOutputSize(renderer_, &windowWidth, &windowHeight);
+        const bool whole = presentArea_.w <= 0 || presentArea_.h <= 0 ||
+                           (presentArea_.x == 0 && presentArea_.y == 0 &&
+                            presentArea_.w == width_ && presentArea_.h == height_);
+        // Pixel for pixel: only the changed rectangles are copied and sent to the screen.
+        if (whole && windowWidth == width_ && windowHeight == height_) {
+            for (const SDL_Rect& rect : partialRects_)
+                SDL_RenderCopy(renderer_, frame_, &rect, &rect);
+            SDL_RenderFlush(renderer_);
+            if (SDL_UpdateWindowSurfaceRects(window_, partialRects_.data(),
+                                             int(partialRects_.size())) == 0)
+                return;
+        }
+    }
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        const bool whole = presentArea_.w <= 0 || presentArea_.h <= 0;
+        if (!whole) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);  // the bars beside the picture
+        }
+        SDL_RenderCopy(renderer_, frame_, nullptr, whole ? nullptr : &presentArea_);
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 void Renderer::setPresentArea(const Rect& pixels) {
@@ -408,6 +470,7 @@ Ptr<Texture> Renderer::adopt(SDL_Texture* sdlTexture, TextureHandle* handle,
     live_.push_back(handle);
     auto* texture = new Texture(handle->width, handle->height, handle, name, path);
     texture->setDeleter(&Renderer::destroyHandle);
+    texture->setOpaque(handle->opaque && handle->kind == TextureKind::Picture);
     Ptr<Texture> result(texture);
     texture->release();  // the Ptr keeps the one reference
     return result;
@@ -631,6 +694,7 @@ void Renderer::makeHalfSize(TextureHandle& handle) {
     SDL_RenderCopy(renderer_, handle.texture, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, currentTarget());
     handle.half = half;
+    ++levelsMade_;
     handle.halfWidth = width;
     handle.halfHeight = height;
     handle.halfBlendMode = SDL_BLENDMODE_BLEND;  // as makeTarget left it
@@ -681,6 +745,9 @@ SDL_Texture* Renderer::currentTarget() const {
 void Renderer::setTarget(SDL_Texture* target, int outputHeight) {
     SDL_SetRenderTarget(renderer_, target);
     outputHeight_ = outputHeight;
+    // The clip holds for the frame only; SDL keeps one per renderer.
+    SDL_RenderSetClipRect(renderer_,
+                          clipped_ && target == frame_ && targets_.empty() ? &clip_ : nullptr);
 }
 
 bool Renderer::pushTarget(Texture* target) {

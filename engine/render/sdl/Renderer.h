@@ -30,6 +30,7 @@ class Renderer : public engine::Renderer {
     void setPresentArea(const Rect& pixels) override;
 
     Size getTargetSize() const override;
+    bool hasPushedTarget() const override { return !targets_.empty(); }
 
     // Half-size levels: a picture drawn whole at half its size or less in kSteadyDraws draws
     // in a row gets a half-size copy, used from then on whenever it is drawn that small.
@@ -42,6 +43,9 @@ class Renderer : public engine::Renderer {
     // it; else the texture's own. Null for a texture of another renderer.
     SDL_Texture* levelFor(const Texture* texture, SDL_Rect& source, const SDL_FRect& dst) const;
     bool hasHalfSizeLevel(const Texture* texture) const;
+    // Half-size levels made so far (a frame drawn across the making of one is not comparable
+    // with one drawn after it).
+    unsigned long getHalfSizeLevelsMade() const { return levelsMade_; }
 
     void beginFrame(const Color4B& clearColor) override;
     void drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
@@ -49,6 +53,9 @@ class Renderer : public engine::Renderer {
                      bool flipY) override;
     void fillRect(const Size& quadSize, const Affine& nodeToWorld, const Color4B& color) override;
     void endFrame() override;
+    // Both the window's frame texture and the off-screen surface keep their pixels.
+    bool canDrawPartially() const override { return window_ ? frame_ != nullptr : true; }
+    void beginPartialFrame(const Color4B& clearColor, const std::vector<Rect>& rects) override;
     int getQuadCount() const override { return quads_; }
     int getSkewedQuadCount() const override { return skewedQuads_; }
 
@@ -82,8 +89,16 @@ class Renderer : public engine::Renderer {
     // The SDL texture behind an engine texture of this renderer, or null.
     SDL_Texture* sdlTextureOf(const Texture* texture) const;
 
+  protected:
+    void applyClipRect(const Rect* rect) override;
+
   private:
     static void destroyHandle(void* handle);
+    // A world rectangle (y up) as frame pixels (y down).
+    SDL_Rect toFramePixels(const Rect& rect) const;
+    // Copies the frame to the window: only `partialRects_` when the window shows the frame
+    // pixel for pixel through SDL's software renderer, else all of it.
+    void present();
     Ptr<Texture> adopt(SDL_Texture* texture, TextureHandle* handle, const std::string& name,
                        const std::string& path);
     void forget(TextureHandle* handle);
@@ -108,9 +123,15 @@ class Renderer : public engine::Renderer {
     int height_ = 0;
     int outputHeight_ = 0;              // of the current target: where y-up becomes y-down
     SDL_Rect presentArea_{0, 0, 0, 0};  // empty: the whole window
+    bool softwareWindow_ = false;       // a window drawn by SDL's software renderer
+    bool clipped_ = false;
+    SDL_Rect clip_{0, 0, 0, 0};
+    bool partial_ = false;  // this frame draws only partialRects_
+    std::vector<SDL_Rect> partialRects_;
     int quads_ = 0;
     int skewedQuads_ = 0;
     bool halfSizeCopies_ = true;
+    unsigned long levelsMade_ = 0;
     std::vector<TextureHandle*> live_;
     std::vector<TextureHandle*> targets_;  // pushed render targets, innermost last
     FontCache fonts_;

@@ -1,6 +1,6 @@
 // The page around the game: the loading bar, a plain message instead of a blank page when
 // the browser lacks something or a file fails, the full-screen button, the grown-up gate
-// before sharing and the service worker that keeps the game for offline play.
+// before sharing and settings, and the service worker that keeps the game for offline play.
 (function () {
   "use strict";
   var loading = document.getElementById("loading");
@@ -71,53 +71,93 @@
     else document.documentElement.requestFullscreen().catch(function () {});
   });
 
-  // Sharing (the title's two share buttons): only where the browser can share, and only after
-  // a grown-up held the gate's button for three seconds. A tap, or letting go early, does
-  // nothing; the gate never opens a share by itself.
+  // Sharing (the title's two share buttons, only where the browser can share) and the title's
+  // grown-ups button wait behind the grown-up gate: a times-table sum written in words, answered
+  // with two digits on its keypad. A child who cannot read cannot answer it; random taps are
+  // right once in a hundred answers; a wrong answer brings a new question. The desktop's gate
+  // asks from the same table (hosts/desktop/GateQuestion.cpp).
   var gate = document.getElementById("gate");
-  var hold = document.getElementById("gate-hold");
-  var holdMs = 3000;
-  var holdTimer = null;
+  var question = document.getElementById("gate-question");
+  var note = document.getElementById("gate-note");
+  var digits = [document.getElementById("gate-digit-1"), document.getElementById("gate-digit-2")];
+  var WORDS = ["", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
+  var PAIRS = [];
+  for (var a = 3; a <= 9; a++) {
+    for (var b = 3; b <= 9; b++) if (a * b >= 10) PAIRS.push([a, b]);
+  }
+  var asked = null;
+  var typed = "";
   var pendingShare = null;
-  function release() {
-    if (holdTimer !== null) clearTimeout(holdTimer);
-    holdTimer = null;
-    hold.classList.remove("holding");
+  function randomIndex(n) {
+    var word = new Uint32Array(1);
+    crypto.getRandomValues(word);
+    return word[0] % n;
+  }
+  function showTyped() {
+    digits[0].textContent = typed.charAt(0);
+    digits[1].textContent = typed.charAt(1);
+  }
+  function ask(wrong) {
+    var next = PAIRS[randomIndex(PAIRS.length)];
+    while (asked && next[0] === asked[0] && next[1] === asked[1]) next = PAIRS[randomIndex(PAIRS.length)];
+    asked = next;
+    typed = "";
+    question.textContent = "What is " + WORDS[asked[0]] + " times " + WORDS[asked[1]] + "?";
+    note.textContent = wrong ? "Not that one. Here is a new question." : "Tap outside or press Escape to go back";
+    note.classList.toggle("wrong", !!wrong);
+    gate.dataset.asked = WORDS[asked[0]] + " times " + WORDS[asked[1]];
+    showTyped();
   }
   function closeGate() {
-    release();
     gate.hidden = true;
     pendingShare = null;
+    typed = "";
   }
-  hold.addEventListener("pointerdown", function (event) {
-    event.preventDefault();
-    release();
-    hold.classList.add("holding");
-    holdTimer = setTimeout(function () {
-      var method = pendingShare;
-      closeGate();
-      if (method === "openSettings") {
-        Module.ccall("quennet_open_settings", null, [], []);
-        return;
-      }
-      navigator.share({
-        title: "quennet",
-        text: "A seek-and-find picture game for young children.",
-        url: location.href.split("?")[0].split("#")[0]
-      }).catch(function () {});
-      window.quennetShared = (window.quennetShared || 0) + 1;
-      window.quennetSharedLast = method;
-    }, holdMs);
+  function passed() {
+    var method = pendingShare;
+    closeGate();
+    if (method === "openSettings") {
+      Module.ccall("quennet_open_settings", null, [], []);
+      return;
+    }
+    navigator.share({
+      title: "quennet",
+      text: "A seek-and-find picture game for young children.",
+      url: location.href.split("?")[0].split("#")[0]
+    }).catch(function () {});
+    window.quennetShared = (window.quennetShared || 0) + 1;
+    window.quennetSharedLast = method;
+  }
+  function press(key) {
+    if (gate.hidden) return;
+    if (key === "close") { closeGate(); return; }
+    if (key === "clear") { typed = ""; showTyped(); return; }
+    typed += key;
+    showTyped();
+    if (typed.length < 2) return;
+    if (Number(typed) === asked[0] * asked[1]) passed();
+    else ask(true);
+  }
+  Array.prototype.forEach.call(gate.querySelectorAll("[data-key]"), function (button) {
+    button.addEventListener("click", function (event) {
+      event.stopPropagation();
+      press(button.dataset.key);
+    });
   });
-  ["pointerup", "pointerleave", "pointercancel"].forEach(function (name) {
-    hold.addEventListener(name, release);
+  // A tap beside the panel closes the gate, as on the desktop.
+  gate.addEventListener("click", function (event) {
+    if (event.target === gate) closeGate();
   });
   document.getElementById("gate-close").addEventListener("click", closeGate);
+  document.addEventListener("keydown", function (event) {
+    if (!gate.hidden && event.key === "Escape") closeGate();
+  });
   window.quennetShare = function (method) {
     // The title's grown-ups button: the same gate, then the settings screen.
     if (method !== "openSettings" && typeof navigator.share !== "function") return;
+    if (!gate.hidden) return;
     pendingShare = method;
-    release();
+    ask(false);
     gate.hidden = false;
   };
 

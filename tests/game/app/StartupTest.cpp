@@ -10,7 +10,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
-#include "game/app/HostBridge.h"
+#include "tests/support/HostRecorder.h"
 #include "game/app/SettingsKeys.h"
 #include "game/menus/MainMenu.h"
 #include "game/store/ProgressDatabase.h"
@@ -59,7 +59,7 @@ TEST_F(StartupTest, ColdStartCreatesTheDatabaseAndShowsTheTitleScreen) {
 
 TEST_F(StartupTest, TheTitleScreenIsBuiltAfterTheDatabaseIsSeeded) {
     int rowsAtFirstRequest = -1;
-    HostBridge::setRecorder([&](const std::string& method) {
+    qtest::recordHostRequests([&](const std::string& method) {
         if (method == "showInterStitial" && rowsAtFirstRequest < 0)
             rowsAtFirstRequest = countRows();
     });

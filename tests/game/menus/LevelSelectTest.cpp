@@ -1,5 +1,6 @@
 // Level select: badges and total from the database, tap vs drag, the chooser, parents' picture.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <sqlite3.h>
 
 #include <SDL_image.h>
@@ -230,6 +231,39 @@ TEST_F(LevelSelectTest, ParentsButtonSavesAPictureOfTheWindow) {
     EXPECT_EQ(picture->w, 800);
     EXPECT_EQ(picture->h, 600);
     SDL_FreeSurface(picture);
+}
+
+// The saved picture is seen being taken: a white flash that fades, the camera's click, and the
+// picture itself flying small into the top right corner, then gone; the screen works on.
+TEST_F(LevelSelectTest, ParentsShowsAFlashAndThePictureFlyingIntoTheCorner) {
+    seed();
+    LevelSelect* screen = showReady();
+    audio().clear();
+    tap(970, 730);
+    EXPECT_EQ(audio().count("playEffect", "Camera.mp3"), 1);
+    engine::Node* flash = screen->getChildByTag(LevelSelect::kFlashTag);
+    auto* thumbnail =
+        dynamic_cast<engine::Sprite*>(screen->getChildByTag(LevelSelect::kThumbnailTag));
+    ASSERT_NE(flash, nullptr);
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(flash->getOpacity(), 255);
+    EXPECT_EQ(thumbnail->getContentSize(), engine::Size(1024, 768)) << "the picture just saved";
+    EXPECT_EQ(thumbnail->getPosition(), engine::Vec2(512, 384));
+    stepSeconds(0.2);
+    if (const char* dir = std::getenv("QUENNET_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(saveScreenshot(std::string(dir) + "/parents-picture.png"));
+    }
+    EXPECT_LT(flash->getOpacity(), 255);
+    EXPECT_GT(flash->getOpacity(), 0);
+    stepSeconds(0.5);
+    EXPECT_EQ(screen->getChildByTag(LevelSelect::kFlashTag), nullptr) << "the flash is over";
+    EXPECT_GT(thumbnail->getPositionX(), 850);
+    EXPECT_GT(thumbnail->getPositionY(), 550);
+    EXPECT_LT(thumbnail->getScale(), 0.2f);
+    stepSeconds(1.5);
+    EXPECT_EQ(screen->getChildByTag(LevelSelect::kThumbnailTag), nullptr);
+    tap(centreOf(screen->getLevelButton(2)));
+    EXPECT_NE(findByTag(LevelSelect::kPopupTag), nullptr) << "the screen still answers";
 }
 
 // Fingers that misbehave: the rows still come to rest inside their limits and taps work again.

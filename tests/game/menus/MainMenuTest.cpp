@@ -6,7 +6,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
-#include "game/app/HostBridge.h"
+#include "tests/support/HostRecorder.h"
 #include "game/app/SceneManager.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
@@ -18,10 +18,10 @@ class MainMenuTest : public qtest::EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        HostBridge::setRecorder([this](const std::string& m) { hostCalls.push_back(m); });
+        qtest::recordHostRequests([this](const std::string& m) { hostCalls.push_back(m); });
     }
     void TearDown() override {
-        HostBridge::setRecorder(nullptr);
+        qtest::recordHostRequests(nullptr);
         EngineFixture::TearDown();
     }
     MainMenu* showTitle() {

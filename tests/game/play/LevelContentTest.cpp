@@ -1,113 +1,139 @@
-// The level table: every name and design position, and the tool-bar names with their exceptions.
+// The level table: its parsing, its shape, and the tool-bar names with their exceptions.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/play/LevelContent.h"
 
 namespace {
 
-struct Expected {
-    int level;
-    const char* theme;
-    const char* objects;  // "name x y; ..." in table order
-};
-
-// Written out from the level table, independently of the game's own copy.
-const Expected kTable[] = {
-    {1, "Animal",
-     "Bear 237 545;Cat 830 528;Cow 375 220;Dog 660 200;Turtle 549 358;Elephant 565 540;"
-     "Giraffe 923 290;Horse 120 315;Rat 780 326;Snake 283 392"},
-    {2, "Birds",
-     "Crow 721 545;Duck 145 542;Eagle 909 236;Flamingo 361 244;Hen 117 298;Ostrich 745 332;"
-     "Owl 299 460;Parrot 891 510;Peacock 527 494;Pigeon 575 208"},
-    {3, "Colors",
-     "Black 879 504;Blue 639 558;Green 517 378;Grey 110 520;Orange 917 238;Pink 735 358;"
-     "Purple 338 216;Red 134 280;White 342 508;Yellow 609 182"},
-    {4, "Electronics",
-     "Bulb 78 496;Camera 909 514;Cell Phone 355 210;Desktop 142 290;Headphones 419 402;"
-     "Laptop 879 294;Phone Charger 650 340;Radio 613 522;Speakers 633 182;Television 248 568"},
-    {5, "Fruits",
-     "Apple 240 200;Banana 322 556;Cherry 799 588;Grapes 697 228;Green apple 563 502;"
-     "Lime 879 352;Raspberry 120 298;Strawberry 375 398;Orange 94 512;Watermelon 477 218"},
-    {6, "Food",
-     "Bread 867 220;Burger 911 518;Cake 213 564;Donut 571 590;Eggs 120 246;French fries 543 240;"
-     "Hotdog 793 362;Ice cream 323 230;Pizza 220 400;Sandwich 523 440"},
-    {7, "Kitchen",
-     "Bottle 244 284;Fridge 92 498;Fruit basket 921 520;Gas stove 553 410;Knife 641 580;"
-     "Mug 751 210;Pan 481 194;Spoon 142 210;Tap 895 320;Toaster 316 506"},
-    {8, "Music",
-     "Banjo 759 590;Bass 929 324;Drum 501 486;Flute 158 396;Guitar 314 228;Maracas 120 244;"
-     "Mic 487 232;Piano 697 206;Saxophone 785 388;Violin 254 520"},
-    {9, "School Time",
-     "Bag 441 354;Book 911 506;Brush 977 276;Compass 96 458;Globe 268 572;Marker 164 254;"
-     "Pencil 807 256;Scale 391 168;Scissors 669 320;Setsquare 607 560"},
-    {10, "Shapes",
-     "Circle 917 528;Cross 635 363;Ecllipse 350 376;Heart 893 282;Heptagon 110 520;"
-     "Parallelogram 135 230;Pentagon 637 188;Rectangle 703 555;Square 443 565;Arrow 415 194"},
-    {11, "Vegetables",
-     "Beet 223 218;Bottle gourd 753 242;Brinjal 192 524;Broccoli 801 574;Cabbage 443 338;"
-     "Capsicum 103 348;Carrot 615 490;Peas 939 354;Potato 387 544;Tomato 550 195"},
-    {12, "Vehicle",
-     "Airplane 791 216;Bicycle 315 276;Boat 741 560;Car 505 224;Helicopter 124 280;"
-     "Motorcycle 144 440;School bus 495 570;Taxi 531 398;Train 800 384;Truck 287 576"},
-};
-
-struct Entry {
-    std::string name;
-    float x = 0, y = 0;
-};
-
-// "Cell Phone 355 210" -> name with its blanks, then the two numbers.
-Entry parse(const std::string& text) {
-    Entry e;
-    const size_t lastBlank = text.rfind(' ');
-    const size_t midBlank = text.rfind(' ', lastBlank - 1);
-    e.name = text.substr(0, midBlank);
-    e.x = std::stof(text.substr(midBlank + 1, lastBlank - midBlank - 1));
-    e.y = std::stof(text.substr(lastBlank + 1));
-    return e;
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-std::vector<Entry> entries(const char* objects) {
-    std::vector<Entry> out;
-    std::string all(objects);
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t end = all.find(';', start);
-        if (end == std::string::npos)
-            end = all.size();
-        out.push_back(parse(all.substr(start, end - start)));
-        start = end + 1;
-    }
-    return out;
-}
-
-TEST(LevelContent, EveryLevelHasItsTenObjectsAtTheirPlacesInOrder) {
-    int checked = 0;
-    for (const Expected& expected : kTable) {
-        const LevelRow* row = LevelContent::row(expected.level);
-        ASSERT_NE(row, nullptr) << expected.level;
-        EXPECT_EQ(row->number, expected.level);
-        EXPECT_STREQ(row->theme, expected.theme);
-        const std::vector<Entry> want = entries(expected.objects);
-        ASSERT_EQ(want.size(), 10u) << expected.level;
-        for (size_t i = 0; i < want.size(); ++i) {
-            SCOPED_TRACE("level " + std::to_string(expected.level) + " object " +
-                         std::to_string(i));
-            EXPECT_EQ(row->objects[i].name, want[i].name);
-            EXPECT_EQ(row->objects[i].x, want[i].x);
-            EXPECT_EQ(row->objects[i].y, want[i].y);
-            ++checked;
+// A good two-level table to break one line at a time (the real one needs twelve).
+std::string tableOf(int levels) {
+    std::string text = "# level\ttheme\tobject\tx\ty\tpicture bar\tshadow bar\tshown as\n";
+    for (int level = 1; level <= levels; ++level) {
+        for (int k = 1; k <= LevelContent::kObjectCount; ++k) {
+            const std::string name = "Thing " + std::to_string(k);
+            text += std::to_string(level) + "\tTheme " + std::to_string(level) + "\t" + name +
+                    "\t" + std::to_string(10 * k) + "\t" + std::to_string(20 * k) + "\tB_" + name +
+                    "\tI_" + name + (k == 3 ? "\tThing three" : "") + "\n";
         }
     }
-    EXPECT_EQ(checked, 120);
+    return text;
 }
 
-TEST(LevelContent, NoRowOutsideOneToTwelve) {
+std::string replaceLine(std::string text, int line, const std::string& with) {
+    size_t start = 0;
+    for (int k = 1; k < line; ++k) start = text.find('\n', start) + 1;
+    const size_t end = text.find('\n', start);
+    return text.replace(start, end - start, with);
+}
+
+TEST(LevelContent, TheBuiltInTableIsTheAssetsFile) {
+    const std::string onDisk = readFile(std::string(QUENNET_SOURCE_ASSETS) + "/levels.tsv");
+    ASSERT_FALSE(onDisk.empty());
+    EXPECT_EQ(LevelContent::tableText(), onDisk);
+}
+
+TEST(LevelContent, EveryLevelHasTenDifferentObjectsOnTheGrid) {
+    std::set<std::string> themes;
+    for (int level = 1; level <= LevelContent::kLevelCount; ++level) {
+        const LevelRow* row = LevelContent::row(level);
+        ASSERT_NE(row, nullptr) << level;
+        EXPECT_EQ(row->number, level);
+        EXPECT_EQ(LevelContent::theme(level), row->theme);
+        themes.insert(row->theme);
+        ASSERT_EQ(row->objects.size(), size_t(LevelContent::kObjectCount)) << level;
+        std::set<std::string> names;
+        for (const LevelObject& object : row->objects) {
+            names.insert(object.name);
+            EXPECT_GT(object.x, 0) << object.name;
+            EXPECT_LT(object.x, 1024) << object.name;
+            EXPECT_GT(object.y, 0) << object.name;
+            EXPECT_LT(object.y, 768) << object.name;
+        }
+        EXPECT_EQ(names.size(), row->objects.size()) << "level " << level;
+    }
+    EXPECT_EQ(themes.size(), size_t(LevelContent::kLevelCount)) << "one theme per level";
+    EXPECT_EQ(LevelContent::theme(0), "");
+}
+
+TEST(LevelContent, ATableReadsBackAsWritten) {
+    std::string text = tableOf(LevelContent::kLevelCount);
+    std::vector<LevelRow> rows;
+    std::string error;
+    ASSERT_TRUE(LevelContent::parse(text, rows, error)) << error;
+    ASSERT_EQ(rows.size(), size_t(LevelContent::kLevelCount));
+    const LevelObject& third = rows[1].objects[2];
+    EXPECT_EQ(rows[1].theme, "Theme 2");
+    EXPECT_EQ(third.name, "Thing 3");
+    EXPECT_EQ(third.x, 30);
+    EXPECT_EQ(third.y, 60);
+    EXPECT_EQ(third.pictureBar, "B_Thing 3");
+    EXPECT_EQ(third.shadowBar, "I_Thing 3");
+    EXPECT_EQ(third.shownAs, "Thing three");
+    EXPECT_EQ(rows[1].objects[3].shownAs, "Thing 4") << "no \"shown as\": the name";
+    // Windows line ends read the same.
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::vector<LevelRow> again;
+    ASSERT_TRUE(LevelContent::parse(crlf, again, error)) << error;
+    EXPECT_EQ(again[1].objects[2].shownAs, "Thing three");
+}
+
+struct BadTable {
+    const char* fault;
+    int line;  // replaced (the header is line 1, level 1's objects lines 2..11)
+    const char* with;
+};
+
+TEST(LevelContent, ADamagedTableIsRefusedNamingTheLine) {
+    const BadTable cases[] = {
+        {"too few fields", 4, "1\tTheme 1\tThing 3\t30\t60\tB_Thing 3"},
+        {"too many fields", 4, "1\tTheme 1\tThing 3\t30\t60\tB_Thing 3\tI_Thing 3\tx\ty"},
+        {"level not a number", 4, "one\tTheme 1\tThing 3\t30\t60\tB_Thing 3\tI_Thing 3"},
+        {"level beyond the count", 12, "13\tTheme 1\tThing 1\t30\t60\tB_a\tI_a"},
+        {"level out of order", 12, "3\tTheme 3\tThing 1\t10\t20\tB_Thing 1\tI_Thing 1"},
+        {"position off the grid", 4, "1\tTheme 1\tThing 3\t3000\t60\tB_Thing 3\tI_Thing 3"},
+        {"position not a number", 4, "1\tTheme 1\tThing 3\t30x\t60\tB_Thing 3\tI_Thing 3"},
+        {"empty bar name", 4, "1\tTheme 1\tThing 3\t30\t60\t\tI_Thing 3"},
+        {"two themes in a level", 4, "1\tOther\tThing 3\t30\t60\tB_Thing 3\tI_Thing 3"},
+        {"an object twice", 4, "1\tTheme 1\tThing 1\t30\t60\tB_Thing 3\tI_Thing 3"},
+        {"an eleventh object", 12, "1\tTheme 1\tThing 11\t30\t60\tB_a\tI_a"},
+    };
+    for (const BadTable& c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::vector<LevelRow> rows;
+        std::string error;
+        EXPECT_FALSE(LevelContent::parse(
+            replaceLine(tableOf(LevelContent::kLevelCount), c.line, c.with), rows, error));
+        EXPECT_TRUE(rows.empty());
+        EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+    }
+    // Whole levels or objects missing are found at the end.
+    std::vector<LevelRow> rows;
+    std::string error;
+    EXPECT_FALSE(LevelContent::parse(tableOf(LevelContent::kLevelCount - 1), rows, error));
+    EXPECT_NE(error.find("levels"), std::string::npos) << error;
+    EXPECT_FALSE(LevelContent::parse(
+        replaceLine(tableOf(LevelContent::kLevelCount), 4, "# removed"), rows, error));
+    EXPECT_NE(error.find("has 9 objects"), std::string::npos) << error;
+    EXPECT_FALSE(LevelContent::parse("", rows, error));
+}
+
+TEST(LevelContent, NoRowOutsideTheLevels) {
     EXPECT_EQ(LevelContent::row(0), nullptr);
-    EXPECT_EQ(LevelContent::row(13), nullptr);
+    EXPECT_EQ(LevelContent::row(LevelContent::kLevelCount + 1), nullptr);
     EXPECT_EQ(LevelContent::row(-1), nullptr);
 }
 
@@ -151,11 +177,11 @@ TEST(LevelContent, AssetListHoldsEveryPictureAPlayScreenCanAskFor) {
     const PlayAssetNames names = LevelContent::assetNames();
     const std::set<std::string> pictures(names.pictures.begin(), names.pictures.end());
     EXPECT_EQ(pictures.size(), names.pictures.size()) << "listed once each";
-    for (const Expected& expected : kTable) {
-        for (const Entry& e : entries(expected.objects)) {
+    for (int level = 1; level <= LevelContent::kLevelCount; ++level) {
+        for (const LevelObject& object : LevelContent::row(level)->objects) {
             for (const std::string& file :
-                 {e.name + ".png", LevelContent::pictureBarName(expected.level, e.name) + ".png",
-                  LevelContent::shadowBarName(expected.level, e.name) + ".png"})
+                 {object.name + ".png", LevelContent::pictureBarName(level, object.name) + ".png",
+                  LevelContent::shadowBarName(level, object.name) + ".png"})
                 EXPECT_EQ(pictures.count(file), 1u) << file;
         }
     }
@@ -170,7 +196,8 @@ TEST(LevelContent, AssetListHoldsEveryPictureAPlayScreenCanAskFor) {
     // Three effects, and one spoken name per object name (Orange is in two levels).
     const std::set<std::string> sounds(names.sounds.begin(), names.sounds.end());
     EXPECT_EQ(sounds.size(), names.sounds.size()) << "listed once each";
-    EXPECT_EQ(names.sounds.size(), 3u + 12u * 10u - 1u);
+    EXPECT_EQ(names.sounds.size(),
+              3u + size_t(LevelContent::kLevelCount * LevelContent::kObjectCount) - 1u);
     for (const char* file : {"wrongold.mp3", "Say_Orange.mp3", "Say_Cell Phone.mp3",
                              "Say_Ecllipse.mp3", "Say_School bus.mp3"})
         EXPECT_EQ(sounds.count(file), 1u) << file;

@@ -88,7 +88,7 @@ TEST_P(LockedRoundTest, StarEarnedUnderALockIsStoredOnceTheLockGoes) {
     const GradeCase c = GetParam();
     createDatabase();
     holdLock();
-    ASSERT_NE(openResults(c.wrongObjects, 7, 2), nullptr);
+    ASSERT_NE(showResults(c.wrongObjects, 7, 2), nullptr);
     EXPECT_EQ(PendingStars::shared().starFor(7, 2), c.stars);
     EXPECT_TRUE(fs::exists(sideFile())) << "a pending star survives the process";
     {
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Grades, LockedRoundTest,
 TEST_F(PendingStarTest, AStarPendingAtTheEndOfAProcessIsStoredAtTheNextStart) {
     createDatabase();
     holdLock();
-    ASSERT_NE(openResults(0, 4, 3), nullptr);
+    ASSERT_NE(showResults(0, 4, 3), nullptr);
     releaseLock();
     PendingStars::shared().reset();  // the process ends; only the side file is left
     simulateRestart();
@@ -126,8 +126,8 @@ TEST_F(PendingStarTest, APendingStarNeverLowersOneEarnedMeanwhile) {
     createDatabase();
     setStar(5, 1, 1);
     holdLock();
-    ASSERT_NE(openResults(4, 5, 1), nullptr);  // A: 2 stars, pending
-    ASSERT_NE(openResults(6, 6, 1), nullptr);  // B+: 1 star, pending
+    ASSERT_NE(showResults(4, 5, 1), nullptr);  // A: 2 stars, pending
+    ASSERT_NE(showResults(6, 6, 1), nullptr);  // B+: 1 star, pending
     lockerSets(5, 1, 3);                       // the other program stores 3 meanwhile
     releaseLock();
     useDatabase();
@@ -142,7 +142,7 @@ TEST_F(PendingStarTest, AStarEarnedOnAFullDiskIsStoredWhenSpaceReturns) {
     createDatabase();
     fillDisk();
     clearLog();
-    ASSERT_NE(openResults(0, 9, 1), nullptr);
+    ASSERT_NE(showResults(0, 9, 1), nullptr);
     EXPECT_EQ(logCount("failed,  number13"), 1);
     EXPECT_EQ(PendingStars::shared().starFor(9, 1), 3);
     useDatabase();  // still full: kept

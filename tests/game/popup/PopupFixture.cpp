@@ -12,7 +12,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
-#include "game/app/HostBridge.h"
+#include "tests/support/HostRecorder.h"
 #include "game/app/SettingsKeys.h"
 #include "game/store/ProgressDatabase.h"
 
@@ -40,7 +40,7 @@ void PopupFixture::SetUp() {
     EngineFixture::SetUp();
     AlertIndex = 0;
     auto count = interstitials_;
-    HostBridge::setRecorder([count](const std::string& method) {
+    qtest::recordHostRequests([count](const std::string& method) {
         if (method == "showInterStitial")
             ++*count;
     });
@@ -50,7 +50,7 @@ void PopupFixture::TearDown() {
     host_.reset();
     probe_.reset();
     EngineFixture::TearDown();
-    HostBridge::setRecorder(nullptr);
+    qtest::recordHostRequests(nullptr);
     AlertIndex = 0;
 }
 
@@ -85,6 +85,13 @@ RingAlert* PopupFixture::openResults(int wrongObjects, int level, int way) {
     settings.setIntegerForKey(SettingsKey::LevelNumberOfGame, level);
     settings.setIntegerForKey(SettingsKey::LevelTypeOfimage, way);
     return openPopup(15);
+}
+
+RingAlert* PopupFixture::showResults(int wrongObjects, int level, int way) {
+    RingAlert* popup = openResults(wrongObjects, level, way);
+    if (popup)
+        stepFrames(1);
+    return popup;
 }
 
 RingAlert* PopupFixture::popupOnHost() const {

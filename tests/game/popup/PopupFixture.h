@@ -36,6 +36,8 @@ class PopupFixture : public EngineFixture {
     RingAlert* openPopup(int alertIndex);
     // The results popup after a round: stores the three hand-over keys first.
     RingAlert* openResults(int wrongObjects, int level, int way);
+    // openResults and the frame that shows them, at whose end the star is written.
+    RingAlert* showResults(int wrongObjects, int level, int way);
     RingAlert* popupOnHost() const;
     engine::Layer* host() const { return host_.get(); }
     TouchProbe* probe() const { return probe_.get(); }

@@ -69,9 +69,9 @@ TEST_F(PopupRobustnessTest, ResultsRunTheirEightSecondsWithoutPicturesOrFont) {
     createDatabase();
     const std::vector<std::string> hidden = {"Level_completed.png", "Balloon_3.png",
                                              "SWEETASCANDY.TTF", "BG_Black-ipad.png",
-                                             "Star_1_3-ipad.png"};
+                                             "Result star.png"};
     hideAssets(hidden);
-    RingAlert* popup = openResults(0, 5, 1);
+    RingAlert* popup = showResults(0, 5, 1);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getBalloon(3), nullptr);
     EXPECT_NE(popup->getBalloon(4), nullptr);
@@ -112,7 +112,7 @@ TEST_F(PopupRobustnessTest, HundredVisitsLeaveNoConnectionOpen) {
     const int before = openDatabaseFiles();
     EXPECT_EQ(before, 0);
     for (int visit = 0; visit < 100; ++visit) {
-        RingAlert* popup = visit % 2 ? openResults(visit % 8, 1 + visit % 12, 1 + visit % 3)
+        RingAlert* popup = visit % 2 ? showResults(visit % 8, 1 + visit % 12, 1 + visit % 3)
                                      : openPopup(1 + visit % 12);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(openDatabaseFiles(), 0) << "visit " << visit;

@@ -152,7 +152,7 @@ TEST_F(PopupScreenshotTest, ResultsPanelHoldsItsPartsAtEveryWindowShape) {
         RingAlert* popup = RingAlert::create();
         ASSERT_NE(popup, nullptr);
         play->addChild(popup, INT_MAX, kPopupTag);
-        stepSeconds(0.6);  // the panel is down, no balloon has come up yet
+        stepSeconds(2.3);  // the panel is down and the three stars given
         ASSERT_TRUE(saveScreenshot(outputPath(name)));
         const engine::Rect panel = worldBox(popup->getBackdrop());
         const engine::Node* parts[] = {popup->getScoreLabel(), popup->getOutOfLabel(),

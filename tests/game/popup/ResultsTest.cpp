@@ -105,7 +105,7 @@ TEST_F(ResultsTest, GradesEveryCountAndOnlyEverRaisesTheStoredStars) {
             setStar(level, way, stored);
             audio().clear();
             clearLog();
-            RingAlert* popup = openResults(m, level, way);
+            RingAlert* popup = showResults(m, level, way);
             ASSERT_NE(popup, nullptr);
             const Grade g = expectedGrade(m);
             EXPECT_EQ(text(popup->getGradeLabel()), g.text);
@@ -115,7 +115,7 @@ TEST_F(ResultsTest, GradesEveryCountAndOnlyEverRaisesTheStoredStars) {
             EXPECT_EQ(audio().count("playEffect"), 1) << "one voice, nothing else";
             for (int k = 1; k <= 3; ++k) {
                 EXPECT_EQ(popup->getStar(1, k)->getFileName(),
-                          k <= g.stars ? "Star_1_3-ipad.png" : "Star_1-ipad.png")
+                          k <= g.stars ? "Result star.png" : "Result star empty.png")
                     << "star " << k;
             }
             const int expected = std::max(stored, g.stars);
@@ -139,7 +139,7 @@ TEST_F(ResultsTest, AfterTenThousandStartsALaterGradeNeverOverwritesABetterOne) 
     for (const auto& c : cases) {
         SCOPED_TRACE("stored " + std::to_string(c.stored) + " m " + std::to_string(c.wrongObjects));
         setStar(9, 1, c.stored);
-        ASSERT_NE(openResults(c.wrongObjects, 9, 1), nullptr);
+        ASSERT_NE(showResults(c.wrongObjects, 9, 1), nullptr);
         EXPECT_EQ(allCopies(9, 1), std::vector<int>(copies, c.after));
         EXPECT_EQ(storedStar(9, 2), 0) << "other ways untouched";
     }
@@ -183,7 +183,7 @@ TEST_F(ResultsTest, FailedReadNeverLowersTheStars) {
             EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
         }
         clearLog();
-        RingAlert* popup = openResults(c.wrongObjects, 4, 3);
+        RingAlert* popup = showResults(c.wrongObjects, 4, 3);
         ASSERT_NE(popup, nullptr);
         sqlite3_reset_auto_extension();
         EXPECT_EQ(allCopies(4, 3), std::vector<int>(2, c.after));
@@ -198,7 +198,7 @@ TEST_F(ResultsTest, FailingWriteIsLoggedAndThePopupRunsAsUsual) {
     execSql(
         "CREATE TRIGGER nowrite BEFORE UPDATE ON DataFTO BEGIN SELECT RAISE(ABORT, 'read only'); "
         "END");
-    RingAlert* popup = openResults(0, 2, 1);
+    RingAlert* popup = showResults(0, 2, 1);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(logCount("failed,  number19"), 1);
     EXPECT_EQ(storedStar(2, 1), 1);
@@ -215,14 +215,24 @@ TEST_F(ResultsTest, FailingWriteIsLoggedAndThePopupRunsAsUsual) {
 
 TEST_F(ResultsTest, UnopenableDatabaseReadsZeroAndOnlyAPlusTriesToWrite) {
     std::filesystem::create_directory(writableDir() + "Data.db");
-    ASSERT_NE(openResults(1, 3, 3), nullptr);
+    ASSERT_NE(showResults(1, 3, 3), nullptr);
     EXPECT_FALSE(logContains("open database failed")) << "the results do not log the open";
     int failures = 0;
     for (const std::string& line : logLines()) failures += line.rfind("failed,  number", 0) == 0;
     EXPECT_EQ(failures, 1) << "A+ writes and fails";
     clearLog();
-    ASSERT_NE(openResults(6, 3, 3), nullptr);
+    ASSERT_NE(showResults(6, 3, 3), nullptr);
     EXPECT_FALSE(logContains("failed")) << "B+ writes nothing without a read";
+}
+
+TEST_F(ResultsTest, TheStarIsWrittenAtTheEndOfTheFrameThatShowsTheResults) {
+    createDatabase();
+    setStar(4, 2, 1);
+    ASSERT_NE(openResults(0, 4, 2), nullptr);
+    EXPECT_EQ(storedStar(4, 2), 1) << "not while the popup is being built";
+    stepFrames(1);
+    EXPECT_EQ(storedStar(4, 2), 3);
+    EXPECT_EQ(openDatabaseFiles(), 0);
 }
 
 TEST_F(ResultsTest, AsksForOneInterstitial) {
@@ -356,13 +366,13 @@ TEST_F(ResultsTest, PanelSlidesDownAndFollowsScaleMin) {
         float dx, dy, rotation;
     };
     const Part parts[] = {
-        {"score", [](RingAlert* p) -> engine::Node* { return p->getScoreLabel(); }, -217, 462, -30},
-        {"out of", [](RingAlert* p) -> engine::Node* { return p->getOutOfLabel(); }, -204, 425,
-         -30},
-        {"grade", [](RingAlert* p) -> engine::Node* { return p->getGradeLabel(); }, -122, 475, -10},
-        {"star 1", [](RingAlert* p) -> engine::Node* { return p->getStar(1, 1); }, -156, 400, 0},
-        {"star 2", [](RingAlert* p) -> engine::Node* { return p->getStar(1, 2); }, -113, 408, 0},
-        {"star 3", [](RingAlert* p) -> engine::Node* { return p->getStar(1, 3); }, -71, 419, 0},
+        // from the panel's centre: the stars across the middle, the grade and score below
+        {"score", [](RingAlert* p) -> engine::Node* { return p->getScoreLabel(); }, 74, -84, -30},
+        {"out of", [](RingAlert* p) -> engine::Node* { return p->getOutOfLabel(); }, 96, -128, -30},
+        {"grade", [](RingAlert* p) -> engine::Node* { return p->getGradeLabel(); }, -52, -104, -10},
+        {"star 1", [](RingAlert* p) -> engine::Node* { return p->getStar(1, 1); }, -178, 44, 0},
+        {"star 2", [](RingAlert* p) -> engine::Node* { return p->getStar(1, 2); }, 0, 68, 0},
+        {"star 3", [](RingAlert* p) -> engine::Node* { return p->getStar(1, 3); }, 178, 44, 0},
     };
     for (const PanelCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -374,16 +384,25 @@ TEST_F(ResultsTest, PanelSlidesDownAndFollowsScaleMin) {
         const float sx = w / 1024, sy = h / 768, s = std::min(sx, sy);
         // Before the slide the panel's centre is on the top edge.
         const Vec2 gradeAtStart = worldAnchor(popup->getGradeLabel());
-        EXPECT_NEAR(gradeAtStart.y, 475 * s + h / 2, 0.01);
+        EXPECT_NEAR(gradeAtStart.y, h - 104 * s, 0.01);
         stepFrames(30);  // 0.5 s
+        EXPECT_EQ(popup->getGivenStars(), 0) << "the stars come after the panel";
+        stepSeconds(2.0);  // all three given
         for (const Part& part : parts) {
             engine::Node* node = part.node(popup);
             ASSERT_NE(node, nullptr) << part.name;
             const Vec2 at = worldAnchor(node);
             EXPECT_NEAR(at.x, w / 2 + part.dx * s, 0.01) << part.name;
-            EXPECT_NEAR(at.y, part.dy * s, 0.01) << part.name;
+            EXPECT_NEAR(at.y, h / 2 + part.dy * s, 0.01) << part.name;
             EXPECT_FLOAT_EQ(node->getRotation(), part.rotation) << part.name;
             EXPECT_FLOAT_EQ(node->getScale(), s) << part.name;
+        }
+        // The stars are the biggest thing on the board.
+        const engine::Rect star = popup->getStar(1, 1)->getBoundingBox();
+        for (engine::Node* other : {static_cast<engine::Node*>(popup->getGradeLabel()),
+                                    static_cast<engine::Node*>(popup->getScoreLabel())}) {
+            const engine::Rect box = other->getBoundingBox();
+            EXPECT_GT(star.size.width * star.size.height, 1.3f * box.size.width * box.size.height);
         }
         EXPECT_EQ(worldAnchor(popup->getBackdrop()), Vec2(w / 2, h / 2));
         EXPECT_FLOAT_EQ(popup->getBackdrop()->getScale(), s);
@@ -392,18 +411,18 @@ TEST_F(ResultsTest, PanelSlidesDownAndFollowsScaleMin) {
             EXPECT_FLOAT_EQ(popup->getBalloon(k)->getScale(), 0.5f * s);
             EXPECT_NEAR(popup->getBalloon(k)->getPositionX(), (k == 1 ? 60 : 940) * sx, 0.01);
         }
-        EXPECT_NEAR(popup->getBalloon(9)->getPositionY(), -250 * sy, 0.01) << "still waiting";
+        EXPECT_GT(popup->getBalloon(9)->getPositionY(), -250 * sy) << "on its way";
     }
 }
 
-TEST_F(ResultsTest, GradeLabelSitsAt390By475OnTheDesignWindow) {
+TEST_F(ResultsTest, GradeLabelSitsUnderTheStarsOnTheDesignWindow) {
     createDatabase();
     RingAlert* popup = openResults(4, 1, 1);
     ASSERT_NE(popup, nullptr);
     stepFrames(30);
     const Vec2 at = worldAnchor(popup->getGradeLabel());
-    EXPECT_NEAR(at.x, 390, 0.01);
-    EXPECT_NEAR(at.y, 475, 0.01);
+    EXPECT_NEAR(at.x, 460, 0.01);
+    EXPECT_NEAR(at.y, 280, 0.01);
 }
 
 }  // namespace

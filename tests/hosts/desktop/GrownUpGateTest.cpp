@@ -1,12 +1,16 @@
-// The grown-up gate with the real title screen behind it: the share buttons open it, a
-// child's taps never pass it, three seconds of holding do (once), a tap elsewhere or Escape
-// close it, and while it is open the game gets no input. Time moves in fixed frames.
+// The grown-up gate with the real title screen behind it: the share buttons open it, it asks
+// a sum in words, the right two digits pass it (once), a wrong answer brings a new question,
+// random taps pass about once in a hundred answers at most, a tap elsewhere or Escape close
+// it, and while it is open the game gets no input. Time moves in fixed frames.
 #include "hosts/desktop/GrownUpGate.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,8 +47,8 @@ class GrownUpGateTest : public qtest::GameFixture {
         const std::vector<engine::Sprite*> sprites = findByPicture(picture);
         return sprites.empty() ? engine::Vec2(-1, -1) : centreOf(sprites.front());
     }
-    engine::Vec2 holdSpot() const {
-        const engine::Rect& r = gate()->getHoldArea();
+    engine::Vec2 keySpot(int key) const {
+        const engine::Rect& r = gate()->getKeyArea(key);
         return engine::Vec2(r.getMidX(), r.getMidY());
     }
     void openFromTitle(const char* picture = "Facebook.png") {
@@ -54,12 +58,13 @@ class GrownUpGateTest : public qtest::GameFixture {
         stepFrames(1);
         ASSERT_TRUE(gate()->isOpen()) << picture;
     }
-    // Holds the gate's button with the mouse for `seconds` of frames, then lets go.
-    void hold(double seconds) {
-        gate()->touchBegan(-1, holdSpot());
-        stepSeconds(seconds);
-        gate()->touchEnded(-1, holdSpot());
-        stepFrames(1);
+    void press(int key) {
+        gate()->touchBegan(-1, keySpot(key));
+        gate()->touchEnded(-1, keySpot(key));
+    }
+    void type(int number) {
+        press(number / 10);
+        press(number % 10);
     }
 
     std::unique_ptr<DesktopSharing> sharing_;
@@ -79,76 +84,133 @@ TEST_F(GrownUpGateTest, EitherShareButtonOpensTheGateOverTheGame) {
     EXPECT_TRUE(logContains("Host request: Sharetwitter"));
 }
 
-TEST_F(GrownUpGateTest, AChildsTappingAndShortHoldsNeverPassIt) {
-    openFromTitle();
-    struct Attempt {
-        const char* what;
-        std::function<void()> run;
-    };
-    const Attempt attempts[] = {
-        {"a tap", [this] { tap(holdSpot()); }},
-        {"ten quick taps",
-         [this] {
-             for (int i = 0; i < 10; ++i) {
-                 tap(holdSpot());
-                 stepFrames(3);
-             }
-         }},
-        {"a hold just short of three seconds", [this] { hold(GrownUpGate::kHoldSeconds - 0.1); }},
-        {"two holds of two seconds",
-         [this] {
-             hold(2.0);
-             hold(2.0);
-         }},
-        {"a hold that slides off the button and back",
-         [this] {
-             gate()->touchBegan(-1, holdSpot());
-             stepSeconds(2.0);
-             gate()->touchMoved(-1, engine::Vec2(5, 5));
-             gate()->touchMoved(-1, holdSpot());
-             stepSeconds(2.0);
-             gate()->touchEnded(-1, holdSpot());
-         }},
-    };
-    for (const Attempt& a : attempts) {
-        a.run();
-        stepSeconds(1);
-        EXPECT_TRUE(opened_.empty()) << a.what;
-        EXPECT_TRUE(gate()->isOpen()) << a.what << " closed the gate";
-        EXPECT_EQ(gate()->getState(), GrownUpGate::State::Waiting) << a.what;
+// Every question is words a pre-reader cannot read, with a two-digit answer; every pair of
+// the table comes up, and never the same one twice running.
+TEST(GateQuestionTable, WordsOnlyTwoDigitAnswersEveryPairNoRepeat) {
+    const char* const words[] = {"three", "four", "five", "six", "seven", "eight", "nine"};
+    GateQuestion q;
+    std::set<std::string> seen;
+    std::mt19937 random(7);
+    std::string last = q.getText();
+    for (int i = 0; i < 2000; ++i) {
+        q.next(uint32_t(random()));
+        const std::string text = q.getText();
+        EXPECT_NE(text, last) << "asked twice running";
+        last = text;
+        seen.insert(text);
+        EXPECT_GE(q.getAnswer(), 10) << text;
+        EXPECT_LE(q.getAnswer(), 99) << text;
+        EXPECT_EQ(text.find_first_of("0123456789+*="), std::string::npos) << text;
+        EXPECT_EQ(text, std::string(words[q.getLeft() - 3]) + " times " + words[q.getRight() - 3]);
     }
+    EXPECT_EQ(int(seen.size()), GateQuestion::getPairCount());
+    EXPECT_EQ(GateQuestion::getPairCount(), 48);  // 7 x 7 pairs less three times three
 }
 
-TEST_F(GrownUpGateTest, ThreeSecondsOfHoldingOpenTheMailLinkOnceAndCloseTheGate) {
+TEST_F(GrownUpGateTest, TheRightAnswerPassesOnceAndClosesTheGate) {
     openFromTitle();
-    gate()->touchBegan(-1, holdSpot());
-    stepSeconds(GrownUpGate::kHoldSeconds - 0.2);
+    const GateQuestion asked = gate()->getQuestion();
+    EXPECT_TRUE(logContains("Share: grown-up gate asks \"" + asked.getText() + "\""));
+    press(asked.getAnswer() / 10);
+    EXPECT_EQ(gate()->getTyped(), std::string(1, char('0' + asked.getAnswer() / 10)));
     EXPECT_TRUE(opened_.empty());
-    EXPECT_GT(gate()->getHeldSeconds(), 2.5f);
-    stepSeconds(0.3);
-    ASSERT_EQ(opened_.size(), 1u) << "passing should open the link at once, finger still down";
+    press(asked.getAnswer() % 10);
+    ASSERT_EQ(opened_.size(), 1u);
     EXPECT_EQ(opened_[0].compare(0, 8, "mailto:?"), 0) << opened_[0];
     EXPECT_FALSE(gate()->isOpen());
     EXPECT_EQ(engine::Director::getInstance()->getHostOverlay(), nullptr);
-    // Holding on, and letting go, share nothing more.
-    stepSeconds(GrownUpGate::kHoldSeconds + 1);
-    gate()->touchEnded(-1, holdSpot());
+    press(asked.getAnswer() % 10);  // a closed gate takes nothing more
     stepFrames(1);
     EXPECT_EQ(opened_.size(), 1u);
     EXPECT_TRUE(logContains("Share: the mail program was asked to open a message"));
 }
 
-TEST_F(GrownUpGateTest, ATapElsewhereClosesItAndNothingIsShared) {
-    const engine::Vec2 elsewhere[] = {{20, 20}, {1000, 740}, {512, 600}, {512, 200}};
+TEST_F(GrownUpGateTest, AWrongAnswerBringsANewQuestionAndSharesNothing) {
+    openFromTitle();
+    struct Attempt {
+        const char* what;
+        int (*wrong)(int answer);
+    };
+    const Attempt attempts[] = {
+        {"one more", [](int a) { return a + 1; }},
+        {"the digits turned round",
+         [](int a) { return (a % 10) * 10 + a / 10 == a ? a + 11 : (a % 10) * 10 + a / 10; }},
+        {"double zero", [](int) { return 0; }},
+        {"ninety-nine", [](int a) { return a == 99 ? 98 : 99; }},
+    };
+    for (const Attempt& a : attempts) {
+        const GateQuestion before = gate()->getQuestion();
+        const int wrongs = gate()->getWrongAnswers();
+        type(a.wrong(before.getAnswer()));
+        EXPECT_TRUE(opened_.empty()) << a.what;
+        EXPECT_TRUE(gate()->isOpen()) << a.what;
+        EXPECT_EQ(gate()->getWrongAnswers(), wrongs + 1) << a.what;
+        EXPECT_NE(gate()->getQuestion().getText(), before.getText()) << a.what;
+        EXPECT_EQ(gate()->getTyped(), "") << a.what;
+        // the old answer does not pass the new question (unless it is the same by chance)
+    }
+    // Clear takes back a digit; a key pressed and let go off it types nothing.
+    press(4);
+    press(GrownUpGate::kClearKey);
+    EXPECT_EQ(gate()->getTyped(), "");
+    gate()->touchBegan(-1, keySpot(5));
+    gate()->touchMoved(-1, keySpot(6));
+    gate()->touchEnded(-1, keySpot(6));
+    EXPECT_EQ(gate()->getTyped(), "");
+    type(gate()->getQuestion().getAnswer());
+    EXPECT_EQ(opened_.size(), 1u) << "the new question's answer passes";
+}
+
+TEST_F(GrownUpGateTest, ATapOutsideThePanelOrCloseClosesItAndNothingIsShared) {
+    const engine::Vec2 elsewhere[] = {{20, 20}, {1000, 740}, {150, 384}, {900, 384}};
     for (const engine::Vec2& at : elsewhere) {
         openFromTitle();
-        ASSERT_FALSE(gate()->getHoldArea().containsPoint(at));
+        ASSERT_FALSE(gate()->getPanelArea().containsPoint(at));
         gate()->touchBegan(-1, at);
         EXPECT_FALSE(gate()->isOpen()) << at.x << "," << at.y;
         gate()->touchEnded(-1, at);
-        hold(GrownUpGate::kHoldSeconds + 1);  // a closed gate cannot be passed
     }
+    openFromTitle();
+    press(GrownUpGate::kCloseKey);
+    EXPECT_FALSE(gate()->isOpen());
     EXPECT_TRUE(opened_.empty());
+}
+
+// Random taps: a child's. Each try lasts until an answer is complete or the gate closes (a tap
+// outside its panel); the gate is opened again for the next. Then taps on the digit keys only,
+// as a child who has found the keys: about one answer in a hundred is right, never many more.
+TEST_F(GrownUpGateTest, RandomTapsPassAtMostAboutOnceInAHundredTries) {
+    int passes = 0;
+    gate()->setOnPassed([&] { ++passes; });
+    gate()->seedQuestions(2024);
+    std::mt19937 random(99);
+    const engine::Size win = windowSize();
+    std::uniform_real_distribution<float> x(0, win.width), y(0, win.height);
+    constexpr int kTries = 10000;
+    for (int t = 0; t < kTries; ++t) {
+        if (!gate()->isOpen())
+            gate()->open();
+        const int wrongs = gate()->getWrongAnswers();
+        while (gate()->isOpen() && gate()->getWrongAnswers() == wrongs) {
+            const engine::Vec2 at(x(random), y(random));
+            gate()->touchBegan(-1, at);
+            gate()->touchEnded(-1, at);
+        }
+    }
+    std::printf("random taps over the window: %d passes in %d tries\n", passes, kTries);
+    EXPECT_LE(passes, 150);
+
+    passes = 0;
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (int t = 0; t < kTries; ++t) {
+        if (!gate()->isOpen())
+            gate()->open();
+        press(digit(random));
+        press(digit(random));
+    }
+    std::printf("random digits: %d passes in %d answers\n", passes, kTries);
+    EXPECT_LE(passes, 150);
+    EXPECT_GE(passes, 50) << "the keypad should take an answer at all";
 }
 
 TEST_F(GrownUpGateTest, TheInterstitialIsSaidOnceInTheLog) {
@@ -167,42 +229,39 @@ TEST_F(GrownUpGateTest, TheGateIsDrawnAboveTheGame) {
     setDrawing(true);
     stepFrames(1);
     openFromTitle();
+    press(4);
     stepFrames(1);
-    const engine::Vec2 at = holdSpot();
+    if (const char* dir = std::getenv("QUENNET_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(saveScreenshot(std::string(dir) + "/grown-up-gate.png"));
+    }
+    const engine::Vec2 at = keySpot(7) + engine::Vec2(40, 20);  // beside the key's digit
     uint8_t shown[4] = {}, after[4] = {};
-    ASSERT_TRUE(pixelAt(int(at.x) + 100, int(at.y) + 20, shown));
+    ASSERT_TRUE(pixelAt(int(at.x), int(at.y), shown));
     gate()->cancel();
     stepFrames(1);
-    ASSERT_TRUE(pixelAt(int(at.x) + 100, int(at.y) + 20, after));
-    // The hold button's green (no hold yet) where the game shows its own picture.
+    ASSERT_TRUE(pixelAt(int(at.x), int(at.y), after));
+    // The key's green where the game shows its own picture.
     EXPECT_EQ(shown[0], 46);
     EXPECT_EQ(shown[1], 125);
     EXPECT_EQ(shown[2], 50);
     EXPECT_FALSE(after[0] == 46 && after[1] == 125 && after[2] == 50);
 }
 
-TEST_F(GrownUpGateTest, AGateAtRestLetsTheHostSleepAndAHoldDrawsItsProgressInSteps) {
+TEST_F(GrownUpGateTest, AGateAtRestLetsTheHostSleepAndAKeyDrawsOnce) {
     setDrawing(true);
     openFromTitle();
     stepFrames(3);
     engine::Director* director = engine::Director::getInstance();
-    const double restWait = director->getTimeUntilNextWork();
-    EXPECT_GT(restWait, 0.0) << "an open gate nobody touches keeps the loop busy";
+    EXPECT_GT(director->getTimeUntilNextWork(), 0.0)
+        << "an open gate nobody touches keeps the loop busy";
     const unsigned long drawnAtRest = director->getDrawnFrameCount();
     stepFrames(10);
     EXPECT_EQ(director->getDrawnFrameCount(), drawnAtRest) << "frames drawn with nothing changed";
-
-    gate()->touchBegan(-1, holdSpot());
-    EXPECT_EQ(director->getTimeUntilNextWork(), 0.0);
-    // The bar grows in steps: a frame is drawn for each, not for every frame of the hold.
-    const unsigned long drawnBefore = director->getDrawnFrameCount();
-    stepSeconds(1.0);
-    const unsigned long drawn = director->getDrawnFrameCount() - drawnBefore;
-    EXPECT_GE(drawn, 8u) << "the hold's progress is not shown";
-    EXPECT_LE(drawn, 15u) << "every frame of the hold is drawn";
-    gate()->touchEnded(-1, holdSpot());
-    stepFrames(3);
-    EXPECT_GT(director->getTimeUntilNextWork(), 0.0) << "a released hold keeps the loop busy";
+    press(3);
+    stepFrames(10);
+    const unsigned long drawn = director->getDrawnFrameCount() - drawnAtRest;
+    EXPECT_GE(drawn, 1u) << "the typed digit is not shown";
+    EXPECT_LE(drawn, 2u) << "a key press keeps drawing";
 }
 
 // Through the window host's event handling: SDL events as the desktop gets them.
@@ -243,7 +302,10 @@ TEST_F(GateInputTest, WhileOpenEscapeOnlyClosesItAndTheGameGetsNoTouch) {
     ASSERT_TRUE(host.handle(mouse(SDL_MOUSEBUTTONUP, play, h), *app()));
     stepFrames(2);
     EXPECT_NE(findFirst<MainMenu>(), nullptr) << "the title screen was left under the gate";
-    EXPECT_FALSE(gate()->isOpen()) << "a tap off its button should close the gate";
+    // Off the panel a tap closes the gate; on it, it can only type a digit.
+    EXPECT_EQ(gate()->isOpen(), gate()->getPanelArea().containsPoint(play));
+    EXPECT_TRUE(opened_.empty());
+    gate()->cancel();
 
     openFromTitle();
     EXPECT_TRUE(host.handle(key(SDLK_ESCAPE), *app())) << "Escape quit with the gate open";
@@ -262,12 +324,14 @@ TEST_F(GateInputTest, WhileOpenEscapeOnlyClosesItAndTheGameGetsNoTouch) {
     EXPECT_TRUE(host.handle(controller(SDL_CONTROLLER_BUTTON_B), *app()));
     EXPECT_FALSE(gate()->isOpen());
 
-    // A real hold through the host's mouse events passes it.
+    // The answer clicked through the host's mouse events passes it.
     openFromTitle();
-    const engine::Vec2 spot = holdSpot();
-    ASSERT_TRUE(host.handle(mouse(SDL_MOUSEBUTTONDOWN, spot, h), *app()));
-    stepSeconds(GrownUpGate::kHoldSeconds + 0.1);
-    ASSERT_TRUE(host.handle(mouse(SDL_MOUSEBUTTONUP, spot, h), *app()));
+    const int answer = gate()->getQuestion().getAnswer();
+    for (int key : {answer / 10, answer % 10}) {
+        const engine::Vec2 spot = keySpot(key);
+        ASSERT_TRUE(host.handle(mouse(SDL_MOUSEBUTTONDOWN, spot, h), *app()));
+        ASSERT_TRUE(host.handle(mouse(SDL_MOUSEBUTTONUP, spot, h), *app()));
+    }
     EXPECT_EQ(opened_.size(), 1u);
     EXPECT_EQ(findFirst<LevelSelect>(), nullptr);
 }

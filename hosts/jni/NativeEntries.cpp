@@ -1,6 +1,7 @@
 // The library's native entries: JNI_OnLoad and the instance methods of the Java class
 // com.tavrel.quennet.GameRenderer (see hosts/java/README.md for the table). Each entry runs
-// on the host's rendering thread; nothing here throws into Java.
+// on the host's rendering thread; nothing here throws into Java. The launch, the frame step
+// and the fit are the ones every host shares (hosts/common); this file keeps the JNI shape.
 #include <jni.h>
 
 #include <algorithm>
@@ -19,19 +20,25 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
+#include "hosts/common/CanvasFit.h"
+#include "hosts/common/FrameStep.h"
+#include "hosts/common/GameLaunch.h"
+#include "hosts/jni/JniHostServices.h"
 
 namespace {
 
 constexpr jint kJniVersion = 0x00010004;  // JNI 1.4
 constexpr const char* kForegroundEvent = "event_come_to_foreground";
-constexpr float kFirstFrame = 1.0f / 60;
-// A frame after a long stall (a debugger, a slow host) advances the game by no more than this.
-constexpr float kLongestFrame = 0.25f;
+constexpr double kFirstFrame = 1.0 / 60;
 
 // The host's surface stand-in: the Java host has no GL, so the game draws off-screen.
 // Like the GameApp, it lives as long as the process.
 engine::Renderer* surface = nullptr;
 GameApp* theApp = nullptr;
+JniHostServices hostServices;
+FrameStep frameStep;
+// The screens keep the first surface's size; a later surface of another size is fitted.
+CanvasFit fit;
 
 int64_t lastFrameMicros = 0;
 // Nothing was drawn before the first nativeRender: there is no frame to save yet.
@@ -56,8 +63,9 @@ void sendOne(TouchHandler handler, jint id, jfloat x, jfloat y) {
     if (!theApp)
         return;  // no game yet
     const int ids[1] = {id};
-    const float xs[1] = {x};
-    const float ys[1] = {y};
+    float xs[1] = {x};
+    float ys[1] = {y};
+    fit.toLogical(x, y, xs[0], ys[0]);
     (engine::View::shared().*handler)(1, ids, xs, ys);
 }
 
@@ -79,6 +87,7 @@ void sendMany(JNIEnv* env, TouchHandler handler, jintArray ids, jfloatArray xs, 
     if (engine::JniSupport::clearException(env, "touch arrays"))
         return;
     std::vector<int> hostIds(idValues.begin(), idValues.end());
+    for (size_t k = 0; k < n; ++k) fit.toLogical(xValues[k], yValues[k], xValues[k], yValues[k]);
     (engine::View::shared().*handler)(int(count), hostIds.data(), xValues.data(), yValues.data());
 }
 
@@ -87,15 +96,17 @@ void startGame(int width, int height) {
     // Null for a size it cannot make (logged there): the game then runs undrawn.
     surface = engine::Renderer::createOffscreen(width, height).release();
     engine::AudioEngine::shared().openDefaultBackend();
-    engine::Director::getInstance()->setRenderer(surface);
-    engine::View::shared().setFrameSize(float(width), float(height));
+    const engine::Size size(static_cast<float>(width), static_cast<float>(height));
+    fit.setLogicalSize(size);
+    fit.setWindowSize(size, size);
     // The library never deletes it.
-    theApp = new GameApp();
-    theApp->run();
+    theApp = launchGame(surface, size).release();
 }
 
 // Later surface: the running scene goes on; only drawing state is restored.
-void restoreSurface() {
+void restoreSurface(int width, int height) {
+    const engine::Size size(static_cast<float>(width), static_cast<float>(height));
+    fit.setWindowSize(size, size);
     engine::Director::getInstance()->restoreDrawingState();
     engine::NotificationCenter::shared().postNotification(kForegroundEvent);
 }
@@ -106,6 +117,7 @@ extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     engine::JniSupport::setJavaVM(vm);
+    HostServices::set(&hostServices);
     return kJniVersion;
 }
 
@@ -127,18 +139,16 @@ JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeInit(JNIEnv*, 
     if (!engine::Director::getInstance()->hasView())
         startGame(width, height);
     else
-        restoreSurface();
+        restoreSurface(width, height);
 }
 
 JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeRender(JNIEnv*, jobject) {
     if (!theApp)
         return;
     const int64_t now = engine::Clock::nowMicroseconds();
-    float dt = kFirstFrame;
-    if (lastFrameMicros != 0)
-        dt = std::min(std::max(float(now - lastFrameMicros) / 1e6f, 0.0f), kLongestFrame);
+    const double dt = lastFrameMicros != 0 ? double(now - lastFrameMicros) / 1e6 : kFirstFrame;
     lastFrameMicros = now;
-    engine::Director::getInstance()->mainLoop(dt);
+    frameStep.run(dt);  // clamped there after a stall
     drewFrame = true;
 }
 

@@ -1,0 +1,16 @@
+// The one current host.
+#include "game/app/HostServices.h"
+
+namespace {
+
+HostServices* current = nullptr;
+
+}  // namespace
+
+void HostServices::set(HostServices* services) {
+    current = services;
+}
+
+HostServices* HostServices::get() {
+    return current;
+}

@@ -1,0 +1,33 @@
+// What the game asks of the host it runs in. Each host (desktop, browser, the JNI library)
+// supplies one and sets it before launching the game; the game reaches its host only through
+// it. Every request returns at once; a request the host does not answer does nothing.
+#pragma once
+
+#include <string>
+
+enum class ShareTarget { Facebook, Twitter };
+
+class HostServices {
+  public:
+    virtual ~HostServices() = default;
+
+    // Between rounds and at the title screen, where the phone app shows an advertisement.
+    virtual void showInterstitial() {}
+    // A share button on the title screen; the host asks a grown-up first.
+    virtual void share(ShareTarget /*target*/) {}
+    // The title's grown-ups button: the host asks a grown-up (its gate) and, once passed,
+    // calls SceneManager::goSettings.
+    virtual void openSettings() {}
+    // A web address for the host's browser (behind the host's grown-up gate).
+    virtual void openLink(const std::string& /*url*/) {}
+    // Text read aloud by the host's speech, where it has one.
+    virtual void speak(const std::string& /*text*/) {}
+    // The game has finished a change to its stored files (a round's star, a setting): a host
+    // that keeps them elsewhere (the browser's IndexedDB) writes them back now.
+    virtual void storedFilesChanged() {}
+
+    // The host's services, or null before a host set them (then requests go nowhere). The
+    // host keeps ownership and clears them (null) before they go.
+    static void set(HostServices* services);
+    static HostServices* get();
+};

@@ -1,0 +1,13 @@
+// The JNI library's host services: calls into the Java host activity
+// "com/tavrel/quennet/Quennet" (static, "()V": showInterStitial, sharefacebook, Sharetwitter).
+// A failed lookup skips the call silently; a Java exception the method throws is logged and
+// cleared, and the game goes on. The activity has no method for the other requests.
+#pragma once
+
+#include "game/app/HostServices.h"
+
+class JniHostServices : public HostServices {
+  public:
+    void showInterstitial() override;
+    void share(ShareTarget target) override;
+};

@@ -1,0 +1,40 @@
+// A host for tests: every request the game makes of its host, by the game's name for it
+// ("showInterStitial", "sharefacebook", "Sharetwitter", "openSettings", "openLink <url>",
+// "speak <text>", "storedFilesChanged"), handed to a callback.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game/app/HostServices.h"
+
+namespace qtest {
+
+class HostRecorder : public HostServices {
+  public:
+    using Callback = std::function<void(const std::string& request)>;
+
+    void setCallback(Callback callback) { callback_ = std::move(callback); }
+
+    void showInterstitial() override { note("showInterStitial"); }
+    void share(ShareTarget target) override {
+        note(target == ShareTarget::Facebook ? "sharefacebook" : "Sharetwitter");
+    }
+    void openSettings() override { note("openSettings"); }
+    void openLink(const std::string& url) override { note("openLink " + url); }
+    void speak(const std::string& text) override { note("speak " + text); }
+    void storedFilesChanged() override { note("storedFilesChanged"); }
+
+  private:
+    void note(const std::string& request) {
+        if (callback_)
+            callback_(request);
+    }
+
+    Callback callback_;
+};
+
+// Installs one process-wide recorder handing each request to `callback`; null uninstalls it.
+void recordHostRequests(HostRecorder::Callback callback);
+
+}  // namespace qtest
