@@ -546,17 +546,19 @@ def speakers():
 
 
 def phone_charger():
-    """A wall charger: the plug with its two pins, the cable curling away, the small end."""
+    """A wall charger: the white plug with its two pins and a lightning mark, its
+    cable hanging down in a loop to the small plug that goes into a phone."""
     im = canvas()
     white = (244, 244, 248)
-    for x in (106, 166):
-        shape(im, METAL, lambda d, x=x: d.rounded_rectangle((x, 20, x + 24, 110), 8, fill=255), gloss=False)
-    shape(im, white, lambda d: d.rounded_rectangle((70, 90, 230, 250), 36, fill=255), shade=0.28)
-    pts = [(150, 250), (160, 320), (220, 380), (300, 370), (330, 300), (290, 250), (250, 280), (270, 350), (350, 420), (420, 440)]
-    shape(im, (60, 64, 80), lambda d: d.line(pts, fill=255, width=18, joint="curve"), gloss=False)
-    shape(im, white, lambda d: d.rounded_rectangle((400, 412, 500, 468), 16, fill=255), shade=0.28)
-    shape(im, (150, 156, 170), lambda d: d.rounded_rectangle((486, 426, 510, 454), 4, fill=255), gloss=False)
-    flat(im, mask(lambda d: d.line(((110, 200), (190, 200)), fill=255, width=5)), (200, 200, 210))
+    for x in (136, 214):
+        shape(im, METAL, lambda d, x=x: d.rounded_rectangle((x, 20, x + 30, 110), 8, fill=255), gloss=False)
+    shape(im, white, lambda d: d.rounded_rectangle((80, 96, 300, 300), 40, fill=255), shade=0.3)
+    flat(im, mask(lambda d: d.polygon(((200, 130), (150, 210), (186, 210), (166, 270), (230, 180), (194, 180), (214, 130)), fill=255)),
+         (250, 190, 40))
+    pts = [(190, 300), (200, 380), (260, 440), (340, 440), (390, 380), (400, 300)]
+    shape(im, (70, 74, 90), lambda d: d.line(pts, fill=255, width=20, joint="curve"), gloss=False)
+    shape(im, white, lambda d: d.rounded_rectangle((370, 190, 430, 310), 14, fill=255), shade=0.3)
+    shape(im, (150, 156, 170), lambda d: d.rounded_rectangle((384, 150, 416, 196), 5, fill=255), gloss=False)
     return im
 
 
@@ -796,15 +798,27 @@ def flute_with_notes():
 
 
 def marker_upright():
-    """A fat felt-tip marker standing up, cap beside it, with a scribble it made."""
+    """A fat felt-tip marker, its cap pushed on the back end, drawing a thick
+    wavy line: the line it leaves is what tells a marker from a pencil."""
     im = canvas()
-    cap = (40, 130, 240)
-    shape(im, cap, lambda d: d.line(((40, 470), (120, 420), (150, 460), (230, 400)), fill=255, width=14, joint="curve"), gloss=False)
-    shape(im, (40, 40, 46), lambda d: d.polygon(((236, 60), (276, 60), (290, 120), (222, 120)), fill=255), gloss=False)
-    shape(im, (250, 250, 252), lambda d: d.rounded_rectangle((206, 110, 306, 480), 22, fill=255), shade=0.2)
-    flat(im, mask(lambda d: d.rounded_rectangle((226, 200, 286, 400), 10, fill=255)), lighter(cap, 0.2))
-    shape(im, cap, lambda d: d.rounded_rectangle((340, 160, 430, 400), 26, fill=255))
-    shape(im, darker(cap, 0.2), lambda d: d.rounded_rectangle((424, 190, 444, 330), 8, fill=255), gloss=False)  # clip
+    ink = (40, 130, 240)
+    wave = [(20 + i * 12, 440 + 34 * math.sin(i / 3.2)) for i in range(40)]
+    shape(im, ink, lambda d: d.line(wave, fill=255, width=34, joint="curve"), gloss=False)
+    body = Image.new("L", (S, S), 0)
+    dd = ImageDraw.Draw(body)
+    dd.rounded_rectangle((206, 40, 306, 330), 26, fill=255)
+    dd.polygon(((222, 320), (290, 320), (270, 380), (242, 380)), fill=255)
+    tip = Image.new("L", (S, S), 0)
+    ImageDraw.Draw(tip).polygon(((244, 376), (268, 376), (262, 414), (250, 414)), fill=255)
+    angle = -28
+    paint(im, body.rotate(angle, center=(256, 256), resample=Image.BICUBIC), (250, 250, 252), shade=0.2)
+    flat(im, tip.rotate(angle, center=(256, 256), resample=Image.BICUBIC), darker(ink, 0.2))
+    cap = Image.new("L", (S, S), 0)
+    ImageDraw.Draw(cap).rounded_rectangle((200, 20, 312, 150), 30, fill=255)
+    paint(im, cap.rotate(angle, center=(256, 256), resample=Image.BICUBIC), ink)
+    label = Image.new("L", (S, S), 0)
+    ImageDraw.Draw(label).rounded_rectangle((226, 180, 286, 300), 10, fill=255)
+    flat(im, label.rotate(angle, center=(256, 256), resample=Image.BICUBIC), lighter(ink, 0.3))
     return im
 
 
