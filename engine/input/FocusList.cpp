@@ -20,9 +20,10 @@ Vec2 centreOf(const Rect& r) {
     return Vec2(r.getMidX(), r.getMidY());
 }
 
+// Shown, and not faded out to nothing, up to the root.
 bool visibleToRoot(const Node* node) {
     for (; node; node = node->getParent()) {
-        if (!node->isVisible())
+        if (!node->isVisible() || node->getOpacity() == 0)
             return false;
     }
     return true;
@@ -52,8 +53,10 @@ bool FocusList::reachable(const Node* node, const Rect& bounds, bool scrollable)
         return false;  // also drops a box made of NaN
     if (scrollable)
         return true;
-    return bounds.getMaxX() > 0 && bounds.getMinX() < window_.width && bounds.getMaxY() > 0 &&
-           bounds.getMinY() < window_.height;
+    // Its middle in the window: a target mostly gone over an edge (a balloon rising out of
+    // the top) is no place for the ring to rest.
+    const float x = bounds.getMidX(), y = bounds.getMidY();
+    return x >= 0 && x < window_.width && y >= 0 && y < window_.height;
 }
 
 bool FocusList::add(Node* node, FocusAction action, bool scrollable) {
@@ -124,6 +127,7 @@ int FocusList::indexInDirection(int from, FocusDirection direction) const {
     const Vec2 origin = centreOf(at(from).bounds);
     int best = -1;
     float bestScore = 0;
+    bool bestInCone = false;
     for (int i = 0; i < size(); ++i) {
         if (i == from)
             continue;
@@ -145,12 +149,28 @@ int FocusList::indexInDirection(int from, FocusDirection direction) const {
         }
         if (!(ahead > 0.5f))
             continue;
-        const float score = ahead + 2 * std::fabs(aside);
-        if (best < 0 || score < bestScore) {
+        // Within 45 degrees of the direction, the nearest wins; outside it, only when nothing
+        // lies within (a sideways step counting double).
+        const bool inCone = std::fabs(aside) <= ahead;
+        const float score =
+            inCone ? std::sqrt(ahead * ahead + aside * aside) : ahead + 2 * std::fabs(aside);
+        if (inCone && !bestInCone) {
+            best = i;
+            bestScore = score;
+            bestInCone = true;
+        } else if (inCone == bestInCone && (best < 0 || score < bestScore)) {
             best = i;
             bestScore = score;
         }
     }
+    if (bestInCone)
+        return best;
+    // Sideways with nothing ahead in the line: on to the next line (or back to the one
+    // before) in reading order, only at the end of a line.
+    if (direction == FocusDirection::Right)
+        return from + 1 < size() ? from + 1 : -1;
+    if (direction == FocusDirection::Left)
+        return from > 0 ? from - 1 : -1;
     return best;
 }
 

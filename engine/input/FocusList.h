@@ -1,8 +1,9 @@
 // The targets a screen offers, gathered from its providers, with the two orders the keys use:
 // reading order (Tab, scanning) and the nearest target in a direction (arrow keys).
 //
-// A target is kept only when a finger could reach it now: running, visible up to the root,
-// with an area, and at least partly in the window (unless its row scrolls it into view).
+// A target is kept only when a finger could reach it now: running, visible (and not faded to
+// nothing) up to the root, with an area, and its middle in the window (unless its row
+// scrolls it into view).
 #pragma once
 
 #include <vector>
@@ -28,8 +29,10 @@ class FocusList {
     // Lines from the top down, each line left to right; a target belongs to a line when its
     // centre lies within the height of the line's first (highest) target.
     void sortInReadingOrder();
-    // The nearest target beyond `from` in the direction, by centres, a sideways step counting
-    // double; -1 when there is none.
+    // The nearest target beyond `from` within 45 degrees of the direction, by centres; else,
+    // for Left and Right, the one before or after in reading order (the end of a line wraps
+    // to the next), for Up and Down the nearest ahead with a sideways step counting double;
+    // -1 when there is none.
     int indexInDirection(int from, FocusDirection direction) const;
 
     // Where a tap reaches target `index`: its centre, or else the point of it nearest the

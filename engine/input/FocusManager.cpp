@@ -1,6 +1,7 @@
 // The focus: collecting the running screen's targets, moving among them, tapping them.
 #include "engine/input/FocusManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -8,6 +9,8 @@
 #include "engine/director/View.h"
 #include "engine/input/FocusProvider.h"
 #include "engine/input/FocusRing.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -37,6 +40,7 @@ FocusManager& FocusManager::shared() {
 
 void FocusManager::refresh() {
     const void* previousScope = scope_;
+    const bool wasEmpty = list_.empty();
     list_.clear();
     providers_.clear();
     Director* director = Director::getInstance();
@@ -54,13 +58,21 @@ void FocusManager::refresh() {
         chosen_ = false;
         hasLastCentre_ = false;
         scanElapsed_ = 0;
+        firstStop_ = true;
+        group_ = -1;
         const int back = scope_ == scene ? list_.indexOf(leftBehind.get()) : -1;
         if (back >= 0) {
             focusIndex(back);
             chosen_ = true;
         }
     }
+    if (wasEmpty && !list_.empty()) {
+        // The screen offers its targets only now (its buttons have settled): a fresh start.
+        scanElapsed_ = 0;
+        firstStop_ = true;
+    }
     reconcile();
+    updateGroups();
 }
 
 // In drawing order, so a popup (drawn later) comes after the screen it covers.
@@ -118,6 +130,8 @@ void FocusManager::reconcile() {
         focused_.reset();  // the last place is kept for when targets come back
         return;
     }
+    // The focused target went (found, hidden, covered): the next one gets the longer time.
+    firstStop_ = true;
     int nearest = startIndex();
     if (hasLastCentre_) {
         float best = -1;
@@ -143,15 +157,78 @@ void FocusManager::focusIndex(int index) {
     hasLastCentre_ = true;
     if (!changed)
         return;
+    scanElapsed_ = 0;  // whatever moved the ring, its time on the new stop starts now
     // A scan step needs no swelling to be seen, and would keep the screen redrawing most of
     // the time.
     if (ring_ && !scanning_)
         ring_->restartPulse();
-    if (shown_ && target.provider) {
-        const std::string speech = target.provider->getFocusSpeech(node.get());
-        if (!speech.empty())
-            AudioEngine::shared().playEffect(speech);
+    sound(target);
+}
+
+// What the player hears as the ring lands: the target's name where it has one, else (while
+// scanning) a soft tick.
+void FocusManager::sound(const FocusTarget& target) {
+    if (!shown_ || !target.provider)
+        return;
+    std::string speech;
+    if (!(scanning_ && (!scanVoice_ || isBetweenGroups())))
+        speech = target.provider->getFocusSpeech(target.node.get());
+    if (!speech.empty())
+        AudioEngine::shared().playEffect(speech);
+    else if (scanning_ && scanTicks_ && !tickSound_.empty())
+        AudioEngine::shared().playEffect(tickSound_);
+}
+
+// Groups ----------------------------------------------------------------------
+
+int FocusManager::groupOf(int index) const {
+    const FocusTarget& target = list_.at(index);
+    return target.provider ? target.provider->getFocusGroup(target.node.get()) : 0;
+}
+
+void FocusManager::updateGroups() {
+    groupIds_.clear();
+    for (int i = 0; i < list_.size(); ++i) {
+        if (!scanStops(i))
+            continue;
+        const int group = groupOf(i);
+        if (std::find(groupIds_.begin(), groupIds_.end(), group) == groupIds_.end())
+            groupIds_.push_back(group);
     }
+    groupsActive_ = scanning_ && scanGroups_ && groupIds_.size() >= 2;
+    if (!groupsActive_ || std::find(groupIds_.begin(), groupIds_.end(), group_) == groupIds_.end())
+        group_ = -1;
+}
+
+bool FocusManager::getFocusBox(Rect& box) const {
+    if (!shown_ || !focused_)
+        return false;
+    box = FocusList::worldBounds(focused_.get());
+    const int current = list_.indexOf(focused_.get());
+    if (!isBetweenGroups() || current < 0)
+        return true;
+    const int group = groupOf(current);
+    float minX = box.getMinX(), minY = box.getMinY(), maxX = box.getMaxX(), maxY = box.getMaxY();
+    for (int i = 0; i < list_.size(); ++i) {
+        if (!scanStops(i) || groupOf(i) != group)
+            continue;
+        const Rect r = FocusList::worldBounds(list_.at(i).node.get());
+        minX = std::min(minX, r.getMinX());
+        minY = std::min(minY, r.getMinY());
+        maxX = std::max(maxX, r.getMaxX());
+        maxY = std::max(maxY, r.getMaxY());
+    }
+    box = Rect(minX, minY, maxX - minX, maxY - minY);
+    return true;
+}
+
+int FocusManager::getScanLapLength() const {
+    if (groupsActive_ && group_ < 0)
+        return int(groupIds_.size());
+    int stops = 0;
+    for (int i = 0; i < list_.size(); ++i)
+        stops += scanStops(i) && (group_ < 0 || groupOf(i) == group_);
+    return stops;
 }
 
 bool FocusManager::scanPaused() const {
@@ -250,6 +327,10 @@ bool FocusManager::activate() {
             return false;
     }
     const Ptr<Node> hold = focused_;  // the tap may free the screen
+    if (FocusProvider* provider = list_.at(index).provider) {
+        if (provider->takeFocusActivation(focused_.get()))
+            return true;
+    }
     tapAt(list_.tapPoint(index));
     return true;
 }
@@ -258,10 +339,19 @@ FocusBack FocusManager::back() {
     refresh();
     for (auto it = providers_.rbegin(); it != providers_.rend(); ++it) {
         if (Node* item = (*it)->getFocusBackItem()) {
-            const int index = list_.indexOf(item);
+            int index = list_.indexOf(item);
+            // A back item the screen does not offer to the ring now (rows still flying in)
+            // still answers the back key, where a finger could tap it.
+            auto* menuItem = dynamic_cast<MenuItem*>(item);
+            auto* menu = dynamic_cast<Menu*>(item->getParent());
+            const bool live = (!menuItem || menuItem->isEnabled()) &&
+                              (!menu || (menu->isEnabled() && menu->isTouchEnabled()));
+            if (index < 0 && live && list_.add(item))
+                index = list_.size() - 1;
             if (index < 0 || list_.at(index).action != FocusAction::Tap)
                 return FocusBack::Nothing;
-            tapAt(list_.tapPoint(index));
+            if (!(*it)->takeFocusActivation(item))
+                tapAt(list_.tapPoint(index));
             return FocusBack::Tapped;
         }
         if ((*it)->isFocusRoot())
@@ -275,11 +365,34 @@ void FocusManager::noticePointerInput() {
         shown_ = false;
 }
 
+bool FocusManager::pressQuitKey() {
+    install();  // the ring draws the hold, shown or not
+    if (clock_ - lastQuitPress_ <= kQuitHoldSeconds) {
+        quitRequested_ = true;
+        return true;
+    }
+    lastQuitPress_ = clock_;
+    quitHeld_ = true;
+    quitHeldFor_ = 0;
+    return false;
+}
+
+void FocusManager::releaseQuitKey() {
+    quitHeld_ = false;
+    quitHeldFor_ = 0;
+}
+
+float FocusManager::getQuitHoldProgress() const {
+    return quitHeld_ ? std::min(1.0f, quitHeldFor_ / kQuitHoldSeconds) : 0.0f;
+}
+
 // One switch ----------------------------------------------------------------
 
 void FocusManager::setScanning(bool scanning) {
     scanning_ = scanning;
     scanElapsed_ = 0;
+    firstStop_ = true;
+    group_ = -1;
     if (scanning)
         showRing();
 }
@@ -291,23 +404,116 @@ void FocusManager::setScanInterval(float seconds) {
 }
 
 bool FocusManager::pressSwitch() {
-    const bool tapped = activate();
+    if (!shown_) {
+        showRing();
+        return false;
+    }
+    refresh();
+    // A screen that takes no taps now, or a press too soon after the last: nothing at all.
+    if (scanPaused() || list_.indexOf(focused_.get()) < 0)
+        return false;
+    if (clock_ - lastAccepted_ + kScanSlack < acceptDelay_)
+        return false;
+    lastAccepted_ = clock_;
     scanElapsed_ = 0;
-    return tapped;
+    groupStops_ = 0;
+    firstStop_ = false;  // a whole interval from the press (a find sets it again)
+    if (groupsActive_ && group_ < 0) {
+        // Into the group the ring is around, at its first stop.
+        group_ = groupOf(list_.indexOf(focused_.get()));
+        firstStop_ = true;
+        return true;
+    }
+    return activate();
+}
+
+bool FocusManager::scanStops(int index) const {
+    const FocusTarget& target = list_.at(index);
+    if (target.action == FocusAction::Tap)
+        return true;
+    // A target only to be read out is a stop when it has something to say.
+    return scanVoice_ && target.provider &&
+           !target.provider->getFocusSpeech(target.node.get()).empty();
+}
+
+void FocusManager::scanStep() {
+    const int count = list_.size();
+    if (count == 0)
+        return;
+    ++scanSteps_;
+    firstStop_ = false;
+    chosen_ = true;
+    const int current = list_.indexOf(focused_.get());
+    if (current < 0) {
+        focusIndex(startIndex());
+        return;
+    }
+    if (groupsActive_ && group_ < 0) {
+        // On to the next group: the ring goes around it, the focus on its first stop.
+        const auto at = std::find(groupIds_.begin(), groupIds_.end(), groupOf(current));
+        const size_t next =
+            at == groupIds_.end() ? 0 : (size_t(at - groupIds_.begin()) + 1) % groupIds_.size();
+        for (int i = 0; i < count; ++i) {
+            if (scanStops(i) && groupOf(i) == groupIds_[next]) {
+                const bool moved = list_.at(i).node.get() != focused_.get();
+                focusIndex(i);
+                if (!moved)
+                    sound(list_.at(i));
+                return;
+            }
+        }
+        return;
+    }
+    if (group_ >= 0 && ++groupStops_ >= getScanLapLength()) {
+        // A whole lap of the group without a press: back to stepping between groups.
+        group_ = -1;
+        groupStops_ = 0;
+        for (int i = 0; i < count; ++i) {
+            if (scanStops(i) && groupOf(i) == groupOf(current)) {
+                focusIndex(i);
+                sound(list_.at(i));
+                return;
+            }
+        }
+        return;
+    }
+    for (int k = 1; k <= count; ++k) {
+        const int next = (current + k) % count;
+        if (!scanStops(next) || (group_ >= 0 && groupOf(next) != group_))
+            continue;
+        focusIndex(next);
+        return;
+    }
 }
 
 // Frame ---------------------------------------------------------------------
 
 void FocusManager::update(float dt) {
+    if (dt > 0)
+        clock_ += dt;
+    if (quitHeld_ && dt > 0) {
+        quitHeldFor_ += dt;
+        if (quitHeldFor_ + kScanSlack >= kQuitHoldSeconds) {
+            quitHeld_ = false;
+            quitRequested_ = true;
+        }
+    }
     if (!shown_)
         return;
     refresh();
-    if (!scanning_ || scanPaused())
+    if (!scanning_)
         return;
-    scanElapsed_ += dt;
-    if (scanElapsed_ + kScanSlack >= scanInterval_) {
+    if (scanPaused()) {
+        // The stop after the pause is a fresh start.
         scanElapsed_ = 0;
-        step(+1, true);
+        firstStop_ = true;
+        return;
+    }
+    scanElapsed_ += dt;
+    const float due = scanInterval_ * (firstStop_ ? kFirstStopFactor : 1.0f);
+    if (scanElapsed_ + kScanSlack >= due) {
+        scanElapsed_ = 0;
+        scanStep();
     }
 }
 
@@ -324,6 +530,19 @@ void FocusManager::reset() {
     acceptDelay_ = kDefaultAcceptDelay;
     scanVoice_ = true;
     scanTicks_ = true;
+    tickSound_.clear();
+    clock_ = 0;
+    lastAccepted_ = -1e9f;
+    firstStop_ = true;
+    scanSteps_ = 0;
+    groupsActive_ = false;
+    group_ = -1;
+    groupStops_ = 0;
+    groupIds_.clear();
+    quitHeld_ = false;
+    quitHeldFor_ = 0;
+    lastQuitPress_ = -1e9f;
+    quitRequested_ = false;
     chosen_ = false;
     scope_ = nullptr;
     focused_.reset();

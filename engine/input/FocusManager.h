@@ -8,8 +8,17 @@
 //     --first key: showRing--> shown (the ring is drawn; the key itself only shows it)
 //   shown   --move*/activate--> shown
 //   scanning (setScanning(true)): shown, and every interval the focus moves on by itself
-//     (scanFrame), except while a provider pauses it; a switch press (pressSwitch) taps.
+//     (update), except while a provider pauses it; a switch press (pressSwitch) taps.
 // With the ring hidden and no scanning, nothing is collected, drawn or changed.
+//
+// Scanning keeps time from the ring's last move, whatever moved it (a step, the screen, a
+// target that went away); the first stop on a screen, after a pause and after the focused
+// target went (a find) is held 1.5 times as long. A press within the accept delay of the last
+// accepted one is ignored, and presses do nothing while the scan is paused.
+//
+// Group scanning (setScanGroups): where a screen offers more than one group, the scan steps
+// from group to group (the ring around the whole group); a press enters the group, the scan
+// then steps through its targets, and a lap of the group without a press leaves it again.
 //
 // Which target holds the focus: on a new screen or popup (the scope), the provider's start
 // target, kept as the start while the player has not moved (so a row that becomes tappable
@@ -18,6 +27,7 @@
 // goes back to where it was on the screen below.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -41,6 +51,8 @@ class FocusManager {
     static constexpr int kTouchId = -1000;
     static constexpr float kDefaultScanInterval = 1.5f;
     static constexpr float kDefaultAcceptDelay = 0.3f;
+    static constexpr float kFirstStopFactor = 1.5f;
+    static constexpr float kQuitHoldSeconds = 2.0f;
 
     static FocusManager& shared();
 
@@ -54,6 +66,14 @@ class FocusManager {
     FocusBack back();
     // A real touch or mouse click: the ring hides (not while scanning).
     void noticePointerInput();
+
+    // Leaving from the first screen: the back key held kQuitHoldSeconds, or pressed twice
+    // within that time. true when this press asks to quit.
+    bool pressQuitKey();
+    void releaseQuitKey();
+    bool isQuitRequested() const { return quitRequested_; }
+    // 0 to 1 while the back key is held on the first screen (drawn as a filling ring).
+    float getQuitHoldProgress() const;
 
     // One switch --------------------------------------------------------------
     void setScanning(bool scanning);
@@ -74,10 +94,19 @@ class FocusManager {
     // A soft tick at each scan step that says nothing.
     void setScanTicks(bool ticks) { scanTicks_ = ticks; }
     bool isScanTicks() const { return scanTicks_; }
+    void setScanTickSound(const std::string& file) { tickSound_ = file; }
+    // Scan steps made since the start (a lap of the screen is getScanLapLength() of them).
+    unsigned long getScanStepCount() const { return scanSteps_; }
+    int getScanLapLength() const;
+    // Group scanning: stepping between groups (the ring around the group's box).
+    bool isBetweenGroups() const { return groupsActive_ && group_ < 0; }
 
     // State -------------------------------------------------------------------
     bool isRingShown() const { return shown_; }
     Node* getFocusedNode() const { return focused_.get(); }
+    // Where the ring goes, in window coordinates: the focused target's box, or its group's
+    // while the scan steps between groups. false when there is none.
+    bool getFocusBox(Rect& box) const;
     // The targets of the last collection, in reading order.
     const FocusList& getTargets() const { return list_; }
     FocusRing* getRing() const { return ring_.get(); }
@@ -96,8 +125,13 @@ class FocusManager {
     void reconcile();
     void focusIndex(int index);
     void step(int by, bool skipFocusOnly);
+    void scanStep();
+    bool scanStops(int index) const;
+    int groupOf(int index) const;
+    void updateGroups();
     int startIndex() const;
     bool scanPaused() const;
+    void sound(const FocusTarget& target);
 
     bool shown_ = false;
     bool scanning_ = false;
@@ -107,6 +141,21 @@ class FocusManager {
     float acceptDelay_ = kDefaultAcceptDelay;
     bool scanVoice_ = true;
     bool scanTicks_ = true;
+    std::string tickSound_;
+    float clock_ = 0;  // seconds of frames since the start
+    float lastAccepted_ = -1e9f;
+    bool firstStop_ = true;  // the stop the ring is on gets the longer time
+    unsigned long scanSteps_ = 0;
+    // Groups: active when scanning with groups and the screen has two or more.
+    bool groupsActive_ = false;
+    int group_ = -1;             // the group entered, -1 between groups
+    int groupStops_ = 0;         // stops inside the group since entering it or the last press
+    std::vector<int> groupIds_;  // the screen's groups in reading order of first target
+    // The back key on the first screen.
+    bool quitHeld_ = false;
+    float quitHeldFor_ = 0;
+    float lastQuitPress_ = -1e9f;
+    bool quitRequested_ = false;
     bool chosen_ = false;  // the player moved the focus in this scope
     const void* scope_ = nullptr;
     Ptr<Node> focused_;

@@ -35,6 +35,17 @@ class FocusProvider {
     }
     // Called when a scrollable target takes the focus: bring it fully into the window.
     virtual void revealFocusTarget(Node* target) { (void)target; }
+    // A key or the switch activates `target`: true when the screen answered it itself (a
+    // question before it acts), so no tap is sent. A finger's tap never comes here.
+    virtual bool takeFocusActivation(Node* target) {
+        (void)target;
+        return false;
+    }
+    // Group scanning: the group of a target (targets of one group are scanned together).
+    virtual int getFocusGroup(const Node* target) const {
+        (void)target;
+        return 0;
+    }
 };
 
 }  // namespace engine

@@ -75,8 +75,8 @@ void FocusRing::askForFrames(float interval) {
 
 bool FocusRing::computeOuter(Rect& outer) const {
     const FocusManager& focus = FocusManager::shared();
-    const Node* node = focus.getFocusedNode();
-    if (!focus.isRingShown() || !node)
+    Rect box;
+    if (!focus.getFocusBox(box))
         return false;
     float grow = 0;
     if (isPulsing()) {
@@ -84,7 +84,6 @@ bool FocusRing::computeOuter(Rect& outer) const {
         grow = kPulseGrowth * s * s;
     }
     const float margin = kGap + 3 * kBand + grow;
-    Rect box = FocusList::worldBounds(node);
     box = Rect(box.getMinX() - margin, box.getMinY() - margin, box.size.width + 2 * margin,
                box.size.height + 2 * margin);
     // Kept inside the window, so a target at the edge still shows its whole ring.
@@ -100,8 +99,59 @@ bool FocusRing::computeOuter(Rect& outer) const {
     return true;
 }
 
+// The back key held on the first screen: a square ring in the window's middle whose band
+// fills clockwise from the top-left corner, in whole steps.
+bool FocusRing::computeQuit(float& filled) const {
+    const float progress = FocusManager::shared().getQuitHoldProgress();
+    if (!(progress > 0))
+        return false;
+    filled = std::floor(progress * kQuitSteps) / kQuitSteps;
+    return true;
+}
+
+void FocusRing::drawQuit(Renderer& renderer, float filled) const {
+    const Size window = Director::getInstance()->getWinSize();
+    const float side = std::round(std::min(window.width, window.height) * 0.25f);
+    const float x = std::round((window.width - side) / 2),
+                y = std::round((window.height - side) / 2);
+    const float band = std::max(8.0f, std::round(side / 10));
+    drawFrame(renderer, Rect(x, y, side, side), band, kDark);
+    // The four sides in turn: top (left to right), right (down), bottom (right to left), left.
+    float left = filled * 4;
+    const float inner = side - 2 * band;
+    const auto part = [&left]() {
+        const float p = std::min(1.0f, std::max(0.0f, left));
+        left -= 1;
+        return p;
+    };
+    float p = part();
+    if (p > 0)
+        renderer.fillRect(Size(side * p, band), Affine::make(1, 0, 0, 1, x, y + side - band),
+                          kBright);
+    p = part();
+    if (p > 0)
+        renderer.fillRect(Size(band, inner * p),
+                          Affine::make(1, 0, 0, 1, x + side - band, y + band + inner * (1 - p)),
+                          kBright);
+    p = part();
+    if (p > 0)
+        renderer.fillRect(Size(side * p, band), Affine::make(1, 0, 0, 1, x + side * (1 - p), y),
+                          kBright);
+    p = part();
+    if (p > 0)
+        renderer.fillRect(Size(band, inner * p), Affine::make(1, 0, 0, 1, x, y + band), kBright);
+}
+
 void FocusRing::update(float dt) {
     FocusManager::shared().update(dt);
+    float quit = 0;
+    const bool quitShown = computeQuit(quit);
+    if (quitShown != quitShown_ || quit != quitFilled_) {
+        quitShown_ = quitShown;
+        quitFilled_ = quit;
+        ++changes_;
+        markFrameDirty();
+    }
     if (isPulsing())
         pulseElapsed_ = std::min(pulseElapsed_ + dt, kPulseSeconds);
     Rect outer;
@@ -113,7 +163,7 @@ void FocusRing::update(float dt) {
         markFrameDirty();
     }
     // Frames of its own only while it moves or scans; a still ring lets the host sleep.
-    if (shown_ && isPulsing())
+    if ((shown_ && isPulsing()) || quitShown_)
         askForFrames(0);
     else if (FocusManager::shared().isScanning())
         askForFrames(kScanWake);
@@ -126,6 +176,9 @@ bool FocusRing::getDrawnBox(const Affine&, Rect& box) const {
 }
 
 void FocusRing::draw(Renderer& renderer, const Affine&) {
+    float quit = 0;
+    if (computeQuit(quit))
+        drawQuit(renderer, quit);
     // Measured again: the target may have moved since this frame's update (a sliding row).
     Rect outer;
     if (!computeOuter(outer))

@@ -1,6 +1,7 @@
 // The focus ring: a thick black-yellow-black frame around the focused target, drawn by the
 // director above the whole scene. It swells and shrinks for about a second after it appears
 // or moves (not at a scan step), then stands still, so a still screen needs no new frame.
+// While the back key is held on the first screen it also draws a square ring that fills.
 //
 // The director calls update() in every frame it runs, without counting it as work: the ring
 // follows whatever the scene did, and asks for frames of its own (schedules, which let no host
@@ -19,6 +20,7 @@ class FocusRing : public Node {
     static constexpr float kGap = 4;          // between the target's box and the ring
     static constexpr float kBand = 5;         // each of the three bands' width
     static constexpr float kScanWake = 0.1f;  // a scan step is at most this late on a host
+    static constexpr float kQuitSteps = 20;   // the quit ring fills in this many steps
 
     static FocusRing* create();
     bool init() override;
@@ -41,6 +43,8 @@ class FocusRing : public Node {
 
   private:
     bool computeOuter(Rect& outer) const;
+    bool computeQuit(float& filled) const;
+    void drawQuit(Renderer& renderer, float filled) const;
     void keepAwake(float dt);  // does nothing: its schedule keeps frames coming
     void askForFrames(float interval);
 
@@ -49,6 +53,8 @@ class FocusRing : public Node {
     float pulseElapsed_ = kPulseSeconds;
     bool shown_ = false;
     Rect outer_;
+    bool quitShown_ = false;
+    float quitFilled_ = 0;
     unsigned long changes_ = 0;
 };
 

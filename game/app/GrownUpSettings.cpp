@@ -13,6 +13,8 @@
 namespace {
 
 constexpr size_t kMaxFileBytes = 64 * 1024;
+// The step's tick: the softest effect the game has (the buttons' click).
+constexpr const char* kScanTickSound = "main_button (mp3cut).mp3";
 
 constexpr const char* kScan = "scan";
 constexpr const char* kInterval = "scan-interval-ms";
@@ -211,6 +213,7 @@ void GrownUpSettings::apply() const {
     focus.setAcceptDelay(float(acceptDelayMs_) / 1000.0f);
     focus.setScanVoice(voice_);
     focus.setScanTicks(ticks_);
+    focus.setScanTickSound(kScanTickSound);
     if (focus.isScanning() != scan_)
         focus.setScanning(scan_);
 }

@@ -343,6 +343,10 @@ bool LevelSelect::touchBegan(engine::Touch* touch, engine::Event*) {
 // Keys, a controller, a switch ---------------------------------------------
 
 void LevelSelect::collectFocusTargets(engine::FocusList& list) {
+    // While the rows fly in nothing is offered: the ring waits for the first level rather
+    // than rest on a corner button a press could take by surprise.
+    if ((panel1 && !panel1->isEnabled()) || (panel2 && !panel2->isEnabled()))
+        return;
     list.addMenu(smallMenu);
     // The rows' buttons count even off the window: focusing one scrolls its row.
     list.addMenu(panel1, true);
@@ -351,6 +355,16 @@ void LevelSelect::collectFocusTargets(engine::FocusList& list) {
 
 engine::Node* LevelSelect::getFocusStart() const {
     return buttons1[0];
+}
+
+int LevelSelect::getFocusGroup(const engine::Node* target) const {
+    if (!target)
+        return 0;
+    if (target->getParent() == panel1)
+        return 1;
+    if (target->getParent() == panel2)
+        return 2;
+    return 3;  // back and the parents' button
 }
 
 engine::Node* LevelSelect::getFocusBackItem() const {

@@ -57,6 +57,8 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     void collectFocusTargets(engine::FocusList& list) override;
     engine::Node* getFocusStart() const override;
     engine::Node* getFocusBackItem() const override;
+    // Group scanning: each row is a group, the corner buttons a third.
+    int getFocusGroup(const engine::Node* target) const override;
     // Scrolls the focused button's row so that the button is wholly in the window.
     void revealFocusTarget(engine::Node* target) override;
 

@@ -30,6 +30,7 @@
 #include "game/app/Globals.h"
 #include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
+#include "game/play/LeaveRoundQuestion.h"
 #include "game/play/LevelContent.h"
 #include "game/popup/RingAlert.h"
 
@@ -695,11 +696,18 @@ void PlayScreen::backMethod(engine::Ref*) {
 // Keys, a controller, a switch ---------------------------------------------
 
 void PlayScreen::collectFocusTargets(engine::FocusList& list) {
+    // Once the last one is found nothing here answers a key or the switch: the ring hides and
+    // presses do nothing until the results (a finger still has the buttons).
+    if (!anyWantedLeft())
+        return;
     // The buttons first, then the slots in the order touchBegan tests them.
     list.addMenu(hudMenu_.get());
-    if (!anyWantedLeft())
-        return;  // the scene ignores taps now
-    for (const Slot& slot : slots_) list.add(slot.object.get());
+    for (int k = 1; k <= kSlotCount; ++k) {
+        // One being found shrinks away: no place for the ring.
+        if (k <= kWantedCount && accepted_[k - 1])
+            continue;
+        list.add(slots_[k - 1].object.get());
+    }
     // Reading mode: the names can be read out, but a tap there would be a wrong tap.
     if (way_ == WayOfPlaying::Reading) {
         for (int k = 1; k <= kWantedCount; ++k)
@@ -707,20 +715,51 @@ void PlayScreen::collectFocusTargets(engine::FocusList& list) {
     }
 }
 
+int PlayScreen::getFocusGroup(const engine::Node* target) const {
+    if (!target)
+        return 0;
+    if (target->getParent() == hudMenu_.get())
+        return kButtonsGroup;
+    for (int k = 1; k <= kWantedCount; ++k) {
+        if (slots_[k - 1].barLabel.get() == target)
+            return kNamesGroup;
+    }
+    return kObjectsGroup;
+}
+
+// The back button by a key or the switch asks first; a finger's tap never comes here.
+bool PlayScreen::takeFocusActivation(engine::Node* target) {
+    if (!target || target != backItem_.get())
+        return false;
+    if (!anyWantedLeft() || getChildByTag(kQuestionTag))
+        return true;
+    // A child of this screen: the screen outlives it, so a plain pointer does.
+    PlayScreen* self = this;
+    LeaveRoundQuestion* question =
+        LeaveRoundQuestion::create([self] { self->backMethod(nullptr); });
+    if (question)
+        addChild(question, INT_MAX - 1, kQuestionTag);
+    return true;
+}
+
+// None after the last find: a key then leaves nothing (a finger still has the button).
 engine::Node* PlayScreen::getFocusBackItem() const {
-    return backItem_.get();
+    return anyWantedLeft() ? backItem_.get() : nullptr;
 }
 
 bool PlayScreen::isFocusScanPaused() const {
     return lockShade_ || lockNotice_;
 }
 
+// With the voice setting on, what the ring lands on says its name: an object in the scene,
+// or in reading mode a tool-bar word.
 std::string PlayScreen::getFocusSpeech(const engine::Node* target) const {
-    if (!target || way_ != WayOfPlaying::Reading ||
-        !engine::UserDefault::shared().getBoolForKey(SettingsKey::SpellingCheck))
+    if (!target || !engine::UserDefault::shared().getBoolForKey(SettingsKey::SpellingCheck))
         return std::string();
-    for (int k = 1; k <= kWantedCount; ++k) {
-        if (slots_[k - 1].barLabel.get() == target)
+    for (int k = 1; k <= kSlotCount; ++k) {
+        const Slot& slot = slots_[k - 1];
+        if (slot.object.get() == target ||
+            (way_ == WayOfPlaying::Reading && slot.barLabel && slot.barLabel.get() == target))
             return LevelContent::spokenName(objectNames_[size_t(k - 1)]);
     }
     return std::string();

@@ -103,6 +103,13 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
     void collectFocusTargets(engine::FocusList& list) override;
     engine::Node* getFocusBackItem() const override;
     bool isFocusScanPaused() const override;  // during the wrong-tap lock
+    // Group scanning: the scene's objects, the buttons, the tool-bar words.
+    static constexpr int kObjectsGroup = 1;
+    static constexpr int kButtonsGroup = 2;
+    static constexpr int kNamesGroup = 3;
+    static constexpr int kQuestionTag = 51;  // "leave this round?"
+    int getFocusGroup(const engine::Node* target) const override;
+    bool takeFocusActivation(engine::Node* target) override;
     // A reading-mode tool-bar name says its word when the voice setting is on.
     std::string getFocusSpeech(const engine::Node* target) const override;
 

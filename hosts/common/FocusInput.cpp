@@ -10,26 +10,28 @@ engine::FocusManager& focus() {
     return engine::FocusManager::shared();
 }
 
-// The switch, or the key that taps the focused target.
-void press() {
-    if (focus().isScanning())
-        focus().pressSwitch();
-    else
-        focus().activate();
-}
-
 }  // namespace
 
 FocusInput::~FocusInput() {
     for (SDL_GameController* controller : controllers_) SDL_GameControllerClose(controller);
 }
 
+bool FocusInput::isDpad(int button) {
+    return button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ||
+           button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT || button == SDL_CONTROLLER_BUTTON_DPAD_UP ||
+           button == SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+}
+
 InputResult FocusInput::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
             return key(event.key);
+        case SDL_KEYUP:
+            return keyUp(event.key);
         case SDL_CONTROLLERBUTTONDOWN:
             return button(event.cbutton);
+        case SDL_CONTROLLERBUTTONUP:
+            return buttonUp(event.cbutton);
         case SDL_CONTROLLERAXISMOTION:
             axis(event.caxis);
             return InputResult::Handled;
@@ -72,12 +74,19 @@ InputResult FocusInput::key(const SDL_KeyboardEvent& e) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
-            if (!repeat)  // a held key taps once
-                press();
+            if (repeat)  // a held key taps once
+                return InputResult::Handled;
+            // The switch acts when let go (a press and its release are one); keys at once.
+            if (focus().isScanning())
+                switchKeyDown_ = e.keysym.sym;
+            else
+                focus().activate();
             return InputResult::Handled;
         case SDLK_ESCAPE:
-            // Only Escape leaves from the first screen, as it always did.
-            if (!repeat && focus().back() == engine::FocusBack::LeaveApp)
+            // Only Escape leaves from the first screen, and only held or pressed twice: a
+            // stray press does nothing there.
+            if (!repeat && focus().back() == engine::FocusBack::LeaveApp && canQuit_ &&
+                focus().pressQuitKey())
                 return InputResult::Quit;
             return InputResult::Handled;
         case SDLK_BACKSPACE:
@@ -90,7 +99,40 @@ InputResult FocusInput::key(const SDL_KeyboardEvent& e) {
     }
 }
 
+InputResult FocusInput::keyUp(const SDL_KeyboardEvent& e) {
+    switch (e.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            if (switchKeyDown_ == e.keysym.sym) {
+                switchKeyDown_ = 0;
+                if (focus().isScanning())
+                    focus().pressSwitch();
+            }
+            return InputResult::Handled;
+        case SDLK_ESCAPE:
+            focus().releaseQuitKey();
+            return InputResult::Handled;
+        default:
+            return InputResult::NotMine;
+    }
+}
+
+InputResult FocusInput::buttonUp(const SDL_ControllerButtonEvent& e) {
+    if (switchButtonDown_ == int(e.button)) {
+        switchButtonDown_ = -1;
+        if (focus().isScanning())
+            focus().pressSwitch();
+    }
+    return InputResult::Handled;
+}
+
 InputResult FocusInput::button(const SDL_ControllerButtonEvent& e) {
+    if (focus().isScanning() && !isDpad(e.button)) {
+        // In scan mode every button is the switch, acting when let go.
+        switchButtonDown_ = int(e.button);
+        return InputResult::Handled;
+    }
     switch (e.button) {
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
             focus().move(engine::FocusDirection::Left);
@@ -105,16 +147,12 @@ InputResult FocusInput::button(const SDL_ControllerButtonEvent& e) {
             focus().move(engine::FocusDirection::Down);
             break;
         case SDL_CONTROLLER_BUTTON_B:
-            if (focus().isScanning())
-                focus().pressSwitch();
-            else
-                focus().back();  // never quits: a child's thumb is on B all the time
+            focus().back();  // never quits: a child's thumb is on B all the time
             break;
         default:
-            // A (and Start) tap; in scan mode every button is the switch.
-            if (focus().isScanning() || e.button == SDL_CONTROLLER_BUTTON_A ||
-                e.button == SDL_CONTROLLER_BUTTON_START)
-                press();
+            // A (and Start) tap.
+            if (e.button == SDL_CONTROLLER_BUTTON_A || e.button == SDL_CONTROLLER_BUTTON_START)
+                focus().activate();
             break;
     }
     return InputResult::Handled;

@@ -1,9 +1,12 @@
 // Desktop keys and the shared input.
 #include "hosts/desktop/WindowHost.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
+#include "engine/input/FocusManager.h"
 #include "engine/render/Renderer.h"
 #include "hosts/desktop/GrownUpGate.h"
 #include "hosts/desktop/PicturesFolder.h"
@@ -20,6 +23,34 @@ WindowHost::WindowHost(engine::Renderer* renderer, GrownUpGate* gate)
 bool WindowHost::handle(const SDL_Event& event, GameApp& app) {
     if (routeToGate(event))  // an open grown-up gate takes Escape and clicks first
         return true;
+    const bool running = handleUngated(event, app);
+    noticeGate();  // a tap may have opened it just now
+    return running;
+}
+
+// The scan goes on behind an open gate; a lap of it counts from the moment the gate opened.
+void WindowHost::noticeGate() {
+    const bool open = gate_ && gate_->isOpen();
+    if (open && !gateWasOpen_) {
+        engine::View::shared().cancelAllTouches();  // fingers still down on the game
+        gateOpenedAtStep_ = engine::FocusManager::shared().getScanStepCount();
+    }
+    gateWasOpen_ = open;
+}
+
+// The switch closes the gate once the scan has gone a whole lap since it opened: a child who
+// reached it by touch is never left in front of it, and no quick press closes it under a
+// grown-up's hands.
+void WindowHost::switchAtGate() {
+    const engine::FocusManager& focus = engine::FocusManager::shared();
+    if (!focus.isScanning())
+        return;
+    const unsigned long lap = (unsigned long)std::max(1, focus.getScanLapLength());
+    if (focus.getScanStepCount() - gateOpenedAtStep_ >= lap)
+        gate_->cancel();
+}
+
+bool WindowHost::handleUngated(const SDL_Event& event, GameApp& app) {
     if (event.type == SDL_KEYDOWN &&
         (event.key.keysym.sym == SDLK_F12 || event.key.keysym.sym == SDLK_F11)) {
         if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat)
@@ -64,11 +95,8 @@ bool WindowHost::handle(const SDL_Event& event, GameApp& app) {
 // The gate over the game: every touch and Escape while it is open. Window events still reach
 // the game's lifecycle; F11 and F12 still work.
 bool WindowHost::routeToGate(const SDL_Event& event) {
-    const bool open = gate_ && gate_->isOpen();
-    if (open && !gateWasOpen_)
-        engine::View::shared().cancelAllTouches();  // fingers still down on the game
-    gateWasOpen_ = open;
-    if (!open)
+    noticeGate();
+    if (!gateWasOpen_)
         return false;
     constexpr int64_t kMouse = -1;
     switch (event.type) {
@@ -79,8 +107,14 @@ bool WindowHost::routeToGate(const SDL_Event& event) {
                 gate_->cancel();
             return true;
         case SDL_KEYUP:
-        case SDL_TEXTINPUT:
+            if (event.key.keysym.sym == SDLK_SPACE || event.key.keysym.sym == SDLK_RETURN ||
+                event.key.keysym.sym == SDLK_KP_ENTER)
+                switchAtGate();
+            return true;
         case SDL_CONTROLLERBUTTONUP:
+            switchAtGate();
+            return true;
+        case SDL_TEXTINPUT:
         case SDL_CONTROLLERAXISMOTION:
         case SDL_JOYAXISMOTION:
         case SDL_JOYBUTTONDOWN:

@@ -20,7 +20,8 @@ class Renderer;
 
 class WindowHost {
   public:
-    // While `gate` (may be null) is open it gets every touch and Escape; the game gets none.
+    // While `gate` (may be null) is open it gets every touch and key; the game gets none.
+    // Escape, B or Back close it, and so does the switch once the scan went a lap.
     WindowHost(engine::Renderer* renderer, GrownUpGate* gate);
 
     // false once the player asked to quit.
@@ -32,6 +33,9 @@ class WindowHost {
     void syncWindowSize(Uint32 windowId);
     // true when the open gate took the event.
     bool routeToGate(const SDL_Event& event);
+    bool handleUngated(const SDL_Event& event, GameApp& app);
+    void noticeGate();
+    void switchAtGate();
     engine::Vec2 toGame(float windowX, float windowY) const;  // window points to y-up
     void saveScreenshot();
     void toggleFullscreen();
@@ -39,6 +43,7 @@ class WindowHost {
     engine::Renderer* renderer_;
     GrownUpGate* gate_;
     bool gateWasOpen_ = false;
+    unsigned long gateOpenedAtStep_ = 0;  // the scan's step count when the gate opened
     CanvasFit fit_;
     bool presented_ = false;  // the renderer has been given the fit's area
     EventInput input_{fit_};

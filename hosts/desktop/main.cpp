@@ -207,6 +207,9 @@ int runWindow(const Options& options, DesktopLog& log) {
                 running = false;
         }
         frame.run(dt);
+        // Escape held on the title for long enough (the frames count the time).
+        if (engine::FocusManager::shared().isQuitRequested())
+            running = false;
         writeStats(now);
         pacer.frameRan(now, frame.getInterval(), director->getTimeUntilNextWork());
         if (!shown && director->getDrawnFrameCount() > 0) {

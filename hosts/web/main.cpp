@@ -158,6 +158,7 @@ int main() {
     theGame->fit.setLogicalSize(kLogicalSize);
     theGame->fit.setWindowSize(kLogicalSize, kLogicalSize);
     theGame->input = std::make_unique<EventInput>(theGame->fit);
+    theGame->keys.setCanQuit(false);
     theGame->app = launchGame(theGame->renderer.get(), kLogicalSize);
     engine::FocusManager& focus = engine::FocusManager::shared();
     const int scanMs = quennet_page_scan_interval();

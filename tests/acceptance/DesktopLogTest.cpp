@@ -176,7 +176,7 @@ TEST_F(DesktopLogTest, AWindowedRunShowsOnlyWhereTheLogIs) {
     const fs::path log = data_ / "quennet.log";
     qtest::waitUntil([&] { return readText(log).find("showInterStitial") != std::string::npos; });
     for (int i = 0; i < 3 && !program.hasExited(); ++i) {
-        program.xdotool("key --window " + window + " Escape");
+        program.xdotool("key --window " + window + " Escape Escape");  // twice: quit
         program.waitForExit(5);
     }
     ASSERT_TRUE(program.hasExited()) << readText(log);

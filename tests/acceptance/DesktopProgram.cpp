@@ -205,7 +205,8 @@ bool DesktopProgram::escapeFromLevelSelect(const std::string& window) {
     sleepSeconds(1);
     if (hasExited())
         return false;
-    xdotool("key --window " + window + " Escape");
+    // On the title a single Escape does nothing: twice within two seconds quits.
+    xdotool("key --window " + window + " Escape Escape");
     return waitForExit(10);
 }
 

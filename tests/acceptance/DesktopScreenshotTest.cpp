@@ -74,7 +74,7 @@ class DesktopScreenshotTest : public qtest::EngineFixture {
             program.xdotool("key --window " + window + " F12");
             sleepSeconds(0.3);
         }
-        program.xdotool("key --window " + window + " Escape");
+        program.xdotool("key --window " + window + " Escape Escape");  // twice: quit
         EXPECT_TRUE(program.waitForExit(10));
         return program.log();
     }

@@ -127,7 +127,7 @@ TEST_F(DesktopShareTest, AWrongAnswerOpensNothingTheRightOneOpensTheMailLink) {
     EXPECT_TRUE(program.waitForOutput("Share: grown-up gate closed")) << program.log();
     EXPECT_EQ(readText(opened), link);
 
-    program.xdotool("key --window " + window + " Escape");
+    program.xdotool("key --window " + window + " Escape Escape");  // twice on the title: quit
     EXPECT_TRUE(program.waitForExit(10)) << "Escape did not end the program";
     EXPECT_EQ(program.exitStatus(), 0) << program.log();
 }

@@ -69,7 +69,10 @@ class RoundWithoutPointerTest : public RoundFixture {
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = code;
         e.key.keysym.mod = mod;
-        return keys.handle(e);
+        const InputResult result = keys.handle(e);
+        e.type = SDL_KEYUP;  // pressed and let go (the switch acts on the release)
+        keys.handle(e);
+        return result;
     }
     // Tab until the focus is on the node, as a player watching the ring would.
     bool tabTo(const engine::Node* node) {
@@ -297,9 +300,10 @@ TEST_F(RoundWithoutPointerTest, KeyboardRoundMatchesTheSameRoundByTaps) {
     EXPECT_EQ(byKeys.log, byTaps.log);
     EXPECT_TRUE(FocusManager::shared().isRingShown());
 
-    // Escape on the title screen still quits.
-    EXPECT_EQ(key(SDLK_ESCAPE), InputResult::Quit);
+    // Escape on the title screen quits when pressed twice (a single one does nothing).
     EXPECT_EQ(key(SDLK_BACKSPACE), InputResult::Handled) << "only Escape leaves";
+    EXPECT_EQ(key(SDLK_ESCAPE), InputResult::Handled);
+    EXPECT_EQ(key(SDLK_ESCAPE), InputResult::Quit);
 }
 
 }  // namespace

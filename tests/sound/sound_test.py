@@ -228,10 +228,10 @@ def start_program(session, program_path, assets):
 
 
 def quit_program(session, program, window):
-    # Escape is a screen's back button; from the title screen it quits.
+    # Escape is a screen's back button; from the title screen twice within 2 s quits.
     status = None
     for _ in range(3):
-        session.run(["xdotool", "key", "--window", window, "Escape"], check=False)
+        session.run(["xdotool", "key", "--window", window, "Escape", "Escape"], check=False)
         try:
             status = program.wait(3)
             break

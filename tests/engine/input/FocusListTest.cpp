@@ -137,10 +137,13 @@ TEST_P(DirectionTest, NearestInThatDirection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grid, DirectionTest,
-    ::testing::Values(DirectionCase{"W", FocusDirection::Right, "E"},  // over the gap
+    ::testing::Values(DirectionCase{"W", FocusDirection::Right, "N"},  // nearest in the cone
                       DirectionCase{"W", FocusDirection::Up, "NW"},
                       DirectionCase{"W", FocusDirection::Down, "SW"},
-                      DirectionCase{"W", FocusDirection::Left, ""},
+                      // Nothing to the left: back to the end of the line above.
+                      DirectionCase{"W", FocusDirection::Left, "NE"},
+                      DirectionCase{"NW", FocusDirection::Left, ""},
+                      DirectionCase{"E", FocusDirection::Right, "SW"},  // on to the next line
                       DirectionCase{"N", FocusDirection::Down, "S"},
                       DirectionCase{"S", FocusDirection::Up, "N"},
                       DirectionCase{"NE", FocusDirection::Up, "far"},
@@ -148,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DirectionCase{"SE", FocusDirection::Right, "far"},  // anywhere on that side
                       DirectionCase{"SE", FocusDirection::Down, ""},
                       DirectionCase{"NW", FocusDirection::Right, "N"},
-                      DirectionCase{"far", FocusDirection::Down, "NE"}),
+                      DirectionCase{"far", FocusDirection::Down, "E"},  // NE is off the cone
+                      DirectionCase{"N", FocusDirection::Right, "NE"}),
     [](const ::testing::TestParamInfo<DirectionCase>& info) {
         return std::string(info.param.from) + directionName(info.param.direction);
     });
@@ -181,66 +185,78 @@ TEST_P(SkipTest, OnlyWhatAFingerCouldReachNow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SkipTest,
-    ::testing::Values(
-        SkipCase{"Unchanged", [](FocusScreen*, engine::MenuItem*, engine::Node*) {}, true, true},
-        SkipCase{"Hidden",
-                 [](FocusScreen*, engine::MenuItem* i, engine::Node* n) {
-                     i->setVisible(false);
-                     n->setVisible(false);
-                 },
-                 false, false},
-        SkipCase{"ParentHidden",
-                 [](FocusScreen* s, engine::MenuItem*, engine::Node*) { s->setVisible(false); },
-                 false, false},
-        SkipCase{"ItemDisabled",
-                 [](FocusScreen*, engine::MenuItem* i, engine::Node*) { i->setEnabled(false); },
-                 false, true},
-        SkipCase{
-            "MenuDisabled",
-            [](FocusScreen* s, engine::MenuItem*, engine::Node*) { s->menu->setEnabled(false); },
-            false, true},
-        SkipCase{"MenuTouchOff",
-                 [](FocusScreen* s, engine::MenuItem*, engine::Node*) {
-                     s->menu->setTouchEnabled(false);
-                 },
-                 false, true},
-        SkipCase{"ShrunkToNothing",
-                 [](FocusScreen*, engine::MenuItem* i, engine::Node* n) {
-                     i->setScale(0);
-                     n->setScale(0);
-                 },
-                 false, false},
-        SkipCase{"NotANumber",
-                 [](FocusScreen*, engine::MenuItem*, engine::Node* n) {
-                     n->setPosition(std::nanf(""), 100);
-                 },
-                 true, false},
-        SkipCase{"OffTheWindow",
-                 [](FocusScreen*, engine::MenuItem* i, engine::Node* n) {
-                     i->setPosition(-200, 100);
-                     n->setPosition(1100, 100);
-                 },
-                 false, false},
-        SkipCase{"PartlyInTheWindow",
-                 [](FocusScreen*, engine::MenuItem* i, engine::Node* n) {
-                     i->setPosition(-40, 100);  // centre outside, right half inside
-                     n->setPosition(1000, 100);
-                 },
-                 true, true},
-        SkipCase{"OffTheWindowButScrollable",
-                 [](FocusScreen* s, engine::MenuItem*, engine::Node* n) {
-                     n->setPosition(1100, 100);
-                     s->extras[0].scrollable = true;
-                 },
-                 true, true},
-        SkipCase{"RemovedFromTheScreen",
-                 [](FocusScreen*, engine::MenuItem* i, engine::Node* n) {
-                     n->retain();  // off the stage, alive until the frame's end
-                     n->removeFromParent();
-                     n->autorelease();
-                     i->setEnabled(true);
-                 },
-                 true, false}),
+    ::testing::Values(SkipCase{"Unchanged", [](FocusScreen*, engine::MenuItem*, engine::Node*) {},
+                               true, true},
+                      SkipCase{"Hidden",
+                               [](FocusScreen*, engine::MenuItem* i, engine::Node* n) {
+                                   i->setVisible(false);
+                                   n->setVisible(false);
+                               },
+                               false, false},
+                      SkipCase{"ParentHidden",
+                               [](FocusScreen* s, engine::MenuItem*, engine::Node*) {
+                                   s->setVisible(false);
+                               },
+                               false, false},
+                      SkipCase{"ItemDisabled",
+                               [](FocusScreen*, engine::MenuItem* i, engine::Node*) {
+                                   i->setEnabled(false);
+                               },
+                               false, true},
+                      SkipCase{"MenuDisabled",
+                               [](FocusScreen* s, engine::MenuItem*, engine::Node*) {
+                                   s->menu->setEnabled(false);
+                               },
+                               false, true},
+                      SkipCase{"MenuTouchOff",
+                               [](FocusScreen* s, engine::MenuItem*, engine::Node*) {
+                                   s->menu->setTouchEnabled(false);
+                               },
+                               false, true},
+                      SkipCase{"ShrunkToNothing",
+                               [](FocusScreen*, engine::MenuItem* i, engine::Node* n) {
+                                   i->setScale(0);
+                                   n->setScale(0);
+                               },
+                               false, false},
+                      SkipCase{"NotANumber",
+                               [](FocusScreen*, engine::MenuItem*, engine::Node* n) {
+                                   n->setPosition(std::nanf(""), 100);
+                               },
+                               true, false},
+                      SkipCase{"OffTheWindow",
+                               [](FocusScreen*, engine::MenuItem* i, engine::Node* n) {
+                                   i->setPosition(-200, 100);
+                                   n->setPosition(1100, 100);
+                               },
+                               false, false},
+                      // Its middle over the edge (a balloon rising out): no place for the ring; its
+                      // middle still inside: kept.
+                      SkipCase{"MiddleOverTheEdge",
+                               [](FocusScreen*, engine::MenuItem* i, engine::Node* n) {
+                                   i->setPosition(-40, 100);  // centre outside, right half inside
+                                   n->setPosition(960, 100);  // left part with its middle inside
+                               },
+                               false, true},
+                      SkipCase{"FadedToNothing",
+                               [](FocusScreen*, engine::MenuItem* i, engine::Node*) {
+                                   i->setOpacity(0);
+                               },
+                               false, true},
+                      SkipCase{"OffTheWindowButScrollable",
+                               [](FocusScreen* s, engine::MenuItem*, engine::Node* n) {
+                                   n->setPosition(1100, 100);
+                                   s->extras[0].scrollable = true;
+                               },
+                               true, true},
+                      SkipCase{"RemovedFromTheScreen",
+                               [](FocusScreen*, engine::MenuItem* i, engine::Node* n) {
+                                   n->retain();  // off the stage, alive until the frame's end
+                                   n->removeFromParent();
+                                   n->autorelease();
+                                   i->setEnabled(true);
+                               },
+                               true, false}),
     [](const ::testing::TestParamInfo<SkipCase>& info) { return info.param.name; });
 
 // Tap points -----------------------------------------------------------------

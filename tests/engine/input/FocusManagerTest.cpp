@@ -374,12 +374,14 @@ TEST_F(FocusManagerTest, ScanningStepsEveryIntervalSkipsNamesAndPausesWhenAsked)
     focus().setScanning(true);
     EXPECT_TRUE(focus().isRingShown());
     EXPECT_EQ(focused(s), "A");
-    stepFrames(89);
-    EXPECT_EQ(focused(s), "A");
-    stepFrames(1);  // 1.5 s
+    stepFrames(134);
+    EXPECT_EQ(focused(s), "A") << "the first stop is held 1.5 times the interval";
+    stepFrames(1);  // 2.25 s
     EXPECT_EQ(focused(s), "B");
-    stepFrames(90);
-    EXPECT_EQ(focused(s), "C") << "a name to read is no stop for the switch";
+    stepFrames(89);
+    EXPECT_EQ(focused(s), "B");
+    stepFrames(1);  // 1.5 s
+    EXPECT_EQ(focused(s), "C") << "a name to read (with nothing to say) is no stop";
     stepFrames(90);
     EXPECT_EQ(focused(s), "A");
 
@@ -395,8 +397,12 @@ TEST_F(FocusManagerTest, ScanningStepsEveryIntervalSkipsNamesAndPausesWhenAsked)
     s->scanPaused = true;
     stepFrames(300);
     EXPECT_EQ(focused(s), "B");
+    EXPECT_FALSE(focus().pressSwitch()) << "a press while paused does nothing";
+    EXPECT_THAT(*journal, ElementsAre("pressed A"));
     s->scanPaused = false;
-    stepFrames(90);
+    stepFrames(134);
+    EXPECT_EQ(focused(s), "B") << "after a pause the stop is a first one again";
+    stepFrames(1);
     EXPECT_EQ(focused(s), "C");
 
     // A mouse click does not hide the ring of a switch player.

@@ -43,14 +43,23 @@ class LevelSelectFocus : public qtest::EngineFixture {
     FocusManager& focus() { return FocusManager::shared(); }
 };
 
-TEST_F(LevelSelectFocus, DuringTheEntranceOnlyTheSmallButtonsThenLevelOne) {
+TEST_F(LevelSelectFocus, DuringTheEntranceNothingThenLevelOne) {
     LevelSelect* screen = show();
     focus().moveNext();
-    EXPECT_EQ(focus().getTargets().size(), 2) << "back and parents while the rows slide in";
+    EXPECT_EQ(focus().getTargets().size(), 0) << "no target while the rows slide in";
+    EXPECT_FALSE(focus().activate()) << "a press while they slide tapped something";
     stepSeconds(1.6);
     EXPECT_EQ(focus().getTargets().size(), 14);
     EXPECT_EQ(focus().getFocusedNode(), static_cast<engine::Node*>(screen->getLevelButton(1)))
         << "the start takes the focus once it can be tapped";
+}
+
+TEST_F(LevelSelectFocus, TheBackKeyWorksWhileTheRowsFlyIn) {
+    show();
+    focus().moveNext();
+    EXPECT_EQ(focus().back(), engine::FocusBack::Tapped);
+    stepFrames(1);
+    EXPECT_EQ(findFirst<LevelSelect>(), nullptr) << "back did not leave during the entrance";
 }
 
 TEST_F(LevelSelectFocus, FocusScrollsTheRowUntilTheButtonShowsAndTheRowStaysThere) {

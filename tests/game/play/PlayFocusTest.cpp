@@ -75,7 +75,8 @@ TEST_F(PlayFocus, ReadingModeNamesAreReadOnlyAndSpeakOnlyWithTheVoiceOn) {
     const int before = audio().count("playEffect", speech);
     focus().moveNext();
     ASSERT_TRUE(focusOn(name));
-    EXPECT_EQ(audio().count("playEffect", speech), before + 1) << "said when it took the focus";
+    // (Its object in the scene, passed on the way, says the same name.)
+    EXPECT_GT(audio().count("playEffect", speech), before) << "said when it took the focus";
     // In the other ways of playing the tool bar holds pictures, not names to focus.
     screen = openLevel(7, 1);
     focus().moveNext();
@@ -93,19 +94,20 @@ TEST_F(PlayFocus, ScanningPausesWhileTheSceneIsLocked) {
     EXPECT_EQ(focus().getFocusedNode(), held);
     stepSeconds(0.6);  // the lock ends at 5 s
     ASSERT_EQ(screen->getLockShade(), nullptr);
-    stepSeconds(1.5);
+    stepSeconds(2.3);  // the first stop after a pause is held 1.5 times the interval
     EXPECT_NE(focus().getFocusedNode(), held) << "scanning goes on after the lock";
 }
 
-TEST_F(PlayFocus, AfterTheLastFindOnlyTheButtonsRemainAndBackLeaves) {
+TEST_F(PlayFocus, AfterTheLastFindNothingAnswersKeysUntilTheResults) {
     PlayScreen* screen = openLevel(2, 1);
     focus().moveNext();
     findAllWanted();
-    for (int k = 1; k <= PlayScreen::kSlotCount; ++k) EXPECT_FALSE(isTarget(object(k))) << k;
-    EXPECT_TRUE(isTarget(screen->getBackItem()));
-    EXPECT_EQ(focus().back(), engine::FocusBack::Tapped);
+    EXPECT_TRUE(focus().getTargets().empty()) << "the ring hides after the last find";
+    EXPECT_FALSE(isTarget(screen->getBackItem()));
+    EXPECT_EQ(focus().back(), engine::FocusBack::Nothing);
+    EXPECT_FALSE(focus().activate());
     stepFrames(1);
-    EXPECT_EQ(findFirst<PlayScreen>(), nullptr) << "back left the round";
+    EXPECT_EQ(findFirst<PlayScreen>(), screen) << "an extra key press left the round";
 }
 
 TEST_F(PlayFocus, ToolsWorkByKey) {

@@ -47,6 +47,12 @@ class FocusInputTest : public qtest::EngineFixture {
         e.key.repeat = repeat ? 1 : 0;
         return e;
     }
+    static SDL_Event keyUp(SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = code;
+        return e;
+    }
     std::string focused() const { return screen->nameOf(FocusManager::shared().getFocusedNode()); }
 
     std::shared_ptr<Journal> journal = std::make_shared<Journal>();
@@ -98,22 +104,104 @@ TEST_F(FocusInputTest, KeysMoveTapAndGoBack) {
     }
 }
 
-TEST_F(FocusInputTest, EscapeQuitsOnlyFromTheFirstScreen) {
+TEST_F(FocusInputTest, AStrayEscapeOnTheFirstScreenDoesNothingAHeldOneQuits) {
     screen->root = true;
     screen->backItem = nullptr;
+    FocusManager& focus = FocusManager::shared();
     EXPECT_EQ(input.handle(keyDown(SDLK_BACKSPACE)), InputResult::Handled);
-    EXPECT_EQ(input.handle(keyDown(SDLK_ESCAPE)), InputResult::Quit);
+    // One press, let go at once: nothing, however long the game then runs.
+    EXPECT_EQ(input.handle(keyDown(SDLK_ESCAPE)), InputResult::Handled);
+    EXPECT_EQ(input.handle(keyUp(SDLK_ESCAPE)), InputResult::Handled);
+    stepSeconds(5);
+    EXPECT_FALSE(focus.isQuitRequested());
+
+    // Held: the ring fills, and at two seconds the program is asked to quit.
+    input.handle(keyDown(SDLK_ESCAPE));
+    stepSeconds(1);
+    EXPECT_NEAR(focus.getQuitHoldProgress(), 0.5f, 0.02f);
+    input.handle(keyDown(SDLK_ESCAPE, KMOD_NONE, true));  // the key's repeat changes nothing
+    EXPECT_FALSE(focus.isQuitRequested());
+    stepSeconds(0.9);
+    EXPECT_FALSE(focus.isQuitRequested());
+    stepSeconds(0.2);
+    EXPECT_TRUE(focus.isQuitRequested());
     EXPECT_TRUE(journal->empty());
 }
 
-TEST_F(FocusInputTest, InScanModeEnterAndSpaceAreTheSwitch) {
+TEST_F(FocusInputTest, EscapeTwiceWithinTwoSecondsQuitsLetGoInBetweenStopsTheHold) {
+    screen->root = true;
+    screen->backItem = nullptr;
+    FocusManager& focus = FocusManager::shared();
+    EXPECT_EQ(input.handle(keyDown(SDLK_ESCAPE)), InputResult::Handled);
+    stepSeconds(1.5);
+    input.handle(keyUp(SDLK_ESCAPE));  // let go before two seconds: the hold ends
+    EXPECT_EQ(focus.getQuitHoldProgress(), 0.0f);
+    stepSeconds(1);  // 2.5 s after the first press: too late for a second
+    EXPECT_EQ(input.handle(keyDown(SDLK_ESCAPE)), InputResult::Handled);
+    input.handle(keyUp(SDLK_ESCAPE));
+    stepSeconds(1.9);
+    EXPECT_EQ(input.handle(keyDown(SDLK_ESCAPE)), InputResult::Quit);
+}
+
+TEST_F(FocusInputTest, APageCannotQuitSoEscapeThereDoesNothing) {
+    screen->root = true;
+    screen->backItem = nullptr;
+    input.setCanQuit(false);
+    EXPECT_EQ(input.handle(keyDown(SDLK_ESCAPE)), InputResult::Handled);
+    EXPECT_EQ(input.handle(keyDown(SDLK_ESCAPE)), InputResult::Handled);
+    stepSeconds(3);
+    EXPECT_FALSE(FocusManager::shared().isQuitRequested());
+}
+
+TEST_F(FocusInputTest, InScanModeEnterAndSpaceAreTheSwitchActingWhenLetGo) {
     FocusManager::shared().setScanning(true);
     EXPECT_EQ(focused(), "A");
     input.handle(keyDown(SDLK_SPACE));
+    EXPECT_TRUE(journal->empty()) << "a switch acts when let go";
+    input.handle(keyDown(SDLK_SPACE, KMOD_NONE, true));
+    input.handle(keyDown(SDLK_SPACE, KMOD_NONE, true));
+    input.handle(keyUp(SDLK_SPACE));
+    EXPECT_THAT(*journal, ElementsAre("pressed A")) << "a held key is one press";
     stepSeconds(1.5);
     EXPECT_EQ(focused(), "B");
     input.handle(keyDown(SDLK_RETURN));
+    input.handle(keyUp(SDLK_RETURN));
     EXPECT_THAT(*journal, ElementsAre("pressed A", "pressed B"));
+}
+
+TEST_F(FocusInputTest, ASecondPressWithinTheAcceptDelayIsIgnored) {
+    FocusManager& focus = FocusManager::shared();
+    focus.setScanning(true);
+    focus.setScanInterval(5);
+    struct Case {
+        float gap;  // seconds since the last accepted press
+        bool counts;
+    };
+    // The default delay is 0.3 s.
+    const Case cases[] = {{0.15f, false}, {0.25f, false}, {0.35f, true}, {1.0f, true}};
+    input.handle(keyDown(SDLK_SPACE));
+    input.handle(keyUp(SDLK_SPACE));
+    size_t presses = 1;
+    ASSERT_EQ(journal->size(), presses);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        stepSeconds(c.gap);
+        input.handle(keyDown(SDLK_SPACE));
+        input.handle(keyUp(SDLK_SPACE));
+        presses += c.counts ? 1 : 0;
+        EXPECT_EQ(journal->size(), presses);
+        if (!c.counts)
+            stepSeconds(0.4);  // the next gap counts from an accepted press again
+        if (!c.counts) {
+            input.handle(keyDown(SDLK_SPACE));
+            input.handle(keyUp(SDLK_SPACE));
+            EXPECT_EQ(journal->size(), ++presses);
+        }
+    }
+    focus.setAcceptDelay(0);
+    input.handle(keyDown(SDLK_SPACE));
+    input.handle(keyUp(SDLK_SPACE));
+    EXPECT_EQ(journal->size(), ++presses) << "no delay: every press counts";
 }
 
 // A controller made by SDL itself, no device needed ------------------------------------

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/input/FocusManager.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/HostBridge.h"
 #include "game/menus/LevelSelect.h"
@@ -282,13 +283,57 @@ class GateInputTest : public GrownUpGateTest {
         e.cbutton.button = button;
         return e;
     }
-    static SDL_Event key(SDL_Keycode code) {
+    static SDL_Event key(SDL_Keycode code, Uint32 type = SDL_KEYDOWN) {
         SDL_Event e{};
-        e.type = SDL_KEYDOWN;
+        e.type = type;
         e.key.keysym.sym = code;
         return e;
     }
+    void pressKey(WindowHost& host, SDL_Keycode code) {
+        host.handle(key(code), *app());
+        host.handle(key(code, SDL_KEYUP), *app());
+    }
 };
+
+TEST_F(GateInputTest, NoKeyOrSwitchOpensTheGateAndTheSwitchClosesItAfterALap) {
+    WindowHost host(renderer(), gate());
+    engine::FocusManager& focus = engine::FocusManager::shared();
+    // Every stop Tab reaches on the title, activated (all but play, which leaves it).
+    const engine::Node* play = findByPicture("Play.png").front()->getParent();
+    for (int i = 0; i < 8; ++i) {
+        pressKey(host, SDLK_TAB);
+        if (focus.getFocusedNode() == play)
+            continue;
+        pressKey(host, SDLK_RETURN);
+        stepFrames(1);
+        EXPECT_FALSE(gate()->isOpen()) << "a key opened the gate";
+    }
+    EXPECT_EQ(hostCallCount("sharefacebook") + hostCallCount("Sharetwitter") +
+                  hostCallCount("openSettings"),
+              0);
+
+    // Scanning: the switch at every stop for a long while never opens it either.
+    focus.setScanning(true);
+    for (int i = 0; i < 40; ++i) {
+        stepSeconds(0.5);
+        if (focus.getFocusedNode() != play)
+            pressKey(host, SDLK_SPACE);
+        ASSERT_NE(findFirst<MainMenu>(), nullptr);
+    }
+    EXPECT_FALSE(gate()->isOpen());
+
+    // Opened by a finger: a quick switch press leaves it; after a whole lap one closes it.
+    openFromTitle();
+    stepSeconds(0.5);
+    pressKey(host, SDLK_SPACE);
+    EXPECT_TRUE(gate()->isOpen()) << "the switch closed the gate before a lap";
+    const int lap = focus.getScanLapLength();
+    ASSERT_GE(lap, 1);
+    stepSeconds(lap * focus.getScanInterval() * engine::FocusManager::kFirstStopFactor + 0.1);
+    pressKey(host, SDLK_SPACE);
+    EXPECT_FALSE(gate()->isOpen()) << "the switch did not close the gate after a lap";
+    EXPECT_NE(findFirst<MainMenu>(), nullptr);
+}
 
 TEST_F(GateInputTest, WhileOpenEscapeOnlyClosesItAndTheGameGetsNoTouch) {
     WindowHost host(renderer(), gate());
@@ -310,7 +355,9 @@ TEST_F(GateInputTest, WhileOpenEscapeOnlyClosesItAndTheGameGetsNoTouch) {
     openFromTitle();
     EXPECT_TRUE(host.handle(key(SDLK_ESCAPE), *app())) << "Escape quit with the gate open";
     EXPECT_FALSE(gate()->isOpen());
-    EXPECT_FALSE(host.handle(key(SDLK_ESCAPE), *app())) << "Escape with the gate closed quits";
+    EXPECT_TRUE(host.handle(key(SDLK_ESCAPE), *app())) << "a single Escape on the title quits";
+    EXPECT_FALSE(host.handle(key(SDLK_ESCAPE), *app())) << "Escape twice on the title quits";
+    stepSeconds(2.5);
 
     // A controller: its buttons reach nothing behind the gate; its back button closes it.
     openFromTitle();
