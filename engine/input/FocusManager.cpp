@@ -173,9 +173,11 @@ void FocusManager::sound(const FocusTarget& target) {
     std::string speech;
     if (!(scanning_ && (!scanVoice_ || isBetweenGroups())))
         speech = target.provider->getFocusSpeech(target.node.get());
-    if (!speech.empty())
-        AudioEngine::shared().playEffect(speech);
-    else if (scanning_ && scanTicks_ && !tickSound_.empty())
+    if (!speech.empty()) {
+        // The provider may say it itself (the host's voice, in the game's language).
+        if (!target.provider->speakFocus(target.node.get()))
+            AudioEngine::shared().playEffect(speech);
+    } else if (scanning_ && scanTicks_ && !tickSound_.empty())
         AudioEngine::shared().playEffect(tickSound_);
 }
 

@@ -33,6 +33,12 @@ class FocusProvider {
         (void)target;
         return std::string();
     }
+    // Says the target itself (a voice of the host's, say) and returns true; false leaves it to
+    // the focus manager, which plays getFocusSpeech's file.
+    virtual bool speakFocus(const Node* target) {
+        (void)target;
+        return false;
+    }
     // Called when a scrollable target takes the focus: bring it fully into the window.
     virtual void revealFocusTarget(Node* target) { (void)target; }
     // A key or the switch activates `target`: true when the screen answered it itself (a

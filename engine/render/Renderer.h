@@ -115,6 +115,18 @@ class Renderer {
     virtual bool canOpenFont(const std::string& fontPath, float fontSize) {
         return !fontPath.empty() && fontSize > 0;
     }
+    // The size of text set on one line; (0,0) where it cannot tell (the text then counts as
+    // fitting anywhere).
+    virtual Size measureText(const std::string& text, const std::string& fontPath, float fontSize) {
+        (void)text, (void)fontPath, (void)fontSize;
+        return Size();
+    }
+    // Characters of text that the font draws no glyph for (a box); 0 where it cannot tell.
+    virtual int countMissingGlyphs(const std::string& text, const std::string& fontPath,
+                                   float fontSize) {
+        (void)text, (void)fontPath, (void)fontSize;
+        return 0;
+    }
     // Re-creates every texture's handle from its file (after the drawing surface was lost).
     virtual void reloadTextures() = 0;
 

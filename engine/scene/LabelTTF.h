@@ -11,7 +11,7 @@
 namespace engine {
 
 class LabelTTF : public Sprite {
-public:
+  public:
     // fontName: a file name ("SWEETASCANDY.TTF") or a name without extension
     // ("AmericanTypewriter-Bold") resolved to a .ttf/.otf file. Fractional sizes work (25.5).
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize);
@@ -30,15 +30,29 @@ public:
     const Size& getDimensions() const { return dimensions_; }
     void setAlignment(TextAlignment alignment);
 
-private:
+    // Keeps every text inside box (the label's own units): one too wide is drawn smaller, down
+    // to minFontSize, then on two lines at the largest size where they fit. Applied again to
+    // each new text; a text that fits is drawn as it always was, at the label's own size.
+    void setFitBox(const Size& box, float minFontSize);
+    // Whether the text as drawn lies inside the fit box (always, without one).
+    bool fitsBox() const;
+    // The text as drawn: the label's text, or it broken onto two lines by the fit box.
+    const std::string& getDrawnString() const { return drawnText_; }
+
+  private:
     bool updateTexture();
+    void fit();
 
     std::string text_;
+    std::string drawnText_;
     std::string fontName_;
     std::string fontPath_;
     float fontSize_ = 12;
     Size dimensions_;
     TextAlignment alignment_ = TextAlignment::Center;
+    Size fitBox_;            // (0,0): no fitting
+    float fitFontSize_ = 0;  // the size asked for, before fitting
+    float minFontSize_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "game/app/HostBridge.h"
 
 #include "game/app/HostServices.h"
+#include "game/app/Language.h"
 
 void HostBridge::showInterStitial() {
     if (HostServices* host = HostServices::get())
@@ -28,9 +29,9 @@ void HostBridge::openLink(const std::string& url) {
         host->openLink(url);
 }
 
-void HostBridge::speak(const std::string& text) {
-    if (HostServices* host = HostServices::get())
-        host->speak(text);
+bool HostBridge::speak(const std::string& text) {
+    HostServices* host = HostServices::get();
+    return host && host->speak(text, Language::shared().getSpeechTag());
 }
 
 void HostBridge::storedFilesChanged() {

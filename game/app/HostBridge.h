@@ -14,6 +14,7 @@ class HostBridge {
     // The title's grown-ups button (see HostServices::openSettings).
     static void openSettings();
     static void openLink(const std::string& url);
-    static void speak(const std::string& text);
+    // In the chosen language; true when the host spoke it.
+    static bool speak(const std::string& text);
     static void storedFilesChanged();
 };

@@ -20,8 +20,12 @@ class HostServices {
     virtual void openSettings() {}
     // A web address for the host's browser (behind the host's grown-up gate).
     virtual void openLink(const std::string& /*url*/) {}
-    // Text read aloud by the host's speech, where it has one.
-    virtual void speak(const std::string& /*text*/) {}
+    // Text read aloud by the host's own voice in language (a BCP 47 tag, "es-ES"): true when
+    // the host took it, false at once when it has no voice for that language (the game then
+    // plays its shipped recording).
+    virtual bool speak(const std::string& /*text*/, const std::string& /*language*/) {
+        return false;
+    }
     // The game has finished a change to its stored files (a round's star, a setting): a host
     // that keeps them elsewhere (the browser's IndexedDB) writes them back now.
     virtual void storedFilesChanged() {}

@@ -28,8 +28,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
+#include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
+#include "game/app/Speech.h"
 #include "game/play/LeaveRoundQuestion.h"
 #include "game/play/LevelContent.h"
 #include "game/popup/RingAlert.h"
@@ -46,6 +48,12 @@ constexpr int kLockStreak = 5;
 constexpr float kCheckInterval = 0.4f;
 constexpr float kLockSeconds = 5.0f;
 constexpr float kResultsDelay = 3.9f;
+// The name texts and the room they have: the reading pill inside its border (design units,
+// stretched with the pill) and the bubble's body (its own units).
+constexpr float kPillMinFontSize = 11;
+const engine::Size kPillText(220, 36);
+constexpr float kBubbleFontSize = 25.5f, kBubbleMinFontSize = 15;
+const engine::Size kBubbleText(220, 56);
 constexpr int kLiftedZ = 100;
 // Answers to a wrong tap, drawn only: a ring where the finger landed, a wobble of a decoy.
 constexpr const char* kTapRingPicture = "Tap ring.png";
@@ -75,6 +83,12 @@ const Vec2 kPictureBoxes[PlayScreen::kWantedCount] = {{190, 54}, {320, 54}, {450
 
 engine::UserDefault& settings() {
     return engine::UserDefault::shared();
+}
+
+// The name drawn for an object: the table's word in English, else the chosen language's.
+std::string shownName(int level, const std::string& objectName) {
+    const LevelRow* row = LevelContent::row(level);
+    return Language::shared().object(LevelContent::displayName(objectName), row ? row->theme : "");
 }
 
 void playEffect(const char* file) {
@@ -209,8 +223,10 @@ void PlayScreen::createButtons() {
 void PlayScreen::createNameBubble() {
     nameBubble_ =
         createButton("LabelBk.png", 321, 443, engine::menuHandler(&PlayScreen::OnNameLabelBk));
-    nameLabel_ = engine::LabelTTF::create("Veko", "AmericanTypewriter-Bold", 25.5f);
+    nameLabel_ = engine::LabelTTF::create(
+        "Veko", Language::shared().font("AmericanTypewriter-Bold"), kBubbleFontSize);
     if (nameLabel_) {
+        nameLabel_->setFitBox(kBubbleText, kBubbleMinFontSize);
         nameLabel_->setColor(engine::Color3B(255, 255, 255));
         // The bubble's own coordinates: it scales the label with itself.
         nameLabel_->setPosition(125, 38);
@@ -258,10 +274,16 @@ void PlayScreen::loadallsprites() {
         engine::Sprite* item = nullptr;
         if (reading) {
             engine::LabelTTF* label = engine::LabelTTF::create(
-                LevelContent::displayName(barNames_[k - 1]), "SWEETASCANDY.TTF", kReadingFontSize);
+                shownName(levelNumber_, barNames_[k - 1]),
+                Language::shared().font("SWEETASCANDY.TTF"), kReadingFontSize);
             slots_[k - 1].barLabel = label;
-            if (label)
+            if (label) {
+                // The pill is stretched with the window, the label only scaled evenly.
+                label->setFitBox(engine::Size(kPillText.width * scaleX_ / scaleMin_,
+                                              kPillText.height * scaleY_ / scaleMin_),
+                                 kPillMinFontSize);
                 label->setColor(engine::Color3B(0, 0, 0));
+            }
             item = label;
         } else {
             item = engine::Sprite::create(barNames_[k - 1] + ".png");
@@ -464,11 +486,11 @@ void PlayScreen::wobble(engine::Sprite* object) {
 // the labels are on; the two settings are independent.
 void PlayScreen::PlayAudio(const std::string& name, const Vec2& position) {
     if (settings().getBoolForKey(SettingsKey::SpellingCheck))
-        playEffect(LevelContent::spokenName(name).c_str());
+        Speech::sayObject(levelNumber_, name);
     if (!settings().getBoolForKey(SettingsKey::LabelCheck))
         return;
     if (nameLabel_)
-        nameLabel_->setString(LevelContent::displayName(name));
+        nameLabel_->setString(shownName(levelNumber_, name));
     if (nameBubble_) {
         nameBubble_->setPosition(position.x, position.y - 100 * scaleY_);
         nameBubble_->runAction(engine::ScaleTo::create(0.5f, 1));
@@ -749,6 +771,19 @@ engine::Node* PlayScreen::getFocusBackItem() const {
 
 bool PlayScreen::isFocusScanPaused() const {
     return lockShade_ || lockNotice_;
+}
+
+bool PlayScreen::speakFocus(const engine::Node* target) {
+    if (getFocusSpeech(target).empty())
+        return false;
+    for (int k = 1; k <= kSlotCount; ++k) {
+        const Slot& slot = slots_[k - 1];
+        if (slot.object.get() == target || (slot.barLabel && slot.barLabel.get() == target)) {
+            Speech::sayObject(levelNumber_, objectNames_[size_t(k - 1)]);
+            return true;
+        }
+    }
+    return false;
 }
 
 // With the voice setting on, what the ring lands on says its name: an object in the scene,

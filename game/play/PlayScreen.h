@@ -112,6 +112,7 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
     bool takeFocusActivation(engine::Node* target) override;
     // A reading-mode tool-bar name says its word when the voice setting is on.
     std::string getFocusSpeech(const engine::Node* target) const override;
+    bool speakFocus(const engine::Node* target) override;
 
   protected:
     explicit PlayScreen(int levelNumber);

@@ -35,6 +35,7 @@
 #include "game/app/GameShape.h"
 #include "game/app/Globals.h"
 #include "game/app/HostBridge.h"
+#include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
 #include "game/store/ProgressDatabase.h"
@@ -64,6 +65,9 @@ struct BoxPlacement {
 constexpr float kCloseDx = 242;
 constexpr float kCloseDy = 675;
 constexpr float kNameDy = 625;
+// The theme name inside the chooser's ribbon (design units).
+constexpr float kNameFontSize = 50, kNameMinFontSize = 28;
+const engine::Size kNameText(390, 70);
 constexpr float kStarRowDy = 221;
 
 const BoxPlacement kPicturesBoxes[3] = {
@@ -308,8 +312,12 @@ void RingAlert::addChooserContent() {
 
     const std::string name = clipName(
         engine::UserDefault::shared().getStringForKey(SettingsKey::LevelNAme), kMaxNameBytes);
-    levelNameLabel = engine::LabelTTF::create(name, kFont, 50);
+    // The stored name stays the table's; what is drawn is the chosen language's.
+    const Language& language = Language::shared();
+    levelNameLabel =
+        engine::LabelTTF::create(language.theme(name), language.font(kFont), kNameFontSize);
     if (levelNameLabel) {
+        levelNameLabel->setFitBox(kNameText, kNameMinFontSize);
         levelNameLabel->setScale(scaleMin);
         levelNameLabel->setPosition(cx, kNameDy * scaleY);
         addChild(levelNameLabel);

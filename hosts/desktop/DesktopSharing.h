@@ -12,6 +12,7 @@
 #include "engine/base/Ref.h"
 #include "game/app/HostServices.h"
 #include "hosts/desktop/GrownUpGate.h"
+#include "hosts/desktop/SpeechDispatcher.h"
 
 class DesktopSharing : public HostServices {
   public:
@@ -29,6 +30,10 @@ class DesktopSharing : public HostServices {
         onRequest(target == ShareTarget::Facebook ? "sharefacebook" : "Sharetwitter");
     }
     void openSettings() override { onRequest("openSettings"); }
+    // The session's speech-dispatcher, where it runs and has a voice for the language.
+    bool speak(const std::string& text, const std::string& language) override {
+        return speech_.speak(text, language);
+    }
 
     void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
     GrownUpGate* getGate() const { return gate_.get(); }
@@ -41,4 +46,5 @@ class DesktopSharing : public HostServices {
     std::string pending_;  // the request the open gate stands before
     UrlOpener opener_;
     bool interstitialSaid_ = false;
+    SpeechDispatcher speech_;
 };

@@ -30,6 +30,7 @@ void printUsage(FILE* out) {
                  "               [--scan [--scan-interval MS] [--scan-groups]]\n"
                  "               [--renderer auto|software|gpu] [--always-draw]\n"
                  "               [--frame-stats FILE]\n"
+                 "               [--language CODE]\n"
                  "  --autoplay plays rounds by itself, at a child's pace (demos, soak runs).\n"
                  "  Arrows, Tab, Enter/Space and Escape/Backspace play without a mouse; so does\n"
                  "  a game controller. --scan moves the focus by itself every 1.5 s (or MS) and\n"
@@ -45,13 +46,15 @@ void printUsage(FILE* out) {
                  "  --renderer: auto (the default) draws on the GPU where there is one, else in\n"
                  "  software; --always-draw draws every frame even when nothing changed.\n"
                  "  --frame-stats FILE writes frames run, frames drawn and the sum of the\n"
-                 "  shares of the window drawn to FILE twice a second.\n");
+                 "  shares of the window drawn to FILE twice a second.\n"
+                 "  --language: en es fr de pt-BR it nl pl tr hi ar zh-Hans; without it, the\n"
+                 "  choice made in the settings, else LANGUAGE/LC_ALL/LC_MESSAGES/LANG.\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
     static const char* const kWithValue[] = {
-        "--rounds",   "--size",   "--frames",        "--seed",     "--screenshot",
-        "--data-dir", "--assets", "--scan-interval", "--renderer", "--frame-stats"};
+        "--rounds", "--size",          "--frames",   "--seed",        "--screenshot", "--data-dir",
+        "--assets", "--scan-interval", "--renderer", "--frame-stats", "--language"};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = nullptr;
@@ -136,6 +139,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.dataDir = value;
         } else if (arg == "--assets") {
             options.assets = value;
+        } else if (arg == "--language") {
+            options.language = value;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {

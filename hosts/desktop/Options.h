@@ -19,6 +19,7 @@ struct Options {
     std::string frameStats;
     std::string dataDir;
     std::string assets;
+    std::string language;  // a code of the game's languages; "" chooses from the system
     bool seeded = false;
     uint32_t seed = 0;
     bool autoplay = false;

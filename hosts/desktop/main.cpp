@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
+#include "game/app/Language.h"
 #include "hosts/common/FrameStep.h"
 #include "hosts/common/GameLaunch.h"
 #include "hosts/desktop/Autoplay.h"
@@ -62,6 +64,40 @@ void applyPaths(const Options& options) {
     engine::UserDefault::shared().reload();
     if (options.seeded)
         engine::Random::shared().seed(options.seed);
+}
+
+// The system's languages as gettext reads them: LANGUAGE's list where a locale is set, then
+// LC_ALL, LC_MESSAGES and LANG.
+std::vector<std::string> systemLocales() {
+    std::vector<std::string> locales;
+    auto add = [&locales](const char* name) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            locales.push_back(value);
+    };
+    add("LC_ALL");
+    add("LC_MESSAGES");
+    add("LANG");
+    const char* list = std::getenv("LANGUAGE");
+    if (list && *list && !locales.empty() && Language::matchLocale(locales.front()) != "") {
+        std::vector<std::string> preferred;
+        std::string all = list;
+        for (size_t start = 0; start <= all.size();) {
+            size_t end = all.find(':', start);
+            if (end == std::string::npos)
+                end = all.size();
+            if (end > start)
+                preferred.push_back(all.substr(start, end - start));
+            start = end + 1;
+        }
+        locales.insert(locales.begin(), preferred.begin(), preferred.end());
+    }
+    return locales;
+}
+
+// After the log has started: a damaged stored choice says so there.
+void applyLanguage(const Options& options) {
+    Language::shared().choose(options.language, systemLocales());
 }
 
 // Resident memory in KB, for the soak figures (0 where /proc is missing).
@@ -283,6 +319,7 @@ int main(int argc, char** argv) {
     DesktopLog log;
     log.start(engine::FileUtils::shared().getWritablePath(),
               options.verbose ? DesktopLog::Echo::Verbose : DesktopLog::Echo::Quiet);
+    applyLanguage(options);
     const int status = options.headless ? runHeadless(options, log) : runWindow(options, log);
     SDL_Quit();
     return status;

@@ -27,3 +27,27 @@ void JniHostServices::showInterstitial() {
 void JniHostServices::share(ShareTarget target) {
     callHost(target == ShareTarget::Facebook ? "sharefacebook" : "Sharetwitter");
 }
+
+bool JniHostServices::speak(const std::string& text, const std::string& language) {
+    engine::JniMethodInfo info;
+    if (!engine::JniSupport::getStaticMethodInfo(info, kHostClass, "speak",
+                                                 "(Ljava/lang/String;Ljava/lang/String;)Z"))
+        return false;  // an activity without a voice of its own
+    JNIEnv* env = info.env;
+    bool spoke = false;
+    jstring javaText = env->NewStringUTF(text.c_str());
+    jstring javaLanguage = javaText ? env->NewStringUTF(language.c_str()) : nullptr;
+    if (javaText && javaLanguage) {
+        spoke = env->CallStaticBooleanMethod(info.classID, info.methodID, javaText, javaLanguage) ==
+                JNI_TRUE;
+    }
+    // A string that could not be made, or a host that threw, spoke nothing.
+    if (engine::JniSupport::clearException(env, "speak"))
+        spoke = false;
+    if (javaText)
+        env->DeleteLocalRef(javaText);
+    if (javaLanguage)
+        env->DeleteLocalRef(javaLanguage);
+    env->DeleteLocalRef(info.classID);
+    return spoke;
+}

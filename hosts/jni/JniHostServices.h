@@ -10,4 +10,6 @@ class JniHostServices : public HostServices {
   public:
     void showInterstitial() override;
     void share(ShareTarget target) override;
+    // static boolean speak(String text, String language); false without the method.
+    bool speak(const std::string& text, const std::string& language) override;
 };

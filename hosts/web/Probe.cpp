@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameShape.h"
+#include "game/app/Language.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
 #include "game/play/PlayScreen.h"
@@ -125,6 +126,8 @@ std::string Probe::answer(const std::string& question) {
         return describeScreen();
     if (question == "stars")
         return describeStars();
+    if (question == "language")
+        return "\"" + Language::shared().getCode() + "\"";
     const std::string setting = "setting:";
     if (question.compare(0, setting.size(), setting) == 0)
         return engine::UserDefault::shared().getBoolForKey(question.substr(setting.size()))

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
@@ -17,6 +18,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
 #include "game/app/HostServices.h"
+#include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "hosts/common/CanvasFit.h"
 #include "hosts/common/EventInput.h"
@@ -40,6 +42,50 @@ EM_JS(int, quennet_page_scan_interval, (), {
     var ms = parseInt(query.get("scan-interval") || "0", 10);
     return ms >= 200 && ms <= 60000 ? ms : 0;
 });
+// The page's choice of language (?lang=, the stored copy, the browser's) and the browser's
+// own list, "code|tag,tag"; the page loaded that language's package.
+EM_JS(void, quennet_page_languages, (char* out, int size), {
+    var text = (Module["language"] || "") + "|" + (Module["browserLanguages"] || "");
+    stringToUTF8(text, out, size);
+});
+// The browser's own voice (tablets and phones have natural ones): 1 when it has a voice of the
+// language and took the text, 0 at once otherwise (no speechSynthesis, voices not loaded yet,
+// none for the language), and the game plays its recording.
+EM_JS(int, quennet_page_speak, (const char* text, const char* language), {
+    if (!window.speechSynthesis || !window.SpeechSynthesisUtterance)
+        return 0;
+    var tag = UTF8ToString(language);
+    var primary = tag.split("-")[0].toLowerCase();
+    var voices = window.speechSynthesis.getVoices() || [];
+    var exact = null;
+    var near = null;
+    for (var i = 0; i < voices.length; i++) {
+        var lang = String(voices[i].lang || "").replace("_", "-");
+        if (lang.toLowerCase() == tag.toLowerCase() && !exact)
+            exact = voices[i];
+        if (lang.split("-")[0].toLowerCase() == primary && !near)
+            near = voices[i];
+    }
+    var voice = exact || near;
+    if (!voice)
+        return 0;
+    var utterance = new SpeechSynthesisUtterance(UTF8ToString(text));
+    utterance.voice = voice;
+    utterance.lang = voice.lang;
+    utterance.rate = 0.9;
+    window.speechSynthesis.cancel();
+    window.speechSynthesis.speak(utterance);
+    if (Module["onSpeak"])
+        Module["onSpeak"](utterance.text, voice.lang);
+    return 1;
+});
+// Keeps the page's copy of a stored choice, read before the game's files are.
+EM_JS(void, quennet_page_store_language, (const char* code), {
+    try {
+        window.localStorage.setItem("quennet-language", UTF8ToString(code));
+    } catch (e) {
+    }
+});
 // ?scan-groups=1: group scanning for this visit.
 EM_JS(int, quennet_page_scan_groups, (),
       { return new URLSearchParams(window.location.search).get("scan-groups") == "1" ? 1 : 0; });
@@ -47,6 +93,26 @@ EM_JS(void, quennet_page_first_frame, (), {
     if (Module["onFirstFrame"])
         Module["onFirstFrame"]();
 });
+
+void chooseLanguage() {
+    char answer[512] = {};
+    quennet_page_languages(answer, int(sizeof answer));
+    const std::string text = answer;
+    const size_t bar = text.find('|');
+    std::vector<std::string> locales;
+    const std::string list = bar == std::string::npos ? std::string() : text.substr(bar + 1);
+    for (size_t start = 0; start < list.size();) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos)
+            end = list.size();
+        if (end > start)
+            locales.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    Language::shared().choose(text.substr(0, bar), locales);
+    Language::setStoreListener(
+        [](const std::string& code) { quennet_page_store_language(code.c_str()); });
+}
 
 // The page's grown-up gate was passed for the title's grown-ups button.
 extern "C" EMSCRIPTEN_KEEPALIVE void quennet_open_settings() {
@@ -128,6 +194,9 @@ class WebHost : public HostServices {
         quennet_page_share(target == ShareTarget::Facebook ? "sharefacebook" : "Sharetwitter");
     }
     void openSettings() override { quennet_page_share("openSettings"); }
+    bool speak(const std::string& text, const std::string& language) override {
+        return quennet_page_speak(text.c_str(), language.c_str()) != 0;
+    }
 };
 
 WebHost theHost;
@@ -139,6 +208,7 @@ int main() {
     engine::FileUtils::shared().setSearchPaths({"/assets/"});
     engine::FileUtils::shared().setWritablePath("/data/");
     engine::UserDefault::shared().reload();
+    chooseLanguage();
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
         return 1;
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // the browser's gamepads; none is fine

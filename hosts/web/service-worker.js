@@ -22,13 +22,18 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim()));
 });
 
-// This build's files from the cache; anything else (there is nothing else) from the network.
+// This build's files from the cache; anything else from the network.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   const key = request.mode === "navigate" ? "./" : request;
+  // A language's package (lang/) is kept once it was loaded, so that language plays offline.
+  const keep = new URL(request.url).pathname.includes("/lang/");
   event.respondWith(
     caches.open(CACHE)
-      .then((cache) => cache.match(key, { ignoreSearch: true }))
-      .then((hit) => hit || fetch(request)));
+      .then((cache) => cache.match(key, { ignoreSearch: true })
+        .then((hit) => hit || fetch(request).then((response) => {
+          if (keep && response.ok) cache.put(request, response.clone());
+          return response;
+        }))));
 });

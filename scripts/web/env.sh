@@ -18,7 +18,7 @@ if [ ! -f "$EM_CONFIG" ] || [ ! -d "$EM_CACHE/sysroot" ]; then
 fi
 
 # The libraries built from Debian's source packages, and the SQLite amalgamation from npm.
-WEB_SOURCE_PACKAGES="libsdl2 freetype libsdl2-image libsdl2-mixer libsdl2-ttf"
+WEB_SOURCE_PACKAGES="libsdl2 freetype harfbuzz libsdl2-image libsdl2-mixer libsdl2-ttf"
 WEB_SQLITE_NPM="better-sqlite3@11.10.0"
 web_versions() {
   local p

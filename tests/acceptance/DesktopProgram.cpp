@@ -97,6 +97,8 @@ bool DesktopProgram::start(const std::string& quennet, const Setup& setup,
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("ASAN_OPTIONS", options.c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
+        // The machine's own language never decides a test's; a test that means one sets it.
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
         for (const auto& [name, value] : setup.environment) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> args;
         for (std::string& arg : argv) args.push_back(arg.data());

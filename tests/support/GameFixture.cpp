@@ -6,8 +6,8 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "game/app/GameApp.h"
-#include "tests/support/HostRecorder.h"
 #include "game/store/PendingStars.h"
+#include "tests/support/HostRecorder.h"
 
 namespace qtest {
 

@@ -22,7 +22,13 @@ class HostRecorder : public HostServices {
     }
     void openSettings() override { note("openSettings"); }
     void openLink(const std::string& url) override { note("openLink " + url); }
-    void speak(const std::string& text) override { note("speak " + text); }
+    // "speak <text>" in English; "speak <text> [<language>]" in another language.
+    bool speak(const std::string& text, const std::string& language) override {
+        note("speak " + text + (language == "en-US" ? "" : " [" + language + "]"));
+        return speaks_;
+    }
+    // Whether the recorded host has a voice (it "speaks" every request); none by default.
+    void setSpeaks(bool speaks) { speaks_ = speaks; }
     void storedFilesChanged() override { note("storedFilesChanged"); }
 
   private:
@@ -32,6 +38,7 @@ class HostRecorder : public HostServices {
     }
 
     Callback callback_;
+    bool speaks_ = false;
 };
 
 // Installs one process-wide recorder handing each request to `callback`; null uninstalls it.

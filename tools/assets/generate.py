@@ -24,7 +24,7 @@ FONT_SOURCES = {
 }
 
 LICENSE_PACKAGES = ["fonts-noto-color-emoji", "fonts-sil-andika", "fonts-quicksand", "espeak-ng-data", "festival",
-                    "festvox-us-slt-hts"]
+                    "festvox-us-slt-hts", "fonts-noto-core", "fonts-noto-cjk"]
 
 LICENSES_MD = """# Where the game's content comes from
 
@@ -42,6 +42,8 @@ copyright files of the packages are in `licenses/`.
 | Lettering inside pictures | Andika Bold and Quicksand Bold, as above | SIL Open Font License 1.1 (text set with a font is not covered by it) |
 | Spoken praise `excellent1.mp3`, `fantastic1.mp3`, `nice1.mp3` (shaped with sox, encoded with lame) | speech made with espeak-ng (`espeak-ng`, `espeak-ng-data`) | the program is GPL-3; the sound it speaks is ours and not covered by it |
 | Every object's spoken name `Say_<object name>.mp3` (trimmed, normalised, 44.1 kHz mono at 64 kbit/s) | speech made with festival (`festival`) and its US English HTS voice `cmu_us_slt_arctic_hts` (`festvox-us-slt-hts`), encoded with lame | festival and the voice are under free licences that allow any use (see `licenses/`); the sound it speaks is ours |
+| Other languages, `lang/<code>/`: the texts files `texts.txt` (the words, written for this game); the pictures with lettering drawn again with their words; the spoken names and praise `Say_<object name>.mp3` (`Say_<theme>_<object name>.mp3` where a language has two words for one name), `excellent1.mp3`, `fantastic1.mp3`, `nice1.mp3` (22 kHz mono at 40 kbit/s) | texts: ours; pictures as above; speech made with espeak-ng (`espeak-ng`, `espeak-ng-data`), shaped with sox, encoded with lame, by `tools/assets/languages.py` | texts and pictures: same licence as this project; the sound is ours |
+| `lang/ar/NotoSansArabic-Bold.ttf`, `lang/hi/NotoSansDevanagari-Bold.ttf`, `lang/zh-Hans/NotoSansSC-Bold.otf` | Noto Sans Arabic Bold, Noto Sans Devanagari Bold (`fonts-noto-core`), Noto Sans CJK SC Bold (`fonts-noto-cjk`), Google; each cut to the characters its language's texts use (fontTools `pyftsubset`) | SIL Open Font License 1.1 |
 | Effects and tunes (`main_button (mp3cut).mp3`, `wrongold.mp3`, `Balloon Blast.mp3`, `Level UP.mp3`, `Play Area BK Sound 2.mp3`, `music1.mp3`) | synthesised note by note by `tools/assets/sounds.py`, shaped with sox, encoded with lame | same licence as this project |
 
 The two font files are the unmodified fonts under other file names, as the
@@ -68,6 +70,12 @@ def _sounds(out):
     return "sounds"
 
 
+def _languages(out):
+    import languages
+    languages.generate(out, log=lambda *_: None)
+    return "languages"
+
+
 def _feedback(out):
     import feedback
     feedback.generate(out)
@@ -81,12 +89,16 @@ def main():
     with open(content.TABLE, "rb") as f:
         table = f.read()
     if os.path.isdir(out):
-        shutil.rmtree(out)
+        # lang/*/texts.txt are sources (the translators' files), not output
+        for name in os.listdir(out):
+            path = os.path.join(out, name)
+            if name != "lang":
+                shutil.rmtree(path) if os.path.isdir(path) else os.unlink(path)
     os.makedirs(os.path.join(out, "licenses"))
     with open(os.path.join(out, os.path.basename(content.TABLE)), "wb") as f:
         f.write(table)
     with Pool(3) as pool:
-        jobs = [pool.apply_async(f, (out,)) for f in (_objects, _ui, _sounds, _feedback)]
+        jobs = [pool.apply_async(f, (out,)) for f in (_objects, _ui, _sounds, _feedback, _languages)]
         for j in jobs:
             print("made", j.get(), flush=True)
     for name, (_, src) in FONT_SOURCES.items():

@@ -15,6 +15,28 @@ import objects
 
 K = 4  # supersampling
 
+# Another language's lettering (set by languages.py): its words for the English ones, its
+# font for Andika and Quicksand, and the room a translated word has. Empty: English, unchanged.
+WORDS = {}
+LETTERING = None
+
+
+def say(text):
+    return WORDS.get(text, text)
+
+
+def letter_font(path, size, text=None, room=None):
+    """The font for lettering; a translated text is made smaller until it fits its room."""
+    if not WORDS:
+        return font(path, size)
+    path = LETTERING or path
+    f = font(path, size)
+    while room and text and size > 10 and f.getlength(text) > room:
+        size -= 1
+        f = font(path, size)
+    return f
+
+
 SUN = (255, 204, 40)
 INK = (60, 40, 90)
 
@@ -152,7 +174,8 @@ def pill(w, h, colour, text, text_size, text_colour=(255, 255, 255)):
     inner = mask(lambda d: d.rounded_rectangle((K * 6, K * 5, W - K * 6, H - K * 8), (H - K * 13) / 2, fill=255), W, H)
     paint(im, inner, colour, shade=0.22, light=0.2, gloss=False, angle=90)
     if text:
-        f = font(art.QUICKSAND_BOLD, text_size * K)
+        text = say(text)
+        f = letter_font(art.QUICKSAND_BOLD, text_size * K, text, W - K * 16)
         art.draw_text(im, (W / 2, H / 2 - K * 2), text, f, text_colour, stroke=K, stroke_fill=darker(colour, 0.35))
     return down(im, (w, h))
 
@@ -389,8 +412,9 @@ def lock_notice():
     im = down(panel(w, h, (255, 252, 240), (255, 140, 60), 36, border_w=6), (w, h))
     e = art.fit(art.emoji("⏳"), 120, 120)
     im.alpha_composite(e, (34, (h - e.height) // 2 - 4))
-    art.draw_text(im, (300, 82), "Oops!", font(art.ANDIKA_BOLD, 58), (230, 80, 60), stroke=2, stroke_fill=(255, 255, 255))
-    art.draw_text(im, (300, 150), "Wait a little...", font(art.ANDIKA_BOLD, 36), INK)
+    art.draw_text(im, (300, 82), say("Oops!"), letter_font(art.ANDIKA_BOLD, 58, say("Oops!"), 300), (230, 80, 60),
+                  stroke=2, stroke_fill=(255, 255, 255))
+    art.draw_text(im, (300, 150), say("Wait a little..."), letter_font(art.ANDIKA_BOLD, 36, say("Wait a little..."), 300), INK)
     return im
 
 
@@ -450,7 +474,8 @@ def level_button(n, theme):
     im.alpha_composite(tray, (142 - 80, h - 105 - 26))
     rib = down(panel(244, 62, col, (255, 255, 255), 28, border_w=4, shadow=False), (244, 62))
     im.alpha_composite(rib, (20, h - 76))
-    f = font(art.ANDIKA_BOLD, 36 if len(theme) < 10 else 31)
+    theme = say(theme)
+    f = letter_font(art.ANDIKA_BOLD, 36 if len(theme) < 10 else 31, theme, 224)
     art.draw_text(im, (142, h - 47), theme, f, (255, 255, 255), stroke=3, stroke_fill=darker(col, 0.35))
     return im
 
@@ -468,8 +493,9 @@ def chooser_frame():
 
     def at(dx, dy):  # design offset from the window centre -> picture pixel
         return w / 2 + dx, h / 2 - (dy - 384)
-    f = font(art.ANDIKA_BOLD, 30)
     for text, dx, col in (("Pictures", -169, STAR_COLOURS[1]), ("Shadows", -16, STAR_COLOURS[2]), ("Reading", 137, STAR_COLOURS[3])):
+        text = say(text)
+        f = letter_font(art.ANDIKA_BOLD, 30, text, 146)
         x, y = at(dx, 505)
         art.draw_text(im, (x, y), text, f, darker(col, 0.25), stroke=2, stroke_fill=(255, 255, 255))
         tx, ty = at(dx + (-40 if dx == -169 else 0) + (40 if dx == -169 else 0), 221)
@@ -477,7 +503,8 @@ def chooser_frame():
         cx = {-169: -169, -16: -16, 137: 135}[dx]
         x2, y2 = at(cx, 221)
         im.alpha_composite(tray, (int(x2 - 75), int(y2 - 25)))
-    art.draw_text(im, (w / 2, at(0, 560)[1]), "Choose a game", font(art.QUICKSAND_BOLD, 26), (150, 90, 220))
+    art.draw_text(im, (w / 2, at(0, 560)[1]), say("Choose a game"),
+                  letter_font(art.QUICKSAND_BOLD, 26, say("Choose a game"), 400), (150, 90, 220))
     # the friendly owl with its magnifying glass fills the foot of the card
     owl = art.sticker(art.fit(objects.master("Owl"), 70, 70), width=3)
     glass = art.sticker(art.fit(art.emoji("🔍"), 46, 46), width=3)
@@ -522,7 +549,8 @@ def results_panel():
     rib_w = 360
     rib = down(panel(rib_w, 72, (120, 64, 200), (255, 255, 255), 34, border_w=5), (rib_w, 72))
     im.alpha_composite(rib, ((w - rib_w) // 2, 24))
-    art.draw_text(im, (w / 2, 58), "Well done!", font(art.ANDIKA_BOLD, 44), (255, 255, 255), stroke=3, stroke_fill=(70, 30, 140))
+    art.draw_text(im, (w / 2, 58), say("Well done!"), letter_font(art.ANDIKA_BOLD, 44, say("Well done!"), rib_w - 40),
+                  (255, 255, 255), stroke=3, stroke_fill=(70, 30, 140))
     # the middle stays plain: the game sets the big stars, the grade and the score on it
     x0, y0, x1, y1 = RESULT_BOARD
     box = (int(w / 2 + x0), int(h / 2 - y1), int(w / 2 + x1), int(h / 2 - y0))
@@ -537,7 +565,8 @@ def results_panel():
         piece = canvas(28, 28)
         flat(piece, mask(lambda d: d.rounded_rectangle((8, 4, 20, 24), 4, fill=255), 28, 28), c)
         im.alpha_composite(piece.rotate(a, resample=Image.BICUBIC), (int(x), int(y)))
-    art.draw_text(im, (w / 2, 440), "Level completed!", font(art.ANDIKA_BOLD, 42), (120, 64, 200),
+    art.draw_text(im, (w / 2, 440), say("Level completed!"), letter_font(art.ANDIKA_BOLD, 42, say("Level completed!"), w - 200),
+                  (120, 64, 200),
                   stroke=4, stroke_fill=(255, 255, 255))
     return im
 

@@ -20,8 +20,16 @@ class FontCache {
     TTF_Font* get(const std::string& path, float size);
     void clear();
 
+    // Sets the script and direction the text is shaped in (Arabic right to left and joined,
+    // Devanagari with its conjuncts, Han); a font never given a script keeps SDL_ttf's
+    // defaults, so Latin text is drawn as it always was.
+    void prepareFor(TTF_Font* font, const std::string& text);
+    // Characters of text that the font has no glyph for (spaces and joiners aside).
+    static int countMissingGlyphs(TTF_Font* font, const std::string& text);
+
   private:
     std::unordered_map<std::string, TTF_Font*> fonts_;
+    std::unordered_map<TTF_Font*, const char*> scripts_;  // fonts given a script, and which
 };
 
 }  // namespace sdl

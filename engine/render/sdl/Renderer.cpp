@@ -528,6 +528,7 @@ SDL_Texture* Renderer::makeText(const TextureHandle& params, int& width, int& he
     if (!font || params.text.empty())
         return nullptr;
     TTF_SetFontWrappedAlign(font, wrappedAlign(params.alignment));
+    fonts_.prepareFor(font, params.text);
     const SDL_Color white = {255, 255, 255, 255};
     const bool boxed = params.dimensions.width > 0;
     SDL_Surface* text = nullptr;
@@ -625,6 +626,22 @@ Ptr<Texture> Renderer::renderText(const std::string& text, const std::string& fo
 
 bool Renderer::canOpenFont(const std::string& fontPath, float fontSize) {
     return fonts_.get(fontPath, fontSize) != nullptr;
+}
+
+Size Renderer::measureText(const std::string& text, const std::string& fontPath, float fontSize) {
+    TTF_Font* font = fonts_.get(fontPath, fontSize);
+    if (!font || text.empty())
+        return Size();
+    fonts_.prepareFor(font, text);
+    int width = 0, height = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0)
+        return Size();
+    return Size(float(width), float(height));
+}
+
+int Renderer::countMissingGlyphs(const std::string& text, const std::string& fontPath,
+                                 float fontSize) {
+    return FontCache::countMissingGlyphs(fonts_.get(fontPath, fontSize), text);
 }
 
 void Renderer::reloadTextures() {

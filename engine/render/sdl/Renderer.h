@@ -64,6 +64,9 @@ class Renderer : public engine::Renderer {
     Ptr<Texture> renderText(const std::string& text, const std::string& fontPath, float fontSize,
                             const Size& dimensions, TextAlignment alignment) override;
     bool canOpenFont(const std::string& fontPath, float fontSize) override;
+    int countMissingGlyphs(const std::string& text, const std::string& fontPath,
+                           float fontSize) override;
+    Size measureText(const std::string& text, const std::string& fontPath, float fontSize) override;
     void reloadTextures() override;
 
     Ptr<Texture> createTarget(int width, int height) override;

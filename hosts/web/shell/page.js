@@ -45,9 +45,44 @@
     return;
   }
 
+  // The game's language: ?lang=CODE, else the grown-up's choice (the game keeps a copy here),
+  // else the browser's own languages; only that language's package is loaded (site/lang/).
+  var languages = ["en", "es", "fr", "de", "pt-BR", "it", "nl", "pl", "tr", "hi", "ar", "zh-Hans"];
+  function matchLanguage(tag) {
+    tag = String(tag || "").replace(/_/g, "-").toLowerCase();
+    var primary = tag.split("-")[0];
+    if (primary === "pt") return "pt-BR";
+    if (primary === "zh") return /-(hant|tw|hk|mo)\b/.test(tag) ? "" : "zh-Hans";
+    return languages.indexOf(primary) >= 0 ? primary : "";
+  }
+  function chooseLanguage() {
+    var asked = new URLSearchParams(window.location.search).get("lang");
+    if (asked && (languages.indexOf(asked) >= 0 || matchLanguage(asked))) {
+      return languages.indexOf(asked) >= 0 ? asked : matchLanguage(asked);
+    }
+    var stored = null;
+    try { stored = window.localStorage.getItem("quennet-language"); } catch (e) { stored = null; }
+    if (stored && languages.indexOf(stored) >= 0) return stored;
+    var wanted = navigator.languages || [navigator.language];
+    for (var i = 0; i < wanted.length; i++) {
+      var code = matchLanguage(wanted[i]);
+      if (code) return code;
+    }
+    return "en";
+  }
+  var language = chooseLanguage();
+  // The browser loads its voices late; asking early has them ready for the first name.
+  if (window.speechSynthesis) window.speechSynthesis.getVoices();
+
   document.body.dataset.state = "loading";
   window.Module = {
     canvas: canvas,
+    language: language,
+    browserLanguages: (navigator.languages || [navigator.language]).join(","),
+    // The language packages live in lang/ beside the game's own files.
+    locateFile: function (path, prefix) {
+      return (/^lang-[A-Za-z-]+\.data$/.test(path) ? prefix + "lang/" : prefix) + path;
+    },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.log(text); },
     // The file packager reports "Downloading data... (done/total)".
@@ -171,7 +206,16 @@
     });
   }
 
+  // The language's package first: it adds its files before the game starts.
+  if (language !== "en") {
+    var pack = document.createElement("script");
+    pack.src = "lang/lang-" + language + ".js";
+    pack.async = false;
+    pack.onerror = function () { console.log("quennet: no package for " + language); };
+    document.body.appendChild(pack);
+  }
   var script = document.createElement("script");
+  script.async = false;
   script.src = "quennet.js";
   script.onerror = function () {
     fail("The game could not be loaded. Please check the connection and reload the page.");

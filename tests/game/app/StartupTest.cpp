@@ -10,11 +10,11 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
-#include "tests/support/HostRecorder.h"
 #include "game/app/SettingsKeys.h"
 #include "game/menus/MainMenu.h"
 #include "game/store/ProgressDatabase.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/HostRecorder.h"
 
 namespace {
 

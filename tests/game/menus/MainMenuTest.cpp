@@ -6,11 +6,11 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
-#include "tests/support/HostRecorder.h"
 #include "game/app/SceneManager.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HostRecorder.h"
 
 namespace {
 

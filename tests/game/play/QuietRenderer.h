@@ -31,6 +31,14 @@ class QuietRenderer : public engine::Renderer {
                                             float fontSize, const engine::Size& dimensions,
                                             engine::TextAlignment alignment) override;
     bool canOpenFont(const std::string& fontPath, float fontSize) override;
+    engine::Size measureText(const std::string& text, const std::string& fontPath,
+                             float fontSize) override {
+        return inner_->measureText(text, fontPath, fontSize);
+    }
+    int countMissingGlyphs(const std::string& text, const std::string& fontPath,
+                           float fontSize) override {
+        return inner_->countMissingGlyphs(text, fontPath, fontSize);
+    }
     void reloadTextures() override { inner_->reloadTextures(); }
     engine::Ptr<engine::Texture> createTarget(int width, int height) override;
     bool pushTarget(engine::Texture* target) override { return inner_->pushTarget(target); }

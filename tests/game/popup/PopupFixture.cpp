@@ -12,9 +12,9 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
-#include "tests/support/HostRecorder.h"
 #include "game/app/SettingsKeys.h"
 #include "game/store/ProgressDatabase.h"
+#include "tests/support/HostRecorder.h"
 
 namespace fs = std::filesystem;
 

@@ -2,6 +2,7 @@
 // its own chime, and a popped balloon that bursts into shreds and confetti.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ TEST_F(ResultsFeedbackTest, APoppedBalloonBurstsInItsColourAndTheBitsGo) {
     const std::vector<engine::Sprite*> confetti = piecesOf(popup, "Confetti.png");
     EXPECT_EQ(confetti.size(), 10u);
     stepSeconds(0.15);  // a few frames in: the shreds have opened, the confetti flies out
+    if (const char* dir = std::getenv("QUENNET_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(saveScreenshot(std::string(dir) + "/balloon-burst.png"));
+    }
     EXPECT_GT(shreds[0]->getScale(), 0.3f * popup->getScaleMin());
     EXPECT_GT(shreds[0]->getOpacity(), 0);
     int away = 0;

@@ -1,0 +1,29 @@
+// The desktop's own voice: speech-dispatcher, through libspeechd loaded when first needed, so
+// the program runs where it is absent. Only a speech-dispatcher the session already runs is
+// used (none is started), and only when it has a voice of the language; otherwise speak()
+// returns false and the game plays its shipped recording.
+#pragma once
+
+#include <string>
+
+class SpeechDispatcher {
+  public:
+    SpeechDispatcher() = default;
+    ~SpeechDispatcher();
+    SpeechDispatcher(const SpeechDispatcher&) = delete;
+    SpeechDispatcher& operator=(const SpeechDispatcher&) = delete;
+
+    // language: a BCP 47 tag ("pt-BR"); true when speech-dispatcher took the text.
+    bool speak(const std::string& text, const std::string& language);
+
+  private:
+    enum class State { Unopened, Open, Unavailable };
+    bool open();
+    bool hasVoiceFor(const std::string& language);
+
+    State state_ = State::Unopened;
+    void* library_ = nullptr;
+    void* connection_ = nullptr;
+    std::string lastLanguage_;
+    bool lastHadVoice_ = false;
+};
