@@ -57,6 +57,9 @@ cpu_ns() { awk '{print $1}' /proc/$1/schedstat; }
 resident_mb() { awk '/VmRSS/ {printf "%.0f", $2 / 1024}' /proc/$1/status; }
 click() { xdotool mousemove --window "$window" $1 $2 mousedown 1 sleep 0.05 mouseup 1; }
 now() { date +%s.%N; }
+# Sleeps until the moment $1 (seconds since the epoch), if it is still ahead.
+sleep_until() { sleep "$(awk -v t="$1" -v n="$(now)" 'BEGIN {d = t - n; printf "%.3f", (d > 0 ? d : 0)}')"; }
+at() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a + b}'; }
 # Frames run, frames drawn, sum of drawn shares: what --frame-stats last wrote.
 stats() { cat "$1" 2>/dev/null || echo "0 0 0"; }
 
@@ -126,17 +129,23 @@ for renderer in software gpu; do
     click $shadows; sleep 3
     memory=$(resident_mb $game)
     measure $game "$seconds" "$data/stats"; row $renderer "$label" "idle round" ""
-    for spot in "${objects[@]}"; do click $spot; sleep 1.4; done
-    # From the last find (1.4 s ago): the celebration until 3.9 s, the results popup from
-    # 3.9 s to 11.9 s, its last balloon gone from the window by 10.4 s.
-    sleep 0.2
-    measure $game 2.2 "$data/stats"; memory=$(resident_mb $game)
+    for i in "${!objects[@]}"; do
+      click ${objects[$i]}
+      if [ "$i" -lt $((${#objects[@]} - 1)) ]; then sleep 1.4; fi
+    done
+    # From the round's end (its "Success" log line): the celebration until 3.9 s, the results
+    # popup from 3.9 s to 11.9 s, its balloons rising from 4.0 s, the last one gone from the
+    # window by 10.4 s.
+    for _ in $(seq 300); do grep -qs Success "$data/quennet.log" && break; sleep 0.02; done
+    found=$(now)
+    sleep_until "$(at $found 0.3)"
+    measure $game 3.3 "$data/stats"; memory=$(resident_mb $game)
     row $renderer "$label" "celebration" 2
-    sleep 0.6
-    measure $game 5.5 "$data/stats"; memory=$(resident_mb $game)
+    sleep_until "$(at $found 4.3)"
+    measure $game 5.8 "$data/stats"; memory=$(resident_mb $game)
     row $renderer "$label" "results, balloons rising" 3
-    sleep 0.8
-    measure $game 0.8 "$data/stats"; memory=$(resident_mb $game)
+    sleep_until "$(at $found 10.6)"
+    measure $game 1.0 "$data/stats"; memory=$(resident_mb $game)
     row $renderer "$label" "results after the balloons" ""
     kill $game; wait $game 2>/dev/null || true
     game=""

@@ -1,7 +1,15 @@
-// The log on disk: rotation at each open and whenever a file is full.
+// The log on disk: rotation at each open and whenever a file is full; it stops rather than
+// crowd a nearly full disk.
 #include "engine/base/LogFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -9,6 +17,18 @@ namespace {
 
 std::string numbered(const std::string& path, int n) {
     return path + "." + std::to_string(n);
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -23,17 +43,26 @@ void LogFile::setLimits(size_t bytesPerFile, int keep) {
     keep_ = keep < 0 ? 0 : keep;
 }
 
+void LogFile::setMinimumFree(unsigned long long bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    minimumFree_ = bytes;
+}
+
 bool LogFile::open(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;
     }
+    stopped_ = false;
     path_ = path;
     if (path_.empty())
         return false;
-    rotate();
-    return start();
+    if (!hasRoom()) {
+        stop("the disk is nearly full");
+        return false;
+    }
+    return start(!rotate());
 }
 
 void LogFile::write(const std::string& line) {
@@ -41,12 +70,19 @@ void LogFile::write(const std::string& line) {
     if (!file_)
         return;
     const size_t size = line.size() + 1;
+    if (!hasRoom()) {
+        stop("the disk is nearly full");
+        return;
+    }
     // A full file moves aside; the one line that alone exceeds the limit is still kept whole.
     if (written_ > 0 && written_ + size > limit_) {
         std::fclose(file_);
         file_ = nullptr;
-        rotate();
-        if (!start())
+        if (!rotate()) {
+            stop("the full log file cannot be moved aside");
+            return;
+        }
+        if (!start(false))
             return;
     }
     std::fwrite(line.data(), 1, line.size(), file_);
@@ -62,21 +98,64 @@ void LogFile::close() {
     file_ = nullptr;
 }
 
-void LogFile::rotate() {
+bool LogFile::rotate() {
     if (keep_ == 0) {
         std::remove(path_.c_str());
-        return;
+        return !exists(path_);
     }
     std::remove(numbered(path_, keep_).c_str());
     for (int n = keep_ - 1; n >= 1; --n)
         std::rename(numbered(path_, n).c_str(), numbered(path_, n + 1).c_str());
-    std::rename(path_.c_str(), numbered(path_, 1).c_str());
+    // rename moves a link itself, never what it points to.
+    return std::rename(path_.c_str(), numbered(path_, 1).c_str()) == 0 || !exists(path_);
 }
 
-bool LogFile::start() {
-    file_ = std::fopen(path_.c_str(), "w");
+bool LogFile::start(bool continueExisting) {
+    // O_NOFOLLOW: a link planted in the log's place is refused, not written through;
+    // O_NONBLOCK: a FIFO there cannot hang the start. Only a regular file is kept.
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
+                      (continueExisting ? O_APPEND : O_TRUNC);
+    const int fd = ::open(path_.c_str(), flags, 0644);
     written_ = 0;
-    return file_ != nullptr;
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (continueExisting) {
+        written_ = size_t(info.st_size);
+        if (written_ >= limit_) {
+            // Continuing would pass the limit, and truncating would lose the last run.
+            ::close(fd);
+            stop("the last run's log cannot be moved aside");
+            return false;
+        }
+    }
+    file_ = ::fdopen(fd, continueExisting ? "a" : "w");
+    if (!file_) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool LogFile::hasRoom() const {
+    struct statvfs disk;
+    if (::statvfs(folderOf(path_).c_str(), &disk) != 0)
+        return true;  // unknown: as before
+    return (unsigned long long)disk.f_bavail * disk.f_frsize >= minimumFree_;
+}
+
+void LogFile::stop(const char* why) {
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    if (!stopped_)
+        std::fprintf(stderr, "quennet: the log %s stops here: %s\n", path_.c_str(), why);
+    stopped_ = true;
 }
 
 }  // namespace engine

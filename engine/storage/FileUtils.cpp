@@ -3,13 +3,16 @@
 #include "engine/storage/FileUtils.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -110,12 +113,20 @@ std::string defaultWritablePath() {
         SDL_free(pref);
         return withSlash(dir);
     }
-    // SDL finds no folder without HOME and XDG_DATA_HOME. The working directory could be
-    // anywhere (a checkout, "/"), so the account's own data folder is used, and said so.
+    // SDL finds no folder without HOME and XDG_DATA_HOME, or when the one they name cannot
+    // be made. The working directory could be anywhere (a checkout, "/"), so the account's
+    // own data folder is used, and the real cause said.
     const std::string home = FileUtils::homeFolder();
     if (!home.empty()) {
         const std::string dir = home + ".local/share/tavrel/quennet/";
-        log("FileUtils: HOME is not set; keeping the game's files in %s", dir.c_str());
+        const char* homeEnv = std::getenv("HOME");
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        if (!homeEnv || !*homeEnv)
+            log("FileUtils: HOME is not set; keeping the game's files in %s", dir.c_str());
+        else
+            log("FileUtils: no data folder could be made under %s (%s); keeping the game's "
+                "files in %s",
+                xdg && *xdg ? "XDG_DATA_HOME" : "HOME", SDL_GetError(), dir.c_str());
         return dir;
     }
     const std::string dir = "/tmp/quennet-" + std::to_string(long(::getuid())) + "/";
@@ -123,6 +134,19 @@ std::string defaultWritablePath() {
         "outlast a restart",
         dir.c_str());
     return dir;
+}
+
+// The folder without links, resolved once: a data folder reached through a link (a home on a
+// second disk, a phone's app folder) then opens like any other, while every file in it is
+// still opened without following a link of its own. Unchanged when it cannot be resolved.
+std::string resolvedFolder(const std::string& folder) {
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real) {
+        return folder;
+    }
+    std::string resolved = withSlash(real);
+    std::free(real);
+    return resolved;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -215,6 +239,7 @@ std::string FileUtils::getWritablePath() const {
             log("FileUtils: cannot create the writable directory %s: %s", writablePath_.c_str(),
                 std::strerror(errno));
         }
+        writablePath_ = resolvedFolder(writablePath_);
     }
     return writablePath_;
 }
@@ -229,6 +254,7 @@ void FileUtils::setWritablePath(const std::string& path) {
         log("FileUtils: cannot create the writable directory %s: %s", writablePath_.c_str(),
             std::strerror(errno));
     }
+    writablePath_ = resolvedFolder(writablePath_);
 }
 
 const std::vector<std::string>& FileUtils::getSearchPaths() const {
@@ -403,6 +429,56 @@ bool FileUtils::replaceFileDurably(const std::string& path, const std::string& d
         ::close(dir);
     }
     return true;
+}
+
+bool FileUtils::replaceRegularFile(const std::string& path, const std::string& data) {
+    if (!isReplaceable(path)) {
+        errno = EEXIST;
+        return false;
+    }
+    return replaceFileDurably(path, data);
+}
+
+bool FileUtils::isReplaceable(const std::string& path) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        return errno == ENOENT;
+    }
+    return S_ISREG(info.st_mode);
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        return 0;
+    }
+    int removed = 0;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        // "<name>.tmp-<pid>-<counter>-<time>", as temporaryNameFor makes them.
+        const std::string name = entry->d_name;
+        const size_t mark = name.rfind(".tmp-");
+        if (mark == std::string::npos || mark == 0) {
+            continue;
+        }
+        long pid = 0, counter = 0, stamp = 0;
+        char extra = 0;
+        if (std::sscanf(name.c_str() + mark, ".tmp-%ld-%ld-%ld%c", &pid, &counter, &stamp,
+                        &extra) != 3 ||
+            pid <= 0 || pid == long(::getpid())) {
+            continue;
+        }
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) {
+            continue;  // still writing it (or not ours to ask)
+        }
+        const std::string path = withSlash(folder) + name;
+        struct stat info;
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool FileUtils::writeNewFile(const std::string& path, const std::string& data) {

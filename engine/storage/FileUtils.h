@@ -40,6 +40,16 @@ class FileUtils {
     // a name of its own, created exclusively beside it, fsync, rename, fsync of the folder.
     // False with errno set on failure (a short write counts as one); no temporary is left.
     static bool replaceFileDurably(const std::string& path, const std::string& data);
+    // replaceFileDurably for a file the player names (a screenshot): an existing target that
+    // is not a regular file (a device, a FIFO, a folder, a link) is left alone, never renamed
+    // over: false with errno EEXIST.
+    static bool replaceRegularFile(const std::string& path, const std::string& data);
+    // True when path is missing or a regular file (not through a link): what
+    // replaceRegularFile may replace.
+    static bool isReplaceable(const std::string& path);
+    // Removes the temporaries replaceFileDurably left in `folder` when a process was killed
+    // mid-write (those of processes no longer running). The number removed.
+    static int removeStaleTemporaries(const std::string& folder);
     // Writes a new file at path, never through a symlink; a failed or short write removes
     // what was written. False with errno set on failure.
     static bool writeNewFile(const std::string& path, const std::string& data);

@@ -28,6 +28,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
+#include "game/app/HostBridge.h"
 #include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
@@ -35,6 +36,7 @@
 #include "game/play/LeaveRoundQuestion.h"
 #include "game/play/LevelContent.h"
 #include "game/popup/RingAlert.h"
+#include "game/store/PendingStars.h"
 
 using engine::Vec2;
 
@@ -660,6 +662,12 @@ void PlayScreen::checkRefresh(float) {
     unscheduleAllSelectors();
     engine::log("%d", wrongObjectCount_);
     settings().setIntegerForKey(SettingsKey::WrongObject, wrongObjectCount_);
+    // The star is the child's from now: kept pending through the celebration, stored by the
+    // results (the pair the results read).
+    PendingStars::shared().claimRound(settings().getIntegerForKey(SettingsKey::LevelNumberOfGame),
+                                      settings().getIntegerForKey(SettingsKey::LevelTypeOfimage),
+                                      RingAlert::starsFor(wrongObjectCount_));
+    HostBridge::storedFilesChanged();  // a browser keeps the side file only once told
     scheduleOnce(&PlayScreen::LevelComplite_Animation, kResultsDelay);
     for (int k = 1; k <= kSlotCount; ++k) {
         // Drawn for every slot, also an empty one, so a seed replays the same arcs.
@@ -707,6 +715,8 @@ void PlayScreen::modifyMenu(engine::Menu* menu, bool enabled) {
 
 void PlayScreen::backMethod(engine::Ref*) {
     playEffect(kClickSound);
+    // Back leaves the round without a result, during the celebration too.
+    PendingStars::shared().dropRoundClaim();
     engine::AudioEngine& audio = engine::AudioEngine::shared();
     if (settings().getBoolForKey(SettingsKey::SoundOn) && audio.isBackgroundMusicPlaying()) {
         audio.stopBackgroundMusic();

@@ -38,6 +38,7 @@
 #include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
+#include "game/store/PendingStars.h"
 #include "game/store/ProgressDatabase.h"
 
 using engine::Vec2;
@@ -174,6 +175,10 @@ bool switchMusicAllowed() {
 }  // namespace
 
 // Creation --------------------------------------------------------------------
+
+int RingAlert::starsFor(int wrongObjects) {
+    return gradeFor(wrongObjects).stars;
+}
 
 RingAlert* RingAlert::create() {
     return createScreen<RingAlert>();
@@ -474,7 +479,8 @@ void RingAlert::addResultsContent() {
     engine::Director::getInstance()->runAfterFrame([=] {
         bool pending = unread;
         if (write) {
-            const int rc = database->updateStar(earned, level, subLevel);
+            // Read back after the update: a star lowered meanwhile from outside stays pending.
+            const int rc = database->raiseStar(earned, level, subLevel);
             pending = rc != 0;
             if (rc != 0)
                 engine::log("failed,  number%d", rc);
@@ -482,6 +488,8 @@ void RingAlert::addResultsContent() {
         if (pending)
             ProgressDatabase::keepPendingStar(earned, level, subLevel);
         database->close();
+        // The claim made at the round's success is stored now, or still pending as a star.
+        PendingStars::shared().endRound();
         if (write || pending)
             HostBridge::storedFilesChanged();
     });

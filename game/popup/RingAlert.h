@@ -36,6 +36,8 @@ class RingAlert : public engine::Layer, public engine::FocusProvider {
     static constexpr float kResultsSeconds = 8.0f;
 
     static RingAlert* create();
+    // The stars a round earns with this many wrong objects (3, 2 or 1), as the results grade.
+    static int starsFor(int wrongObjects);
     ~RingAlert() override;
     bool init() override;
 

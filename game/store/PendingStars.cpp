@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -26,19 +27,41 @@ std::string sideFilePath() {
     return engine::FileUtils::shared().getWritablePath() + PendingStars::kFileName;
 }
 
-// Adds each valid line's claim to `stars`, keeping the higher of two.
-void parseInto(const std::string& content, std::map<std::pair<int, int>, int>& stars) {
+// Three small decimal numbers separated by blanks and nothing else: a number too long for an
+// int must not wrap round into a valid level.
+bool parseLine(const std::string& line, int (&numbers)[3]) {
+    size_t at = 0;
+    for (int& number : numbers) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+        const size_t start = at;
+        while (at < line.size() && line[at] >= '0' && line[at] <= '9' && at - start < 3) ++at;
+        if (at == start || (at < line.size() && line[at] >= '0' && line[at] <= '9'))
+            return false;
+        number = std::atoi(line.substr(start, at - start).c_str());
+    }
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\r')) ++at;
+    return at == line.size();
+}
+
+// Adds each valid line's claim to `stars`, keeping the higher of two. The number of lines
+// that were not claims (blank lines aside).
+int parseInto(const std::string& content, std::map<std::pair<int, int>, int>& stars) {
     std::istringstream lines(content);
     std::string line;
+    int ignored = 0;
     while (std::getline(lines, line)) {
-        int level = 0, way = 0, value = 0;
-        char extra = 0;
-        if (std::sscanf(line.c_str(), "%d %d %d %c", &level, &way, &value, &extra) != 3 ||
-            !validPair(level, way) || value < 1 || value > GameShape::kMaxStars)
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
             continue;
-        int& slot = stars[{level, way}];
-        slot = std::max(slot, value);
+        int numbers[3] = {};
+        if (!parseLine(line, numbers) || !validPair(numbers[0], numbers[1]) || numbers[2] < 1 ||
+            numbers[2] > GameShape::kMaxStars) {
+            ++ignored;
+            continue;
+        }
+        int& slot = stars[{numbers[0], numbers[1]}];
+        slot = std::max(slot, numbers[2]);
     }
+    return ignored;
 }
 
 }  // namespace
@@ -73,6 +96,45 @@ void PendingStars::settle(int level, int way, int stars) {
     save();
 }
 
+void PendingStars::claimRound(int level, int way, int stars) {
+    if (!validPair(level, way) || stars < 1 || stars > GameShape::kMaxStars)
+        return;
+    load();
+    mergeFromFile();
+    const auto it = stars_.find({level, way});
+    round_ = {level, way, stars, it == stars_.end() ? 0 : it->second};
+    int& slot = stars_[{level, way}];
+    slot = std::max(slot, stars);
+    save();
+}
+
+void PendingStars::endRound() {
+    round_ = RoundClaim{};
+}
+
+void PendingStars::dropRoundClaim() {
+    const RoundClaim claim = round_;
+    round_ = RoundClaim{};
+    if (claim.stars == 0)
+        return;
+    load();
+    mergeFromFile();
+    const auto it = stars_.find({claim.level, claim.way});
+    // Only the claim itself goes: a higher star kept meanwhile (or before) stays.
+    if (it == stars_.end() || it->second > std::max(claim.stars, claim.before))
+        return;
+    if (claim.before > 0)
+        it->second = claim.before;
+    else
+        stars_.erase(it);
+    save();
+}
+
+void PendingStars::saveAgainIfFailed() {
+    if (saveFailed_)
+        save();
+}
+
 std::vector<PendingStars::Star> PendingStars::all() const {
     load();
     std::vector<Star> out;
@@ -90,6 +152,8 @@ void PendingStars::reset() {
     stars_.clear();
     loadedFrom_.clear();
     writeFailureLogged_ = false;
+    saveFailed_ = false;
+    round_ = RoundClaim{};
 }
 
 void PendingStars::load() const {
@@ -104,21 +168,25 @@ void PendingStars::load() const {
     const Status status = engine::FileUtils::readRegularFile(path, kMaxFileBytes, content);
     if (status == Status::Missing)
         return;
-    if (status == Status::Unreadable) {
+    if (status == Status::Unreadable && errno == EISDIR) {
         engine::log("%s cannot be read (%s)", kFileName, std::strerror(errno));
         return;
     }
     if (status != Status::Read) {
         // Not ours (a symlink, a FIFO, something huge): read nothing from it.
         const std::string aside = engine::FileUtils::setAside(path);
-        const char* what = status == Status::TooLarge ? "is too large" : "is not a regular file";
+        // An unreadable one too: the next write would replace the claims it may hold.
+        const char* what = status == Status::TooLarge     ? "is too large"
+                           : status == Status::Unreadable ? "cannot be read"
+                                                          : "is not a regular file";
         if (aside.empty())
             engine::log("%s %s and could not be set aside", kFileName, what);
         else
             engine::log("%s %s; set aside as %s", kFileName, what, aside.c_str());
         return;
     }
-    parseInto(content, stars_);
+    if (const int ignored = parseInto(content, stars_))
+        engine::log("%s: %d lines that are no pending star ignored", kFileName, ignored);
 }
 
 void PendingStars::mergeFromFile() const {
@@ -142,6 +210,7 @@ void PendingStars::save() const {
                     " " + std::to_string(entry.second) + "\n";
         ok = engine::FileUtils::replaceFileDurably(path, data);
     }
+    saveFailed_ = !ok;
     if (ok) {
         writeFailureLogged_ = false;
     } else if (!writeFailureLogged_) {

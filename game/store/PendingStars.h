@@ -31,6 +31,18 @@ class PendingStars {
     int starFor(int level, int way) const;
     // Drops the pair's claim once the table holds at least `stars`.
     void settle(int level, int way, int stars);
+
+    // The round just won: its star is kept (as with keep) from the moment of success, so
+    // quitting or being killed during the celebration loses nothing. The results store it
+    // and the claim settles like any other; endRound forgets which claim was the round's.
+    void claimRound(int level, int way, int stars);
+    void endRound();
+    // The round left without a result (the back button): the pair's pending star goes back
+    // to what it was before the claim.
+    void dropRoundClaim();
+
+    // Writes the side file again when its last write failed (a full disk at the time).
+    void saveAgainIfFailed();
     std::vector<Star> all() const;
     bool isEmpty() const;
 
@@ -43,7 +55,16 @@ class PendingStars {
     void mergeFromFile() const;
     void save() const;
 
+    struct RoundClaim {
+        int level = 0;
+        int way = 0;
+        int stars = 0;
+        int before = 0;  // the pair's pending star before the claim, 0 when none
+    };
+
     mutable std::map<std::pair<int, int>, int> stars_;
     mutable std::string loadedFrom_;
     mutable bool writeFailureLogged_ = false;
+    mutable bool saveFailed_ = false;
+    RoundClaim round_;
 };

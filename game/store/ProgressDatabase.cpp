@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -38,6 +40,12 @@ constexpr const char* kUpdateStar1 = "UPDATE DataFTO SET Star=1 where LevelNo=%d
 // (tens of milliseconds after thousands of starts). Exactly the two columns: SQLite keeps an
 // index's equal keys in rowid order, so a pair's first row found through it is still the
 // first start's row (MainPK is the rowid).
+// Per connection, in memory: the stored statements stay exactly as they are, and no
+// transaction of ours is needed for an update to keep a higher star.
+constexpr const char* kNeverLowerSetUp = "PRAGMA temp_store=MEMORY";
+constexpr const char* kNeverLowerTrigger =
+    "CREATE TEMP TRIGGER IF NOT EXISTS StarNeverLowered BEFORE UPDATE OF Star ON main.DataFTO "
+    "WHEN NEW.Star < OLD.Star BEGIN SELECT RAISE(IGNORE); END";
 constexpr const char* kPairIndex =
     "CREATE INDEX IF NOT EXISTS DataFTO_LevelNo_SubLevel ON DataFTO(LevelNo,SubLevel)";
 
@@ -53,13 +61,44 @@ constexpr size_t kStatementSize = 160;
 // Files SQLite opens beside "Data.db" by name; SQLITE_OPEN_NOFOLLOW covers only the main one.
 constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
-// Steps a statement to its end (or its first error), handing each row to `row`.
-void forEachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+// Steps a statement to its end (or its first error), handing each row to `row`. The last
+// result code: SQLITE_DONE when every row was read.
+int forEachRow(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) row(statement);
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
     }
     sqlite3_finalize(statement);
+    return rc;
+}
+
+// Another connection's lock, not damage: the answer is only "not now".
+bool isBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::function<void()>& checkHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// True when another process holds one of SQLite's locks on the file (the bytes at 1 GiB its
+// unix locking uses): a writer is at work, so what the check saw may be its half-done write,
+// and a journal beside it is that writer's. Our own connections are all closed here.
+bool lockedByAnotherProcess(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0x40000000;  // SQLite's pending byte; reserved and shared locks follow it
+    probe.l_len = 512;
+    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
 }
 
 using StarMap = std::map<std::pair<int, int>, int>;
@@ -99,30 +138,37 @@ StarMap salvageStars(sqlite3* db) {
 }
 
 // A DataFTO that is a view, or a table without the four columns, can never take a star. No
-// DataFTO at all is a database the create statement will finish.
-bool starTableIsWrong(sqlite3* db) {
+// DataFTO at all is a database the create statement will finish. Only an answer read to its
+// end counts: a lock or a read error says nothing about the table (its own code back).
+int checkStarTable(sqlite3* db) {
     std::string type;
-    forEachRow(db, "select type from sqlite_master where lower(name)='datafto'",
-               [&type](sqlite3_stmt* row) {
-                   const unsigned char* text = sqlite3_column_text(row, 0);
-                   type = text ? reinterpret_cast<const char*>(text) : "";
-               });
+    int rc = forEachRow(db, "select type from sqlite_master where lower(name)='datafto'",
+                        [&type](sqlite3_stmt* row) {
+                            const unsigned char* text = sqlite3_column_text(row, 0);
+                            type = text ? reinterpret_cast<const char*>(text) : "";
+                        });
+    if (rc != SQLITE_DONE)
+        return rc;
     if (type.empty())
-        return false;
+        return SQLITE_OK;
     if (type != "table")
-        return true;
+        return SQLITE_CORRUPT;
+    if (checkHook())
+        checkHook()();
     std::set<std::string> columns;
-    forEachRow(db, "pragma table_info(DataFTO)", [&columns](sqlite3_stmt* row) {
+    rc = forEachRow(db, "pragma table_info(DataFTO)", [&columns](sqlite3_stmt* row) {
         const unsigned char* text = sqlite3_column_text(row, 1);
         std::string name = text ? reinterpret_cast<const char*>(text) : "";
         for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
         columns.insert(name);
     });
+    if (rc != SQLITE_DONE)
+        return rc;
     for (const char* needed : {"mainpk", "levelno", "sublevel", "star"}) {
         if (!columns.count(needed))
-            return true;
+            return SQLITE_CORRUPT;
     }
-    return false;
+    return SQLITE_OK;
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -190,6 +236,8 @@ bool ProgressDatabase::setAsideIfDamaged() {
     sqlite3* db = nullptr;
     int code =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (db)
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (code == SQLITE_OK) {
         // Reads every page: a file cut short shows up here as well as a bad header.
         sqlite3_stmt* check = nullptr;
@@ -204,10 +252,17 @@ bool ProgressDatabase::setAsideIfDamaged() {
             }
         }
         sqlite3_finalize(check);
-        if (code == SQLITE_OK && starTableIsWrong(db))
-            code = SQLITE_CORRUPT;
+        if (code == SQLITE_OK)
+            code = checkStarTable(db);
     }
     const int primary = code & 0xff;
+    if (isBusy(code)) {
+        // Another program is writing: the file is judged again at the next start, and the
+        // stars it holds are played with meanwhile.
+        sqlite3_close(db);
+        engine::log("Data.db is busy (code %d); checked again at the next start", code);
+        return false;
+    }
     if (primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT) {
         sqlite3_close(db);
         return false;
@@ -219,6 +274,14 @@ bool ProgressDatabase::setAsideIfDamaged() {
     sqlite3_close(db);
     for (const auto& entry : salvaged)
         keepPendingStar(entry.second, entry.first.first, entry.first.second);
+    if (lockedByAnotherProcess(file)) {
+        // What looked damaged may be a writer's page in flight; its journal is its own.
+        engine::log(
+            "Data.db looks damaged (code %d) but another program has it open; left "
+            "as it is",
+            code);
+        return false;
+    }
 
     const std::string aside = engine::FileUtils::setAside(file);
     if (aside.empty()) {
@@ -277,9 +340,25 @@ int ProgressDatabase::updateStar(int stars, int level, int way) {
         default:
             return SQLITE_MISUSE;
     }
+    if (!guarded_ && db_) {
+        // Fails only without a table, when the update fails too.
+        guarded_ = sqlite3_exec(db_, kNeverLowerSetUp, nullptr, nullptr, nullptr) == SQLITE_OK &&
+                   sqlite3_exec(db_, kNeverLowerTrigger, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     char sql[kStatementSize];
     std::snprintf(sql, sizeof sql, format, level, way);
     return execute(sql);
+}
+
+int ProgressDatabase::raiseStar(int stars, int level, int way) {
+    const int rc = updateStar(stars, level, way);
+    if (rc != SQLITE_OK)
+        return rc;
+    bool gotRow = false;
+    const int stored = readStar(level, way, &gotRow);
+    if (!gotRow || stored < stars)
+        keepPendingStar(stars, level, way);
+    return rc;
 }
 
 void ProgressDatabase::keepPendingStar(int stars, int level, int way) {
@@ -299,10 +378,47 @@ int ProgressDatabase::writePendingStars() {
         const int stored = readStar(claim.level, claim.way, &gotRow);
         if (!gotRow)
             continue;  // locked, damaged or not seeded yet: try at the next use
-        if (stored >= claim.stars || updateStar(claim.stars, claim.level, claim.way) == SQLITE_OK)
+        if (stored >= claim.stars) {
+            pending.settle(claim.level, claim.way, claim.stars);
+            continue;
+        }
+        const int rc = updateStar(claim.stars, claim.level, claim.way);
+        if (rc != SQLITE_OK) {
+            static bool logged = false;  // one line while the trouble lasts, not one per use
+            if (!logged)
+                engine::log(
+                    "a pending star (level %d, way %d) could not be stored yet, "
+                    "number%d; kept in %s",
+                    claim.level, claim.way, rc, PendingStars::kFileName);
+            logged = true;
+            continue;
+        }
+        // Settled only once it reads back: a writer that lowered it again keeps it pending.
+        if (readStar(claim.level, claim.way, &gotRow) >= claim.stars && gotRow)
             pending.settle(claim.level, claim.way, claim.stars);
     }
     return int(pending.all().size());
+}
+
+int ProgressDatabase::storeAtExit() {
+    PendingStars& pending = PendingStars::shared();
+    pending.saveAgainIfFailed();
+    if (pending.isEmpty())
+        return 0;
+    ProgressDatabase database;
+    database.open(false);  // writes what it can
+    database.close();
+    const int left = int(pending.all().size());
+    if (left > 0)
+        engine::log(
+            "%d pending stars could not be stored at exit; %s keeps them for the next "
+            "start",
+            left, PendingStars::kFileName);
+    return left;
+}
+
+void ProgressDatabase::setCheckHookForTesting(std::function<void()> hook) {
+    checkHook() = std::move(hook);
 }
 
 int ProgressDatabase::close() {
@@ -312,6 +428,7 @@ int ProgressDatabase::close() {
     const int rc = sqlite3_close(db_);
     db_ = nullptr;
     openResult_ = 0;
+    guarded_ = false;
     return rc;
 }
 

@@ -14,6 +14,7 @@
 // is set aside, and those are carried into the fresh one the same way.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -54,7 +55,14 @@ class ProgressDatabase {
     int readStarTotal();
     // "UPDATE DataFTO SET Star=<stars> where LevelNo=<level> AND SubLevel=<way>"; result code.
     // Only 1, 2 and 3 have a statement: anything else changes nothing and returns SQLITE_MISUSE.
+    // The connection's first update sets up a temporary trigger (this connection's only, not
+    // in the file) that skips any row it would lower, so a star stored meanwhile by another
+    // writer survives, within SQLite's own one-statement transaction.
     int updateStar(int stars, int level, int way);
+    // updateStar, then the star query again: when the pair still reads less than `stars`
+    // (a writer outside the game lowered it, or the read failed), the star is kept pending and
+    // restored at the next use. updateStar's result code.
+    int raiseStar(int stars, int level, int way);
     // Pending stars ---------------------------------------------------------
     // Keeps a star that could not be written (or whose stored value could not be read).
     static void keepPendingStar(int stars, int level, int way);
@@ -63,6 +71,14 @@ class ProgressDatabase {
     // Writes each pending star the table holds less of (re-read first); one the table already
     // matches is dropped; one that cannot be read or written stays pending. Number left.
     int writePendingStars();
+    // At the program's end: the side file written again if it failed before, and every pending
+    // star (a round's star claimed during its celebration too) written while it can be.
+    // The number still pending (logged when not 0).
+    static int storeAtExit();
+
+    // Tests: runs between the start-up check's statements, where a debugger could stop it
+    // while another program takes the lock.
+    static void setCheckHookForTesting(std::function<void()> hook);
 
     // Closes after finalizing every statement; sqlite3_close's result (0 when closed or never
     // open).
@@ -80,4 +96,5 @@ class ProgressDatabase {
 
     sqlite3* db_ = nullptr;
     int openResult_ = 0;
+    bool guarded_ = false;  // the never-lower trigger is set up on this connection
 };

@@ -46,7 +46,7 @@ void printUsage(FILE* out) {
                  "  --renderer: auto (the default) draws on the GPU where there is one, else in\n"
                  "  software; --always-draw draws every frame even when nothing changed.\n"
                  "  --frame-stats FILE writes frames run, frames drawn and the sum of the\n"
-                 "  shares of the window drawn to FILE twice a second.\n"
+                 "  shares of the window drawn to FILE ten times a second.\n"
                  "  --language: en es fr de pt-BR it nl pl tr hi ar zh-Hans; without it, the\n"
                  "  choice made in the settings, else LANGUAGE/LC_ALL/LC_MESSAGES/LANG.\n");
 }

@@ -14,8 +14,8 @@ struct Options {
     bool headless = false;
     int frames = 60;
     std::string screenshot;
-    // Where the frames run, the frames drawn and the window share drawn are written twice a
-    // second (for measuring scripts); "" writes nothing.
+    // Where the frames run, the frames drawn and the window share drawn are written ten times
+    // a second (for measuring scripts); "" writes nothing.
     std::string frameStats;
     std::string dataDir;
     std::string assets;

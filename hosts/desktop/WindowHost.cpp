@@ -8,6 +8,7 @@
 #include "engine/director/View.h"
 #include "engine/input/FocusManager.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/FileUtils.h"
 #include "hosts/desktop/GrownUpGate.h"
 #include "hosts/desktop/PicturesFolder.h"
 
@@ -216,6 +217,8 @@ void WindowHost::saveScreenshot() {
     // A failed or short write removes what it wrote and is reported as what it is.
     if (renderer_->saveFramePng(path))
         engine::log("Screenshot saved to %s", path.c_str());
+    else if (!engine::FileUtils::isReplaceable(path))
+        engine::log("Screenshot not written: %s is not a regular file", path.c_str());
     else
         engine::log("Screenshot could not be written to %s", path.c_str());
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -28,14 +29,18 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
 #include "game/app/Language.h"
+#include "game/store/ProgressDatabase.h"
 #include "hosts/common/FrameStep.h"
 #include "hosts/common/GameLaunch.h"
 #include "hosts/desktop/Autoplay.h"
 #include "hosts/desktop/DesktopLog.h"
 #include "hosts/desktop/DesktopSharing.h"
 #include "hosts/desktop/FramePacer.h"
+#include "hosts/desktop/InstanceLock.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/StopSignals.h"
 #include "hosts/desktop/WindowHost.h"
+#include "hosts/desktop/WindowWatch.h"
 
 namespace {
 
@@ -127,13 +132,36 @@ void reportFirstFrame() {
                 double(now - gMainMicros) / 1000.0, static_cast<long long>(now));
 }
 
+// Whatever could not be stored while playing gets one more try, and a signal is named.
+void storeAtExit() {
+    if (const int signal = StopSignals::getSignal())
+        engine::log("quennet: stopping on signal %d", signal);
+    ProgressDatabase::storeAtExit();
+    engine::UserDefault::shared().flush();
+}
+
 void reportAutoplay(const Autoplay& autoplay) {
     engine::log("quennet: autoplay finished %d rounds, resident %ld KB",
                 autoplay.getFinishedRounds(), residentKilobytes());
 }
 
+// Without a display SDL quietly falls back to a driver that shows nothing: the game would run
+// unseen for ever. Those drivers are only right when asked for by name (the tests do).
+bool onInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
+    return invisible && !(asked && SDL_strcasecmp(asked, name.c_str()) == 0);
+}
+
 int runHeadless(const Options& options, DesktopLog& log) {
     // Init ------------------------------------------------
+    if (!options.screenshot.empty() && !engine::FileUtils::isReplaceable(options.screenshot)) {
+        log.fatal("%s is not a regular file; no screenshot is written over it",
+                  options.screenshot.c_str());
+        return 1;
+    }
     engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>());
     std::unique_ptr<engine::Renderer> renderer =
         engine::Renderer::createOffscreen(options.width, options.height);
@@ -150,7 +178,7 @@ int runHeadless(const Options& options, DesktopLog& log) {
     const bool drawEveryFrame = !options.screenshot.empty() || options.quitAfterFirstFrame;
     engine::Director::getInstance()->setDrawingEnabled(drawEveryFrame);
     Autoplay autoplay(options.seeded ? options.seed : 1);
-    for (int i = 0; i < options.frames; ++i) {
+    for (int i = 0; i < options.frames && !StopSignals::isStopRequested(); ++i) {
         if (options.autoplay) {
             autoplay.step(kFixedStep);
             if (options.rounds > 0 && autoplay.getFinishedRounds() >= options.rounds)
@@ -166,6 +194,7 @@ int runHeadless(const Options& options, DesktopLog& log) {
         reportAutoplay(autoplay);
 
     // Shutdown -------------------------------------------
+    storeAtExit();
     int status = 0;
     if (!options.screenshot.empty() && !renderer->saveFramePng(options.screenshot)) {
         log.fatal("cannot write %s", options.screenshot.c_str());
@@ -195,6 +224,11 @@ int runWindow(const Options& options, DesktopLog& log) {
         window.renderNodeFolder = nodes;
     std::unique_ptr<engine::Renderer> renderer;
     log.quietly([&] { renderer = engine::Renderer::createWindow(window); });
+    if (renderer && onInvisibleDriver()) {
+        renderer.reset();
+        log.fatal("no display: set DISPLAY or use --headless");
+        return 1;
+    }
     if (!renderer) {
         log.fatal("no window could be opened (see %s); try --headless", log.getPath().c_str());
         return 1;
@@ -207,6 +241,8 @@ int runWindow(const Options& options, DesktopLog& log) {
     std::unique_ptr<GameApp> app = launchGame(renderer.get(), renderer->getOutputSize());
     applyScan(options);
     WindowHost host(renderer.get(), sharing.getGate());
+    WindowWatch watch;
+    watch.start(renderer->getWindowId(), [] { storeAtExit(); });
     FrameStep frame;
 
     Autoplay autoplay(options.seeded ? options.seed : uint32_t(std::time(nullptr)));
@@ -223,9 +259,16 @@ int runWindow(const Options& options, DesktopLog& log) {
     };
     bool running = true;
     bool shown = false;
+    // An event for the host, unless the window is gone; false once the program should end.
+    const auto handleEvent = [&](const SDL_Event& event) {
+        watch.handle(event);
+        return host.handle(event, *app) && !watch.isLost(clock());
+    };
+    // Wakes at least this often (ms) to notice a window gone without a word.
+    const Uint32 longestWait = Uint32(WindowWatch::kCheckInterval * 1000);
     double statsWritten = 0;
     const auto writeStats = [&](double now) {
-        if (options.frameStats.empty() || now - statsWritten < 0.5)
+        if (options.frameStats.empty() || now - statsWritten < 0.1)
             return;
         statsWritten = now;
         if (FILE* file = std::fopen(options.frameStats.c_str(), "w")) {
@@ -266,16 +309,21 @@ int runWindow(const Options& options, DesktopLog& log) {
                 // The next frame is due within an interval: sleep through, input waits for it
                 // as it always did (SDL's wait polls every millisecond once controllers are on).
                 SDL_Delay(Uint32(pacer.getWaitMilliseconds(clock())));
-                while (running && SDL_PollEvent(&event)) running = host.handle(event, *app);
+                while (running && SDL_PollEvent(&event)) running = handleEvent(event);
+                running = running && !watch.isLost(clock());
                 continue;
             }
-            if (!SDL_WaitEventTimeout(&event, pacer.getWaitMilliseconds(clock())))
+            const int wait = pacer.getWaitMilliseconds(clock());
+            if (!SDL_WaitEventTimeout(
+                    &event, wait < 0 || Uint32(wait) > longestWait ? int(longestWait) : wait)) {
+                running = !watch.isLost(clock());
                 continue;
+            }
             const double now = clock();
             if (pacer.needsCatchUp(now))
                 runFrame(now);  // timers the input starts count from now, not the last frame
-            running = running && host.handle(event, *app);
-            while (running && SDL_PollEvent(&event)) running = host.handle(event, *app);
+            running = running && handleEvent(event);
+            while (running && SDL_PollEvent(&event)) running = handleEvent(event);
             pacer.inputArrived();
         }
         if (!running)
@@ -289,6 +337,15 @@ int runWindow(const Options& options, DesktopLog& log) {
     if (options.autoplay)
         reportAutoplay(autoplay);
     // The game has no orderly shutdown of its own (the settings are already on disk).
+    storeAtExit();
+    if (watch.isLost(clock())) {
+        // Everything is stored. SDL's own teardown would still talk to the gone window, and
+        // Xlib's answer to the error that brings is to end the process with status 1.
+        engine::log("quennet: the window is gone; the program ends");
+        log.stop();
+        std::_Exit(0);
+    }
+    watch.stop();
     engine::Director::getInstance()->reset();
     engine::AudioEngine::shared().reset();
     renderer.reset();
@@ -315,12 +372,30 @@ int main(int argc, char** argv) {
         printUsage(stdout);
         return 0;
     }
+    StopSignals::install();
     applyPaths(options);
+    // Before the log: a second copy must not rotate the first one's log away.
+    const std::string dataDir = engine::FileUtils::shared().getWritablePath();
+    InstanceLock lock;
+    if (lock.acquire(dataDir) == InstanceLock::State::HeldElsewhere) {
+        std::fprintf(stderr,
+                     "quennet: another copy is already running on the data folder %s; this "
+                     "one does not start\n",
+                     dataDir.c_str());
+        return 1;
+    }
     DesktopLog log;
-    log.start(engine::FileUtils::shared().getWritablePath(),
-              options.verbose ? DesktopLog::Echo::Verbose : DesktopLog::Echo::Quiet);
+    log.start(dataDir, options.verbose ? DesktopLog::Echo::Verbose : DesktopLog::Echo::Quiet);
+    // Only the copy holding the lock may judge what a kill left behind.
+    if (const int removed = engine::FileUtils::removeStaleTemporaries(dataDir))
+        engine::log("quennet: %d temporary files left by an ended run removed", removed);
+    if (lock.getState() == InstanceLock::State::Failed)
+        engine::log("quennet: %s%s cannot be locked (%s); a second copy would not be noticed",
+                    dataDir.c_str(), InstanceLock::kFileName, std::strerror(lock.getError()));
     applyLanguage(options);
     const int status = options.headless ? runHeadless(options, log) : runWindow(options, log);
     SDL_Quit();
+    log.stop();
+    StopSignals::uninstall();
     return status;
 }

@@ -91,10 +91,27 @@ void sendMany(JNIEnv* env, TouchHandler handler, jintArray ids, jfloatArray xs, 
     (engine::View::shared().*handler)(int(count), hostIds.data(), xValues.data(), yValues.data());
 }
 
-// First surface: size the view, create the one GameApp and run it.
+// The largest surface side the off-screen renderer makes.
+constexpr int kLargestSide = 16384;
+// A surface size that cannot be drawn is said once, however often the host offers it.
+bool badSizeLogged = false;
+
+// First surface: size the view, create the one GameApp and run it. A size no surface can
+// have starts nothing, so the next surface of a good size starts the game (it would otherwise
+// run undrawn for the life of the process).
 void startGame(int width, int height) {
-    // Null for a size it cannot make (logged there): the game then runs undrawn.
-    surface = engine::Renderer::createOffscreen(width, height).release();
+    std::unique_ptr<engine::Renderer> made;
+    if (width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide)
+        made = engine::Renderer::createOffscreen(width, height);
+    if (!made) {
+        if (!badSizeLogged)
+            engine::log("nativeInit: no surface of %dx%d can be drawn; waiting for another",
+                        int(width), int(height));
+        badSizeLogged = true;
+        return;
+    }
+    badSizeLogged = false;
+    surface = made.release();
     engine::AudioEngine::shared().openDefaultBackend();
     const engine::Size size(static_cast<float>(width), static_cast<float>(height));
     fit.setLogicalSize(size);
@@ -136,7 +153,7 @@ JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeSetPaths(JNIEn
 
 JNIEXPORT void JNICALL Java_com_tavrel_quennet_GameRenderer_nativeInit(JNIEnv*, jobject, jint width,
                                                                        jint height) {
-    if (!engine::Director::getInstance()->hasView())
+    if (!theApp)
         startGame(width, height);
     else
         restoreSurface(width, height);
@@ -196,6 +213,10 @@ JNIEXPORT jboolean JNICALL Java_com_tavrel_quennet_GameRenderer_nativeSaveFrame(
     const std::string path = toPath(env, pngPath, "nativeSaveFrame");
     if (path.empty() || !surface || !drewFrame)
         return JNI_FALSE;
+    if (!engine::FileUtils::isReplaceable(path)) {
+        engine::log("nativeSaveFrame: %s is not a regular file; not written over", path.c_str());
+        return JNI_FALSE;
+    }
     return surface->saveFramePng(path) ? JNI_TRUE : JNI_FALSE;
 }
 

@@ -55,7 +55,7 @@ bool savePng(SDL_Surface* surface, const std::string& path) {
     writer->close = closeWriter;
     writer->hidden.unknown.data1 = &bytes;
     const bool encoded = IMG_SavePNG_RW(surface, writer, 1) == 0;
-    return encoded && !bytes.empty() && FileUtils::replaceFileDurably(path, bytes);
+    return encoded && !bytes.empty() && FileUtils::replaceRegularFile(path, bytes);
 }
 
 constexpr float kPi = 3.14159265358979f;

@@ -147,4 +147,86 @@ TEST_F(LogFileTest, AMissingDirectoryReportsFailure) {
     EXPECT_FALSE(log.isOpen());
 }
 
+// Rotation that cannot rename: "quennet.log.1" is a folder that is not empty, so the last
+// run's file stays where it is.
+class StuckRotationTest : public LogFileTest {
+  protected:
+    void SetUp() override {
+        LogFileTest::SetUp();
+        fs::create_directory(path_ + ".1");
+        std::ofstream(path_ + ".1/keep") << "x";
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+};
+
+TEST_F(StuckRotationTest, TheLastRunsLogIsContinuedNotTruncated) {
+    std::ofstream(path_) << "last run\n";
+    LogFile log;
+    log.setLimits(1024, 1);
+    ASSERT_TRUE(log.open(path_));
+    log.write("this run");
+    EXPECT_EQ(readLines(path_), (std::vector<std::string>{"last run", "this run"}));
+}
+
+TEST_F(StuckRotationTest, AFullFileThatCannotMoveStopsTheLogWithOneLine) {
+    LogFile log;
+    log.setLimits(20, 1);
+    ASSERT_TRUE(log.open(path_));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 10; ++i) log.write("line " + std::to_string(i));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(log.isStopped());
+    EXPECT_LE(fs::file_size(path_), 20u);
+    EXPECT_NE(said.find("cannot be moved aside"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+}
+
+// What may sit in the log's place when it cannot be moved: nothing is written through a link
+// and a FIFO does not hang the start.
+TEST_F(StuckRotationTest, ALinkOrAFifoInTheLogsPlaceIsNeverWrittenThrough) {
+    const std::string outside = dir_ + "/outside.txt";
+    std::ofstream(outside) << "not the log\n";
+    fs::create_symlink(outside, path_);
+    {
+        LogFile log;
+        log.setLimits(1024, 1);
+        EXPECT_FALSE(log.open(path_));
+        log.write("through the link");
+    }
+    EXPECT_EQ(read(outside), "not the log\n");
+
+    fs::remove(path_);
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);
+    LogFile log;
+    log.setLimits(1024, 1);
+    EXPECT_FALSE(log.open(path_)) << "returns at once instead of waiting for a reader";
+}
+
+TEST_F(LogFileTest, TheLogStopsWhenItsDiskIsNearlyFull) {
+    LogFile log;
+    ASSERT_TRUE(log.open(path_));
+    log.write("while there is room");
+    // A floor above any disk's free space: as if the disk were nearly full.
+    log.setMinimumFree(~0ull);
+    testing::internal::CaptureStderr();
+    log.write("one");
+    log.write("two");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(log.isStopped());
+    EXPECT_EQ(readLines(path_), (std::vector<std::string>{"while there is room"}));
+    EXPECT_NE(said.find("nearly full"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+
+    LogFile next;
+    next.setMinimumFree(~0ull);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(next.open(path_));
+    testing::internal::GetCapturedStderr();
+}
+
 }  // namespace

@@ -129,15 +129,15 @@ TEST_F(ProgressDatabaseTest, ReadsAnswerFromTheFirstStartsRowAndUpdatesWriteEver
     {
         ProgressDatabase db;
         db.open(true);
-        EXPECT_EQ(db.updateStar(3, 3, 2), SQLITE_OK);
+        EXPECT_EQ(db.updateStar(1, 3, 2), SQLITE_OK);
     }
     seed();  // appends a (3,2) row holding 0
     ProgressDatabase db;
     db.open(true);
     bool gotRow = false;
-    EXPECT_EQ(db.readStar(3, 2, &gotRow), 3);
+    EXPECT_EQ(db.readStar(3, 2, &gotRow), 1);
     EXPECT_TRUE(gotRow);
-    EXPECT_EQ(db.readStarTotal(), 3);
+    EXPECT_EQ(db.readStarTotal(), 1);
 
     EXPECT_EQ(db.updateStar(2, 3, 2), SQLITE_OK);
     db.close();

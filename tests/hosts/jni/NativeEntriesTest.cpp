@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <string>
+
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
 #include "engine/director/NotificationCenter.h"
@@ -48,6 +50,32 @@ TEST_F(NativeEntriesTest, SecondSurfaceRestoresStateAndCreatesNothing) {
     EXPECT_EQ(director->getRunningScene(), title);
     EXPECT_EQ(hostCallCount("showInterStitial"), 1);
     EXPECT_GE(director->getFrameCount(), 2u);
+}
+
+// A host offering sizes no surface can have (a surface not laid out yet, a broken one): said
+// once, nothing started, and the first good size starts the game as the first surface would.
+TEST_F(NativeEntriesTest, BadSizesLogOnceAndALaterGoodSizeStartsTheGame) {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    clearLog();
+    const int sizes[][2] = {{0, 0}, {-5, 600}, {800, -1}, {20000, 20000}, {0, 0}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        Java_com_tavrel_quennet_GameRenderer_nativeInit(nullptr, nullptr, size[0], size[1]);
+        Java_com_tavrel_quennet_GameRenderer_nativeRender(nullptr, nullptr);
+        EXPECT_FALSE(director->hasView());
+    }
+    int said = 0;
+    for (const std::string& line : logLines())
+        said += line.rfind("nativeInit: no surface of", 0) == 0;
+    EXPECT_EQ(said, 1);
+
+    Java_com_tavrel_quennet_GameRenderer_nativeInit(nullptr, nullptr, 640, 480);
+    ASSERT_NE(dynamic_cast<GameApp*>(engine::Application::getInstance()), nullptr);
+    EXPECT_EQ(director->getWinSize().width, 640.0f);
+    Java_com_tavrel_quennet_GameRenderer_nativeRender(nullptr, nullptr);
+    EXPECT_NE(findFirst<MainMenu>(), nullptr) << "the title screen runs and is drawn";
+    EXPECT_GE(director->getDrawnFrameCount(), 1u);
 }
 
 TEST_F(NativeEntriesTest, LoadReportsJni14) {
