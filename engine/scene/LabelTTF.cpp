@@ -142,6 +142,24 @@ void LabelTTF::fit() {
     updateTexture();
 }
 
+bool LabelTTF::setFontName(const std::string& fontName) {
+    if (fontName == fontName_)
+        return true;
+    const std::string path = FileUtils::shared().fullPathForFont(fontName);
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (path.empty() || (renderer && !renderer->canOpenFont(path, fontSize_))) {
+        log("LabelTTF: cannot open font \"%s\" at size %g", fontName.c_str(), double(fontSize_));
+        return false;
+    }
+    fontName_ = fontName;
+    fontPath_ = path;
+    if (fitFontSize_ > 0)
+        fit();
+    else
+        updateTexture();
+    return true;
+}
+
 void LabelTTF::setDimensions(const Size& dimensions) {
     if (dimensions == dimensions_)
         return;

@@ -26,6 +26,8 @@ class LabelTTF : public Sprite {
     void setFontSize(float size);
     float getFontSize() const { return fontSize_; }
     const std::string& getFontName() const { return fontName_; }
+    // False (the font kept, one log line) when the font cannot be opened.
+    bool setFontName(const std::string& fontName);
     void setDimensions(const Size& dimensions);
     const Size& getDimensions() const { return dimensions_; }
     void setAlignment(TextAlignment alignment);

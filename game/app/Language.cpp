@@ -170,6 +170,40 @@ std::string Language::font(const std::string& gameFont) const {
     return isEnglish() || texts_.getFont().empty() ? gameFont : texts_.getFont();
 }
 
+Language::NameToShow Language::nameOf(const std::string& code, const std::string& gameFont) {
+    static const std::pair<const char*, const char*> kEnglishNames[] = {
+        {"en", "English"},
+        {"es", "Spanish"},
+        {"fr", "French"},
+        {"de", "German"},
+        {"pt-BR", "Portuguese (Brazil)"},
+        {"it", "Italian"},
+        {"nl", "Dutch"},
+        {"pl", "Polish"},
+        {"tr", "Turkish"},
+        {"hi", "Hindi"},
+        {"ar", "Arabic"},
+        {"zh-Hans", "Chinese (Simplified)"}};
+    NameToShow shown{code, gameFont};
+    for (const auto& [known, english] : kEnglishNames) {
+        if (code == known)
+            shown.text = english;
+    }
+    LanguageTexts texts;
+    if (!texts.load(code) || texts.getName().empty())
+        return shown;
+    if (texts.getFont().empty()) {
+        shown.text = texts.getName();
+        return shown;
+    }
+    const std::string own = "lang/" + code + "/" + texts.getFont();
+    if (!engine::FileUtils::shared().fullPathForFont(own).empty()) {
+        shown.text = texts.getName();
+        shown.font = own;
+    }
+    return shown;
+}
+
 std::string Language::getSpeechTag() const {
     return isEnglish() || texts_.getSpeechTag().empty() ? "en-US" : texts_.getSpeechTag();
 }

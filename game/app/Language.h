@@ -50,6 +50,13 @@ class Language {
     std::string object(const std::string& english, const std::string& theme = "") const;
     // The font for translated text: the game's font in English and the Latin languages.
     std::string font(const std::string& gameFont) const;
+    // How another language is named in a list of them: its own name, in a font that has it
+    // (its own, where its folder is there), else its English name in the game's font.
+    struct NameToShow {
+        std::string text;
+        std::string font;
+    };
+    static NameToShow nameOf(const std::string& code, const std::string& gameFont);
     TextDirection getDirection() const { return texts_.getDirection(); }
     // The BCP 47 tag device voices are asked for ("en-US" in English).
     std::string getSpeechTag() const;

@@ -7,11 +7,13 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/input/FocusList.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "game/app/GrownUpSettings.h"
+#include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/ScreenFactory.h"
 
@@ -32,13 +34,36 @@ const engine::Color3B kDarkText(51, 51, 51);
 const engine::Color3B kLightText(255, 255, 255);
 
 std::string onOff(bool on) {
-    return on ? "On" : "Off";
+    return Language::shared().word(on ? "On" : "Off");
 }
 
 std::string seconds(int ms) {
     char text[16];
-    std::snprintf(text, sizeof text, "%.1f s", double(ms) / 1000.0);
-    return text;
+    std::snprintf(text, sizeof text, "%.1f ", double(ms) / 1000.0);
+    return text + Language::shared().word("s");
+}
+
+std::string word(const char* english) {
+    return Language::shared().word(english);
+}
+
+// The grown-up's choice, stored at once; the game changes to it when "Done" is tapped.
+std::string chosenLanguage() {
+    const std::string stored = Language::readStoredChoice();
+    return stored.empty() ? Language::shared().getCode() : stored;
+}
+
+SettingsScreen::Entry languageEntry() {
+    return {word("Language"),
+            [] { return Language::nameOf(chosenLanguage(), Language::shared().font(kFont)).text; },
+            [](int step) {
+                const auto& codes = Language::codes();
+                const auto at = std::find(codes.begin(), codes.end(), chosenLanguage());
+                const long index = at == codes.end() ? 0 : long(at - codes.begin());
+                const long count = long(codes.size());
+                Language::storeChoice(codes[size_t(((index + step) % count + count) % count)]);
+            },
+            [] { return Language::nameOf(chosenLanguage(), Language::shared().font(kFont)).font; }};
 }
 
 GrownUpSettings& settings() {
@@ -47,8 +72,10 @@ GrownUpSettings& settings() {
 
 SettingsScreen::Entry toggle(const char* name, bool (GrownUpSettings::*get)() const,
                              void (GrownUpSettings::*set)(bool)) {
-    return {name, [get] { return onOff((settings().*get)()); },
-            [get, set](int) { (settings().*set)(!(settings().*get)()); }};
+    return {word(name),
+            [get] { return onOff((settings().*get)()); },
+            [get, set](int) { (settings().*set)(!(settings().*get)()); },
+            {}};
 }
 
 }  // namespace
@@ -61,20 +88,25 @@ SettingsScreen::~SettingsScreen() = default;
 
 std::vector<SettingsScreen::Entry> SettingsScreen::makeEntries() {
     std::vector<Entry> entries;
+    entries.push_back(languageEntry());
     entries.push_back(
         toggle("Switch scanning", &GrownUpSettings::isScanOn, &GrownUpSettings::setScanOn));
-    entries.push_back({"Scan interval", [] { return seconds(settings().getScanIntervalMs()); },
+    entries.push_back({word("Scan interval"),
+                       [] { return seconds(settings().getScanIntervalMs()); },
                        [](int step) {
                            settings().setScanIntervalMs(settings().getScanIntervalMs() +
                                                         step * kIntervalStepMs);
-                       }});
+                       },
+                       {}});
     entries.push_back(toggle("Group scanning", &GrownUpSettings::isScanGroupsOn,
                              &GrownUpSettings::setScanGroupsOn));
-    entries.push_back({"Accept delay", [] { return seconds(settings().getAcceptDelayMs()); },
+    entries.push_back({word("Accept delay"),
+                       [] { return seconds(settings().getAcceptDelayMs()); },
                        [](int step) {
                            settings().setAcceptDelayMs(settings().getAcceptDelayMs() +
                                                        step * kDelayStepMs);
-                       }});
+                       },
+                       {}});
     entries.push_back(toggle("Voice while scanning", &GrownUpSettings::isScanVoiceOn,
                              &GrownUpSettings::setScanVoiceOn));
     entries.push_back(
@@ -92,7 +124,9 @@ bool SettingsScreen::init() {
 
     if (engine::LayerColor* background = engine::LayerColor::create(kBackground))
         addChild(background, -1);
-    if (engine::LabelTTF* title = engine::LabelTTF::create("Grown-up settings", kFont, 48 * s)) {
+    const std::string font = Language::shared().font(kFont);
+    if (engine::LabelTTF* title =
+            engine::LabelTTF::create(word("Grown-up settings"), font, 48 * s)) {
         title->setColor(kDarkText);
         title->setPosition(at(512, 690));
         addChild(title, 1);
@@ -112,21 +146,21 @@ bool SettingsScreen::init() {
             : kRowStep;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const float y = kFirstRowY - float(i) * rowStep;
-        if (engine::LabelTTF* name = engine::LabelTTF::create(entries_[i].name, kFont, 30 * s)) {
+        if (engine::LabelTTF* name = engine::LabelTTF::create(entries_[i].name, font, 30 * s)) {
             name->setColor(kDarkText);
             name->setAnchorPoint(engine::Vec2(0, 0.5f));
             name->setPosition(at(kNameX, y));
             addChild(name, 1);
         }
         Row& row = rows_[i];
-        row.value = engine::LabelTTF::create("", kFont, 30 * s);
+        row.value = engine::LabelTTF::create("", font, 30 * s);
         if (row.value) {
             row.value->setColor(kDarkText);
             row.value->setPosition(at(kValueX, y));
             addChild(row.value, 1);
         }
-        row.minus = makeButton("-", kStepSize * s, kStepSize * s, 40 * s);
-        row.plus = makeButton("+", kStepSize * s, kStepSize * s, 40 * s);
+        row.minus = makeButton("-", kFont, kStepSize * s, kStepSize * s, 40 * s);
+        row.plus = makeButton("+", kFont, kStepSize * s, kStepSize * s, 40 * s);
         for (engine::MenuItemSprite* button : {row.minus, row.plus}) {
             if (!button)
                 continue;
@@ -135,7 +169,7 @@ bool SettingsScreen::init() {
             menu_->addChild(button);
         }
     }
-    done_ = makeButton("Done", 240 * s, 80 * s, 40 * s);
+    done_ = makeButton(word("Done"), font, 240 * s, 80 * s, 40 * s);
     if (done_) {
         done_->setCallback(this, engine::menuHandler(&SettingsScreen::OnDone));
         done_->setPosition(at(512, 80));
@@ -145,12 +179,13 @@ bool SettingsScreen::init() {
     return true;
 }
 
-engine::MenuItemSprite* SettingsScreen::makeButton(const char* text, float width, float height,
-                                                   float fontSize) {
+engine::MenuItemSprite* SettingsScreen::makeButton(const std::string& text, const std::string& font,
+                                                   float width, float height, float fontSize) {
     engine::LayerColor* face = engine::LayerColor::create(kButton, width, height);
     if (!face)
         return nullptr;
-    if (engine::LabelTTF* label = engine::LabelTTF::create(text, kFont, fontSize)) {
+    // "+" and "-" stay in the screen's own font: not every language's font has them.
+    if (engine::LabelTTF* label = engine::LabelTTF::create(text, font, fontSize)) {
         label->setColor(kLightText);
         label->setPosition(width / 2, height / 2);
         face->addChild(label);
@@ -160,8 +195,12 @@ engine::MenuItemSprite* SettingsScreen::makeButton(const char* text, float width
 
 void SettingsScreen::showValues() {
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (rows_[i].value && entries_[i].value)
-            rows_[i].value->setString(entries_[i].value());
+        if (!rows_[i].value || !entries_[i].value)
+            continue;
+        // The font first: a name in another script needs its own.
+        rows_[i].value->setFontName(entries_[i].font ? entries_[i].font()
+                                                     : Language::shared().font(kFont));
+        rows_[i].value->setString(entries_[i].value());
     }
 }
 
@@ -190,6 +229,11 @@ void SettingsScreen::OnStep(engine::Ref* sender) {
 void SettingsScreen::OnDone(engine::Ref*) {
     engine::AudioEngine::shared().playEffect(kClick);
     GrownUpSettings::shared().apply();
+    // Another language: its pictures, voices and font are found first from now on; the
+    // pictures of the old one are dropped from the cache (the screens ahead load them again).
+    const std::string chosen = chosenLanguage();
+    if (chosen != Language::shared().getCode() && Language::shared().use(chosen))
+        engine::TextureCache::shared().removeAllTextures();
     SceneManager::goMainMenu();
 }
 

@@ -26,6 +26,7 @@ class SettingsScreen : public engine::Layer, public engine::FocusProvider {
         std::string name;                      // shown on the left
         std::function<std::string()> value;    // shown between the buttons
         std::function<void(int step)> change;  // step is -1 ("-") or +1 ("+")
+        std::function<std::string()> font;     // the value's font; none: the screen's own
     };
 
     static SettingsScreen* create();
@@ -55,7 +56,8 @@ class SettingsScreen : public engine::Layer, public engine::FocusProvider {
         engine::MenuItemSprite* minus = nullptr;
         engine::MenuItemSprite* plus = nullptr;
     };
-    engine::MenuItemSprite* makeButton(const char* text, float width, float height, float fontSize);
+    engine::MenuItemSprite* makeButton(const std::string& text, const std::string& font,
+                                       float width, float height, float fontSize);
     void showValues();
 
     std::vector<Entry> entries_;

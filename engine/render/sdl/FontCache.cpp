@@ -4,6 +4,7 @@
 // matching fraction of the default 72 DPI, so 25.5 becomes 51 points at 36 DPI.
 #include "engine/render/sdl/FontCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -120,6 +121,30 @@ void FontCache::prepareFor(TTF_Font* font, const std::string& text) {
     TTF_SetFontDirection(font, range ? range->direction : TTF_DIRECTION_LTR);
     TTF_SetFontScriptName(font, script);
     scripts_[font] = script;
+}
+
+std::string FontCache::orderFor(TTF_Font* font, const std::string& text) const {
+    auto given = scripts_.find(font);
+    if (given == scripts_.end() || std::strcmp(given->second, "Arab") != 0)
+        return text;
+    std::string out = text;
+    // A number: ASCII digits with the marks inside it ("1.5", "3/10"), never ending in one.
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (size_t i = 0; i < out.size();) {
+        if (!isDigit(out[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < out.size() &&
+               (isDigit(out[end]) ||
+                ((out[end] == '.' || out[end] == ',' || out[end] == '/' || out[end] == ':') &&
+                 end + 1 < out.size() && isDigit(out[end + 1]))))
+            ++end;
+        std::reverse(out.begin() + long(i), out.begin() + long(end));
+        i = end;
+    }
+    return out;
 }
 
 int FontCache::countMissingGlyphs(TTF_Font* font, const std::string& text) {

@@ -24,6 +24,10 @@ class FontCache {
     // Devanagari with its conjuncts, Han); a font never given a script keeps SDL_ttf's
     // defaults, so Latin text is drawn as it always was.
     void prepareFor(TTF_Font* font, const std::string& text);
+    // The text as handed to SDL_ttf after prepareFor: in right-to-left text, each number's
+    // digits reversed, so that shaping the whole line right to left (SDL_ttf has no
+    // bidirectional pass) shows them in their own left-to-right order ("1.5", not "5.1").
+    std::string orderFor(TTF_Font* font, const std::string& text) const;
     // Characters of text that the font has no glyph for (spaces and joiners aside).
     static int countMissingGlyphs(TTF_Font* font, const std::string& text);
 

@@ -529,16 +529,17 @@ SDL_Texture* Renderer::makeText(const TextureHandle& params, int& width, int& he
         return nullptr;
     TTF_SetFontWrappedAlign(font, wrappedAlign(params.alignment));
     fonts_.prepareFor(font, params.text);
+    const std::string ordered = fonts_.orderFor(font, params.text);
     const SDL_Color white = {255, 255, 255, 255};
     const bool boxed = params.dimensions.width > 0;
     SDL_Surface* text = nullptr;
     if (boxed) {
-        text = TTF_RenderUTF8_Blended_Wrapped(font, params.text.c_str(), white,
+        text = TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white,
                                               Uint32(std::ceil(params.dimensions.width)));
     } else if (params.text.find('\n') != std::string::npos) {
-        text = TTF_RenderUTF8_Blended_Wrapped(font, params.text.c_str(), white, 0);
+        text = TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white, 0);
     } else {
-        text = TTF_RenderUTF8_Blended(font, params.text.c_str(), white);
+        text = TTF_RenderUTF8_Blended(font, ordered.c_str(), white);
     }
     if (!text)
         return nullptr;
@@ -634,7 +635,7 @@ Size Renderer::measureText(const std::string& text, const std::string& fontPath,
         return Size();
     fonts_.prepareFor(font, text);
     int width = 0, height = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0)
+    if (TTF_SizeUTF8(font, fonts_.orderFor(font, text).c_str(), &width, &height) != 0)
         return Size();
     return Size(float(width), float(height));
 }

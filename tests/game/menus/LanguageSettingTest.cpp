@@ -1,0 +1,83 @@
+// The language entry of the grown-ups' settings: first on the screen, each step stored in the
+// choice file, the game in the new language (pictures, words) once "Done" is tapped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/storage/FileUtils.h"
+#include "game/app/Language.h"
+#include "game/app/SceneManager.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/SettingsScreen.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+class LanguageSettingTest : public qtest::GameFixture {
+  protected:
+    void TearDown() override {
+        Language::shared().reset();
+        GameFixture::TearDown();
+    }
+    SettingsScreen* openSettings() {
+        SceneManager::goSettings();
+        stepFrames(1);
+        return findFirst<SettingsScreen>();
+    }
+    std::string storedChoice() const {
+        std::ifstream in(writableDir() + Language::kChoiceFile, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+};
+
+TEST_F(LanguageSettingTest, LanguageIsTheFirstEntryAndEachStepIsStored) {
+    ASSERT_TRUE(startGame());
+    SettingsScreen* screen = openSettings();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GT(screen->getEntryCount(), 1);
+    EXPECT_EQ(screen->getEntry(0).name, "Language");
+    EXPECT_EQ(screen->getShownValue(0), "English");
+    tap(centreOf(screen->getStepButton(0, +1)));
+    stepFrames(1);
+    EXPECT_EQ(storedChoice(), "es\n");
+    EXPECT_EQ(screen->getShownValue(0), "Español");
+    tap(centreOf(screen->getStepButton(0, -1)));
+    tap(centreOf(screen->getStepButton(0, -1)));
+    stepFrames(1);
+    EXPECT_EQ(storedChoice(), "zh-Hans\n") << "the list goes round";
+    EXPECT_EQ(screen->getShownValue(0), "简体中文") << "in its own font";
+    EXPECT_EQ(Language::shared().getCode(), "en") << "not before Done";
+}
+
+TEST_F(LanguageSettingTest, DoneChangesTheGameToTheChosenLanguage) {
+    ASSERT_TRUE(startGame());
+    const std::string english = engine::FileUtils::shared().fullPathForFilename("PG_2_L_1.png");
+    SettingsScreen* screen = openSettings();
+    ASSERT_NE(screen, nullptr);
+    for (int i = 0; i < 10; ++i) tap(centreOf(screen->getStepButton(0, +1)));
+    stepFrames(1);
+    ASSERT_EQ(storedChoice(), "ar\n");
+    tap(centreOf(screen->getDoneButton()));
+    stepFrames(3);
+    EXPECT_EQ(Language::shared().getCode(), "ar");
+    EXPECT_NE(engine::FileUtils::shared().fullPathForFilename("PG_2_L_1.png"), english);
+    EXPECT_NE(findFirst<MainMenu>(), nullptr);
+    // The settings in Arabic: their words and the value in the language's own font.
+    screen = openSettings();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getEntry(0).name, "اللغة");
+    EXPECT_EQ(screen->getShownValue(0), "العربية");
+    // A picture of it, for a look ($QUENNET_SCREENSHOT_DIR, else the test's folder).
+    const char* dir = std::getenv("QUENNET_SCREENSHOT_DIR");
+    setDrawing(true);
+    EXPECT_TRUE(saveScreenshot((dir && *dir ? std::string(dir) + "/" : writableDir()) +
+                               "settings-ar.png"));
+}
+
+}  // namespace
