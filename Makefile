@@ -40,6 +40,7 @@ asan: deps
 
 soak: deps build
 	cd $(BUILD) && QUENNET_SOAK=1 ctest --output-on-failure -R 'Robustness|Soak' --timeout 3600
+	bash scripts/soak-two-copies.sh --iterations 150 --build $(BUILD)
 
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX),)

@@ -64,12 +64,19 @@ class Program {
         output_ = output;
         std::vector<std::string> argv = {(buildDir() / "quennet").string()};
         argv.insert(argv.end(), args.begin(), args.end());
+        // In a sanitizer build the exit status would carry LeakSanitizer's findings inside SDL's
+        // own libraries (a sound device still being opened when the stop came); leaks are
+        // checked by the in-process tests.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string sanitizer =
+            (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
         pid_ = ::fork();
         if (pid_ == 0) {
             const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, 1);
             ::dup2(fd, 2);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::setenv("ASAN_OPTIONS", sanitizer.c_str(), 1);
             for (const std::string& name : unset) ::unsetenv(name.c_str());
             for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> raw;

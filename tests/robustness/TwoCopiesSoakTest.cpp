@@ -1,7 +1,6 @@
 // Two copies on one data folder, with kills: runs scripts/soak-two-copies.sh on the desktop
-// program built beside this test, a few rounds in CI and many under QUENNET_SOAK=1 (make soak).
-// The script prints its figures; stars lowered, claims lost and healthy files set aside must
-// all be 0.
+// program built beside this test for a few rounds (make soak runs the script itself for 150,
+// where its figures show). Stars lowered, claims lost and healthy files set aside must all be 0.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,11 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool soak() {
-    const char* value = std::getenv("QUENNET_SOAK");
-    return value && *value && std::string(value) != "0";
-}
 
 fs::path buildDir() {
     char self[PATH_MAX] = {};
@@ -45,10 +39,9 @@ TEST(RobustnessTwoCopies, NoStarLoweredNoClaimLostNothingHealthySetAside) {
     ASSERT_TRUE(fs::exists(buildDir() / "quennet"))
         << "the desktop program is built beside this test";
     std::string output;
-    const int status =
-        run("bash '" + script.string() + "' --iterations " + std::to_string(soak() ? 150 : 3) +
-                " --build '" + buildDir().string() + "'",
-            output);
+    const int status = run("bash '" + script.string() + "' --iterations 3" +
+                               " --build '" + buildDir().string() + "'",
+                           output);
     std::printf("%s", output.c_str());
     EXPECT_EQ(status, 0) << output;
     // Each round starts two copies at once: one of them must have been turned away.

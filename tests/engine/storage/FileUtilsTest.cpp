@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -172,6 +173,67 @@ TEST_F(FileUtilsTest, WithoutHomeTheAccountsDataFolderIsUsedAndLogged) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "FileUtils: HOME is not set; keeping the game's files in " + expected);
     EXPECT_EQ(fs::current_path().string(), cwdBefore);
+}
+
+// HOME set, but XDG_DATA_HOME names a place no folder can be made: the message names that,
+// not a missing HOME.
+TEST_F(FileUtilsTest, AnUnusableXdgDataHomeIsNamedAsTheCause) {
+    const char* home = std::getenv("HOME");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const std::string savedHome = home ? home : "", savedDataHome = dataHome ? dataHome : "";
+    fs::create_directories(root_ + "/home");
+    touch(root_ + "/a-file");
+    setenv("HOME", (root_ + "/home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root_ + "/a-file/data").c_str(), 1);
+    std::vector<std::string> lines;
+    engine::LogSink previous =
+        engine::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    files().reset();
+    const std::string path = files().getWritablePath();
+    engine::setLogSink(previous);
+    if (savedHome.empty())
+        unsetenv("HOME");
+    else
+        setenv("HOME", savedHome.c_str(), 1);
+    if (savedDataHome.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+
+    EXPECT_EQ(path, fs::canonical(root_).string() + "/home/.local/share/tavrel/quennet/");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("FileUtils: no data folder could be made under XDG_DATA_HOME (", 0),
+              0u)
+        << lines[0];
+    EXPECT_EQ(lines[0].find("HOME is not set"), std::string::npos);
+}
+
+// Temporaries a killed process left (its writes are replaced whole, through a temporary of its
+// own) are removed; a running process's are not, nor anything else.
+TEST_F(FileUtilsTest, StaleTemporariesOfEndedProcessesAreRemoved) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);  // a process that ran and is gone
+    const std::string dir = root_ + "/data/";
+    fs::create_directories(dir);
+    const std::string dead = "UserDefault.txt.tmp-" + std::to_string(child) + "-0-1700000000";
+    const std::string deadToo = "PendingStars.txt.tmp-" + std::to_string(child) + "-3-1700000001";
+    const std::string running = "UserDefault.txt.tmp-1-0-1700000000";  // init runs
+    const std::string ours = "UserDefault.txt.tmp-" + std::to_string(getpid()) + "-0-1700000000";
+    const std::vector<std::string> kept = {running, ours, "UserDefault.txt", "notes.tmp-x",
+                                           "Data.db"};
+    for (const std::string& name : kept) touch(dir + name);
+    touch(dir + dead);
+    touch(dir + deadToo);
+    fs::create_directory(dir + "folder.tmp-" + std::to_string(child) + "-0-1");
+
+    EXPECT_EQ(FileUtils::removeStaleTemporaries(dir), 2);
+    EXPECT_FALSE(fs::exists(dir + dead));
+    EXPECT_FALSE(fs::exists(dir + deadToo));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir + name)) << name;
+    EXPECT_TRUE(fs::is_directory(dir + "folder.tmp-" + std::to_string(child) + "-0-1"));
 }
 
 }  // namespace
