@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
@@ -306,6 +308,30 @@ TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoAndExits) {
         EXPECT_TRUE(program.printed("no display: set DISPLAY or use --headless"))
             << program.output();
     }
+}
+
+// A disk with a few hundred kilobytes left: the log gives way (one line on the terminal, its
+// lines there instead of on the disk), so the stars find room.
+TEST_F(ProgramProcessTest, OnANearlyFullDiskTheLogGivesWayToTheStars) {
+    const fs::path small = folder("small");
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "needs a tmpfs mount (run as root)";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    Program program;
+    program.start({"--headless", "--autoplay", "--rounds", "2", "--frames", "200000", "--seed", "5",
+                   "--data-dir", small.string()},
+                  dir_ / "small.txt");
+    EXPECT_EQ(program.wait(60), 0) << program.output();
+    EXPECT_TRUE(program.printed("stops here: the disk is nearly full")) << program.output();
+    EXPECT_TRUE(program.printed("quennet: autoplay finished 2 rounds")) << program.output();
+    EXPECT_FALSE(fs::exists(small / "quennet.log") && fs::file_size(small / "quennet.log") > 0);
+    int stars = 0;
+    for (int level = 1; level <= 12; ++level)
+        for (int way = 1; way <= 3; ++way) stars += std::max(0, star(small, level, way));
+    EXPECT_GT(stars, 0) << "the rounds' stars are stored";
 }
 
 }  // namespace
