@@ -66,9 +66,10 @@ struct BoxPlacement {
 constexpr float kCloseDx = 242;
 constexpr float kCloseDy = 675;
 constexpr float kNameDy = 625;
-// The theme name inside the chooser's ribbon (design units).
+// The theme name inside the chooser's ribbon (design units; the height is the ribbon's, as
+// the font's line is taller than its letters).
 constexpr float kNameFontSize = 50, kNameMinFontSize = 28;
-const engine::Size kNameText(390, 70);
+const engine::Size kNameText(390, 86);
 constexpr float kStarRowDy = 221;
 
 const BoxPlacement kPicturesBoxes[3] = {

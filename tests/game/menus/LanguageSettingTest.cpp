@@ -76,8 +76,8 @@ TEST_F(LanguageSettingTest, DoneChangesTheGameToTheChosenLanguage) {
     // A picture of it, for a look ($QUENNET_SCREENSHOT_DIR, else the test's folder).
     const char* dir = std::getenv("QUENNET_SCREENSHOT_DIR");
     setDrawing(true);
-    EXPECT_TRUE(saveScreenshot((dir && *dir ? std::string(dir) + "/" : writableDir()) +
-                               "settings-ar.png"));
+    EXPECT_TRUE(
+        saveScreenshot((dir && *dir ? std::string(dir) + "/" : writableDir()) + "settings-ar.png"));
 }
 
 }  // namespace

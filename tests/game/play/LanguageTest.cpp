@@ -185,10 +185,19 @@ TEST_F(LanguageTest, AnEnglishNameIsDrawnAsAlways) {
     PlayScreen* screen = openLevel(4, 3);
     engine::LabelTTF* pill = screen->getSlot(1).barLabel.get();
     ASSERT_NE(pill, nullptr);
-    for (const char* name : {"Phone Charger", "Headphones", "Television", "Cat"}) {
-        pill->setString(name);
-        EXPECT_EQ(pill->getFontSize(), 21) << name;
-        EXPECT_EQ(pill->getDrawnString(), name);
+    // Every English name keeps the size and the one line it always had, pill and bubble alike.
+    engine::LabelTTF* bubble = screen->getNameLabel();
+    ASSERT_NE(bubble, nullptr);
+    for (int level = 1; level <= LevelContent::kLevelCount; ++level) {
+        for (const LevelObject& object : LevelContent::row(level)->objects) {
+            const std::string name = LevelContent::displayName(object.name);
+            pill->setString(name);
+            bubble->setString(name);
+            EXPECT_EQ(pill->getFontSize(), 21) << name;
+            EXPECT_EQ(pill->getDrawnString(), name);
+            EXPECT_EQ(bubble->getFontSize(), 25.5f) << name;
+            EXPECT_EQ(bubble->getDrawnString(), name);
+        }
     }
     // A text too long for the pill is made smaller, then put on two lines.
     pill->setString("A parallelogram next to a heptagon and a cat");
