@@ -113,8 +113,10 @@ bool LogFile::rotate() {
 bool LogFile::start(bool continueExisting) {
     // O_NOFOLLOW: a link planted in the log's place is refused, not written through;
     // O_NONBLOCK: a FIFO there cannot hang the start. Only a regular file is kept.
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
-                      (continueExisting ? O_APPEND : O_TRUNC);
+    // O_APPEND always: a second copy turned away adds its one line at the end, never over
+    // this one's.
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
+                      (continueExisting ? 0 : O_TRUNC);
     const int fd = ::open(path_.c_str(), flags, 0644);
     written_ = 0;
     if (fd < 0)
@@ -133,12 +135,29 @@ bool LogFile::start(bool continueExisting) {
             return false;
         }
     }
-    file_ = ::fdopen(fd, continueExisting ? "a" : "w");
+    file_ = ::fdopen(fd, "a");
     if (!file_) {
         ::close(fd);
         return false;
     }
     return true;
+}
+
+bool LogFile::appendLine(const std::string& path, const std::string& line,
+                         unsigned long long minimumFree) {
+    struct statvfs disk;
+    if (::statvfs(folderOf(path).c_str(), &disk) == 0 &&
+        (unsigned long long)disk.f_bavail * disk.f_frsize < minimumFree)
+        return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    const std::string text = line + "\n";
+    const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                    ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    ::close(fd);
+    return ok;
 }
 
 bool LogFile::hasRoom() const {

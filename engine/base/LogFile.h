@@ -46,6 +46,12 @@ class LogFile {
     void write(const std::string& line);
     void close();
 
+    // One line added at the end of an existing log that another process writes (its file is
+    // opened for appending too), with the same care: a regular file only, never through a
+    // link, not on a nearly full disk. False when nothing was added.
+    static bool appendLine(const std::string& path, const std::string& line,
+                           unsigned long long minimumFree = kDefaultMinimumFree);
+
   private:
     bool rotate();  // false when the current file is still there (it could not be moved)
     bool start(bool continueExisting);

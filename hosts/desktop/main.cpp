@@ -21,6 +21,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/LogFile.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/input/FocusManager.h"
@@ -382,6 +383,11 @@ int main(int argc, char** argv) {
                      "quennet: another copy is already running on the data folder %s; this "
                      "one does not start\n",
                      dataDir.c_str());
+        // The running copy's log says so too, for whoever reads it later.
+        engine::LogFile::appendLine(
+            dataDir + engine::LogFile::kDefaultName,
+            "quennet: a second start on this data folder was turned away (process " +
+                std::to_string(long(::getpid())) + ")");
         return 1;
     }
     DesktopLog log;

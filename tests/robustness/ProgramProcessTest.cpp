@@ -168,7 +168,6 @@ TEST_F(ProgramProcessTest, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
     // A window on SDL's dummy driver (asked for by name) runs until it is stopped.
     first.start({"--data-dir", data.string()}, dir_ / "first.txt", {{"SDL_VIDEODRIVER", "dummy"}});
     ASSERT_TRUE(waitUntil([&] { return lockedByAnother(data); })) << first.output();
-    std::ofstream(data / "quennet.log", std::ios::app).flush();
     const std::string firstLog = readText(data / "quennet.log");
 
     Program second;
@@ -178,6 +177,10 @@ TEST_F(ProgramProcessTest, ASecondCopyOnTheSameDataFolderSaysSoAndExits) {
         << second.output();
     EXPECT_FALSE(fs::exists(data / "quennet.log.1")) << "the first copy's log was not rotated";
     EXPECT_EQ(readText(data / "quennet.log").rfind(firstLog, 0), 0u);
+    EXPECT_NE(readText(data / "quennet.log")
+                  .find("quennet: a second start on this data folder was turned away"),
+              std::string::npos)
+        << "and the running copy's log says so";
 
     // Another folder is another game.
     Program elsewhere;
