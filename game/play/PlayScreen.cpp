@@ -408,11 +408,14 @@ std::string PlayScreen::findSound(int n) {
 void PlayScreen::showFindBurst(const Vec2& at, bool finale) {
     if (engine::Sprite* ring = engine::Sprite::create(kBurstPicture)) {
         ring->setPosition(at);
-        ring->setScale(0.35f * scaleMin_);
+        ring->setScale(0.5f * scaleMin_);
         addChild(ring, kBurstZ);
+        // Bright while it opens, fading only in its second half.
         ring->runAction(engine::Sequence::create(
-            {engine::Spawn::create({engine::ScaleTo::create(kBurstSeconds, 1.3f * scaleMin_),
-                                    engine::FadeOut::create(kBurstSeconds)}),
+            {engine::Spawn::create(
+                 {engine::ScaleTo::create(kBurstSeconds, 1.4f * scaleMin_),
+                  engine::Sequence::create({engine::DelayTime::create(0.2f),
+                                            engine::FadeOut::create(kBurstSeconds - 0.2f)})}),
              engine::RemoveSelf::create()}));
     }
     const int count = finale ? kFinaleSparkles : kSparkles;

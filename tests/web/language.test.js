@@ -6,6 +6,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const h = require("./support/harness.js");
+const r = require("./support/round.js");
 
 const stage = h.useBrowserAndSite();
 
@@ -56,4 +57,50 @@ test("each language's package is at most about a megabyte and a half", () => {
     const size = fs.statSync(path.join(folder, file)).size;
     assert.ok(size < 1.6 * 1024 * 1024, `${file}: ${size} bytes`);
   }
+});
+
+test("with a voice of the language, a touch asks speechSynthesis for the name in it", async () => {
+  const context = await h.newContext(stage.browser, { locale: "es-ES" });
+  const page = await context.newPage();
+  // A browser with one Spanish voice that records what it is asked to say.
+  await page.addInitScript(() => {
+    window.spoken = [];
+    const voice = { lang: "es-ES", name: "Prueba", default: true };
+    Object.defineProperty(window, "speechSynthesis", {
+      value: {
+        getVoices: () => [voice],
+        speak: (u) => window.spoken.push({ text: u.text, lang: u.lang }),
+        cancel: () => {},
+      },
+    });
+    window.SpeechSynthesisUtterance = function (text) { this.text = text; };
+  });
+  await h.openGame(page, stage.server.url());
+  // Title -> level 1 -> pictures, the voice on, then one find.
+  await r.tap(page, "mouse", [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]);
+  await r.screenIs(page, (s) => s.screen === "LevelSelect");
+  await page.waitForTimeout(r.SETTLE_MS);
+  const levels = await r.screenIs(page, (s) => s.targets.level1);
+  await r.tap(page, "mouse", levels.targets.level1);
+  await r.screenIs(page, (s) => s.popup === "chooser");
+  await page.waitForTimeout(r.SETTLE_MS);
+  const chooser = await r.screenIs(page, (s) => s.targets.pictures);
+  await r.tap(page, "mouse", chooser.targets.pictures);
+  await r.screenIs(page, (s) => s.screen === "Level1");
+  await page.waitForTimeout(1000);
+  const voiceButton = h.pagePoint(963, 37);
+  await page.mouse.click(voiceButton.x, voiceButton.y);
+  await page.waitForTimeout(300);
+  const play = await r.screenIs(page, (s) => s.targets.wanted1);
+  await r.tap(page, "mouse", play.targets.wanted1);
+  await page.waitForFunction(() => window.spoken.length > 0, null, { timeout: 5000 });
+  const spoken = await page.evaluate(() => window.spoken);
+  const animals = ["Oso", "Gato", "Vaca", "Perro", "Tortuga", "Elefante", "Jirafa", "Caballo", "Rata",
+    "Serpiente"];
+  assert.equal(spoken.length, 1, JSON.stringify(spoken));
+  for (const s of spoken) {
+    assert.equal(s.lang, "es-ES");
+    assert.ok(animals.includes(s.text), s.text);
+  }
+  await context.close();
 });

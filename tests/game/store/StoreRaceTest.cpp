@@ -1,11 +1,14 @@
 // What another program can do to the star table at the worst moment: take the lock between
 // the start-up check's statements, lower a star behind the game's back, or reach the data
 // folder through a link. None of it may set a healthy file aside or lose a star.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/storage/FileUtils.h"
@@ -194,6 +197,47 @@ TEST_F(StoreRaceTest, ADataFolderReachedThroughALinkStoresStars) {
     EXPECT_TRUE(fs::is_regular_file(real / "data" / "Data.db"));
     EXPECT_FALSE(logContains("open database failed"));
     engine::FileUtils::shared().setWritablePath(writableDir());
+}
+
+// What looks damaged while another process holds SQLite's lock on the file may be that
+// writer's page in flight: neither the file nor the journal beside it (the writer's own) moves.
+TEST_F(StoreRaceTest, AFileAnotherProcessHoldsIsNotSetAsideNorItsJournalMoved) {
+    const std::string file = ProgressDatabase::path();
+    std::ofstream(file, std::ios::binary) << std::string(4096, 'x');  // no database header
+    std::ofstream(file + "-journal", std::ios::binary).flush();  // empty: not a hot journal
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        // A shared lock where SQLite's unix locking takes it, held until told.
+        const int fd = ::open(file.c_str(), O_RDWR);
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000002;
+        lock.l_len = 510;
+        const char ok = ::fcntl(fd, F_SETLK, &lock) == 0 ? 1 : 0;
+        (void)!::write(ready[1], &ok, 1);
+        char byte = 0;
+        (void)!::read(done[0], &byte, 1);
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+
+    EXPECT_FALSE(ProgressDatabase::setAsideIfDamaged());
+    const char go = 1;
+    (void)!::write(done[1], &go, 1);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_EQ(setAsideCount(), 0);
+    EXPECT_TRUE(fs::exists(file + "-journal"));
+    EXPECT_TRUE(logContains("another program has it open"));
+
+    // Once the writer is gone, the same file is set aside, with its now stale journal.
+    EXPECT_TRUE(ProgressDatabase::setAsideIfDamaged());
+    EXPECT_FALSE(fs::exists(file + "-journal"));
 }
 
 }  // namespace

@@ -229,6 +229,7 @@ TEST_F(GrownUpGateTest, TheInterstitialIsSaidOnceInTheLog) {
 TEST_F(GrownUpGateTest, TheGateIsDrawnAboveTheGame) {
     setDrawing(true);
     stepFrames(1);
+    gate()->seedQuestions(6);  // the same question in every picture
     openFromTitle();
     press(4);
     stepFrames(1);
