@@ -1,22 +1,52 @@
 #!/usr/bin/python3
-"""Makes the desktop icon from the game's own pictures: a magnifying glass on a sunny disc.
-Drawn once at 256 px, then scaled down for the smaller sizes the icon theme wants."""
+"""Makes the icons from the game's own pictures: a magnifying glass on a sunny disc.
+The desktop's are drawn once at 256 px, then scaled down for the smaller sizes the icon theme
+wants; the browser's install icons are drawn at 512 px (192 scaled from it), and its maskable
+one fills the whole square with the glass inside the central safe circle."""
 import os
 from PIL import Image, ImageDraw
 
 here = os.path.dirname(os.path.abspath(__file__))
 assets = os.path.join(here, "..", "assets")
-size = 256
-icon = Image.new("RGBA", (size, size), (0, 0, 0, 0))
-draw = ImageDraw.Draw(icon)
-draw.rounded_rectangle((8, 8, size - 8, size - 8), radius=56, fill=(255, 196, 61, 255),
-                       outline=(235, 120, 40, 255), width=8)
-glass = Image.open(os.path.join(assets, "magnifying glass.png")).convert("RGBA")
-scale = 190 / max(glass.size)
-glass = glass.resize((round(glass.width * scale), round(glass.height * scale)), Image.LANCZOS)
-icon.alpha_composite(glass, ((size - glass.width) // 2, (size - glass.height) // 2))
-for px in (256, 128, 48):
-    folder = os.path.join(here, "icons", str(px))
+glass_picture = Image.open(os.path.join(assets, "magnifying glass.png")).convert("RGBA")
+SUN = (255, 196, 61, 255)
+RIM = (235, 120, 40, 255)
+
+
+def glass(longest):
+    scale = longest / max(glass_picture.size)
+    return glass_picture.resize((round(glass_picture.width * scale), round(glass_picture.height * scale)),
+                                Image.LANCZOS)
+
+
+def rounded(size):
+    k = size / 256
+    icon = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    ImageDraw.Draw(icon).rounded_rectangle((8 * k, 8 * k, size - 8 * k, size - 8 * k), radius=56 * k,
+                                           fill=SUN, outline=RIM, width=round(8 * k))
+    g = glass(round(190 * k))
+    icon.alpha_composite(g, ((size - g.width) // 2, (size - g.height) // 2))
+    return icon
+
+
+def maskable(size):
+    # Launchers cut any shape out of it; what matters stays within 40% of the side from the centre.
+    icon = Image.new("RGBA", (size, size), SUN)
+    g = glass(round(size * 0.56))
+    icon.alpha_composite(g, ((size - g.width) // 2, (size - g.height) // 2))
+    return icon
+
+
+def save(picture, *parts):
+    folder = os.path.join(here, "icons", *parts[:-1])
     os.makedirs(folder, exist_ok=True)
-    sized = icon if px == size else icon.resize((px, px), Image.LANCZOS)
-    sized.save(os.path.join(folder, "quennet.png"), optimize=True)
+    picture.save(os.path.join(folder, parts[-1]), optimize=True)
+
+
+desktop = rounded(256)
+for px in (256, 128, 48):
+    save(desktop if px == 256 else desktop.resize((px, px), Image.LANCZOS), str(px), "quennet.png")
+large = rounded(512)
+save(large, "512", "quennet.png")
+save(large.resize((192, 192), Image.LANCZOS), "192", "quennet.png")
+save(maskable(512), "maskable", "quennet-512.png")

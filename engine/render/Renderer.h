@@ -35,6 +35,10 @@ struct WindowOptions {
     std::string rendererMemoryPath;
     // Where GPU render nodes (renderD*) would be.
     std::string renderNodeFolder = "/dev/dri";
+    // A page's canvas: one window unit per canvas pixel (the page sets the density) and a
+    // size only the host changes.
+    bool highDensity = true;
+    bool resizable = true;
 };
 
 class Renderer {
@@ -53,6 +57,10 @@ class Renderer {
     // whole window.
     virtual uint32_t getWindowId() const { return 0; }
     virtual void setPresentArea(const Rect& pixels) { (void)pixels; }
+    // Windows only: the frame is drawn at width x height pixels (0 x 0: at the output size)
+    // while the world keeps the output size, so a dense display gets every pixel drawn
+    // instead of a scaled-up frame.
+    virtual void setFramePixels(int width, int height) { (void)width, (void)height; }
 
     // Of what draws go into now: the output, or the innermost pushed target.
     virtual Size getTargetSize() const { return getOutputSize(); }

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "hosts/common/FrameStep.h"
 #include "hosts/common/GameLaunch.h"
 #include "hosts/web/Probe.h"
+#include "hosts/web/ProgressFile.h"
 
 // The page's side of the bridge (pre.js): the share gate and the first-frame signal.
 EM_JS(void, quennet_page_share, (const char* method), {
@@ -93,6 +95,20 @@ EM_JS(void, quennet_page_first_frame, (), {
     if (Module["onFirstFrame"])
         Module["onFirstFrame"]();
 });
+// The page's fit (page.js): the canvas's pixels, recomputed on every resize, turn, full-screen
+// and density change. Writes width and height; returns the fit's generation (0: none yet).
+EM_JS(int, quennet_page_fit, (int* pixels), {
+    var fit = Module["fit"] ? Module["fit"]() : null;
+    if (!fit)
+        return 0;
+    HEAP32[pixels >> 2] = fit.width;
+    HEAP32[(pixels >> 2) + 1] = fit.height;
+    return fit.generation;
+});
+EM_JS(void, quennet_page_renderer, (const char* kind), {
+    if (Module["onRenderer"])
+        Module["onRenderer"](UTF8ToString(kind));
+});
 
 void chooseLanguage() {
     char answer[512] = {};
@@ -151,6 +167,8 @@ const engine::Size kLogicalSize(1024, 768);
 
 struct WebGame {
     std::unique_ptr<engine::Renderer> renderer;
+    int fitGeneration = 0;
+    bool stopped = false;  // another tab plays now: no frames, no input, no writes
     std::unique_ptr<GameApp> app;
     CanvasFit fit;
     std::unique_ptr<EventInput> input;
@@ -162,8 +180,39 @@ struct WebGame {
 
 WebGame* theGame = nullptr;  // lives as long as the page
 
+// The canvas's pixels are the window's units (no SDL density): mouse and fingers arrive in
+// them, the frame is drawn at them, and the world keeps the logical size.
+void applyFit(WebGame& game) {
+    int size[2] = {0, 0};
+    const int generation = quennet_page_fit(size);
+    SDL_Window* window = SDL_GetWindowFromID(game.renderer->getWindowId());
+    if (!window || generation == 0 || size[0] <= 0 || size[1] <= 0)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (generation == game.fitGeneration && w == size[0] && h == size[1])
+        return;
+    game.fitGeneration = generation;
+    SDL_SetWindowSize(window, size[0], size[1]);
+    // A frame larger than a texture can be is drawn smaller and shown scaled.
+    int frameWidth = size[0], frameHeight = size[1];
+    const int most = game.renderer->getMaxTextureSize();
+    if (most > 0 && (frameWidth > most || frameHeight > most)) {
+        const double k = double(most) / double(std::max(frameWidth, frameHeight));
+        frameWidth = std::max(1, int(frameWidth * k));
+        frameHeight = std::max(1, int(frameHeight * k));
+    }
+    game.renderer->setFramePixels(frameWidth, frameHeight);
+    const engine::Size pixels{float(size[0]), float(size[1])};
+    game.fit.setWindowSize(pixels, pixels);
+    engine::Director::getInstance()->markFrameDirty();  // a new size clears the canvas
+}
+
 void tick() {
     WebGame& game = *theGame;
+    if (game.stopped)
+        return;
+    applyFit(game);
     // Input ---------------------------------------------
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -203,6 +252,23 @@ WebHost theHost;
 
 }  // namespace
 
+// The page's calls: another tab takes over (the game goes to the background for good, which
+// pauses its sound and stores its settings), and stars another tab stored, merged in.
+extern "C" EMSCRIPTEN_KEEPALIVE void quennet_stop() {
+    if (!theGame || theGame->stopped)
+        return;
+    theGame->input->enterBackground(*theGame->app);
+    theGame->stopped = true;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int quennet_merge_stars(const char* theirs) {
+    return ProgressFile::raiseStars("/data/Data.db", theirs ? theirs : "");
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int quennet_star_total() {
+    return ProgressFile::starTotal("/data/Data.db");
+}
+
 int main() {
     // Init ------------------------------------------------
     engine::FileUtils::shared().setSearchPaths({"/assets/"});
@@ -215,18 +281,26 @@ int main() {
     engine::WindowOptions window;
     window.width = int(kLogicalSize.width);
     window.height = int(kLogicalSize.height);
+    // WebGL where the browser has it, else SDL's software renderer (the page caps its size).
+    window.renderer = engine::RendererChoice::Gpu;
+    window.highDensity = false;
+    window.resizable = false;
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createWindow(window);
     if (!renderer)
         return 1;
+    SDL_RendererInfo info;
+    SDL_Renderer* sdlRenderer = SDL_GetRenderer(SDL_GetWindowFromID(renderer->getWindowId()));
+    const bool software = !sdlRenderer || SDL_GetRendererInfo(sdlRenderer, &info) != 0 ||
+                          (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    quennet_page_renderer(software ? "software" : "webgl");
     engine::AudioEngine::shared().openDefaultBackend();
     HostServices::set(&theHost);
 
     theGame = new WebGame();
     theGame->renderer = std::move(renderer);
-    // The canvas keeps the logical size in pixels and the page scales it with CSS; SDL maps
-    // input through that scale, so the fit here is one to one.
     theGame->fit.setLogicalSize(kLogicalSize);
     theGame->fit.setWindowSize(kLogicalSize, kLogicalSize);
+    applyFit(*theGame);
     theGame->input = std::make_unique<EventInput>(theGame->fit);
     theGame->keys.setCanQuit(false);
     theGame->app = launchGame(theGame->renderer.get(), kLogicalSize);

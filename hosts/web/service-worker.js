@@ -1,5 +1,7 @@
 // The service worker: keeps every file of this build in a cache of its own, so the game starts
-// with no network after the first visit. A new build has a new cache name (its files' hash,
+// with no network after the first visit. The page registers it once the game runs, so the
+// files are in the HTTP cache by then: "no-cache" revalidates them (a 304) instead of
+// downloading them again. A new build has a new cache name (its files' hash,
 // written in by scripts/web/stamp-site.js); the old caches are dropped when it takes over.
 /* eslint-env serviceworker */
 "use strict";
@@ -9,7 +11,7 @@ const FILES = @FILES@;
 self.addEventListener("install", (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" }))))
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" }))))
       .then(() => self.skipWaiting()));
 });
 

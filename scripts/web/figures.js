@@ -1,8 +1,9 @@
-// Figures of the browser build, for docs/performance.md: the site's transfer size per file
-// (as stored and gzip-compressed as a web server would send it), the time from navigation to
-// the first title frame in headless chromium (page served locally), and the mean cost of one
-// director frame on the title and on the results with balloons, beside the desktop program's
-// title frames in the same run. Usage: node scripts/web/figures.js [SITE] [DESKTOP]
+// Figures of the browser build, for docs/performance.md: the site's size per file; the bytes
+// a first visit moves and those an update after one changed asset moves (service worker
+// included); the first title frame, cold and warm, on a shaped shared link (1.6 Mbit/s, 150 ms,
+// every connection together) with the CPU slowed four times; and the frame cost of the results
+// with balloons at 1366x1024 DPR 2, WebGL and software, beside the desktop program's in the
+// same run. Usage: node scripts/web/figures.js [SITE] [DESKTOP]
 "use strict";
 const fs = require("node:fs");
 const os = require("node:os");
@@ -11,18 +12,24 @@ const zlib = require("node:zlib");
 const { execFileSync } = require("node:child_process");
 
 const root = path.resolve(__dirname, "../..");
-process.env.QUENNET_WEB_SITE = path.resolve(process.argv[2] || path.join(root, "build-web/site"));
+const site = path.resolve(process.argv[2] || path.join(root, "build-web/site"));
+process.env.QUENNET_WEB_SITE = site;
 const desktop = path.resolve(process.argv[3] || path.join(root, "build/quennet"));
 module.paths.push(path.join(root, "tests/web/node_modules"));
 const h = require(path.join(root, "tests/web/support/harness.js"));
 const r = require(path.join(root, "tests/web/support/round.js"));
+const { SiteServer } = require(path.join(__dirname, "server.js"));
 
 const kb = (n) => (n / 1024).toFixed(0);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const LINE = { bytesPerSecond: 1.6e6 / 8, latencyMs: 150 };
+
+function topFiles(dir) {
+  return fs.readdirSync(dir).filter((f) => fs.statSync(path.join(dir, f)).isFile()).sort();
+}
 
 function sizes() {
-  const site = process.env.QUENNET_WEB_SITE;
-  const rows = fs.readdirSync(site).sort().map((f) => {
+  const rows = topFiles(site).map((f) => {
     const body = fs.readFileSync(path.join(site, f));
     return { file: f, raw: body.length, gzip: zlib.gzipSync(body, { level: 6 }).length };
   });
@@ -30,18 +37,80 @@ function sizes() {
   console.log("| file | KiB | KiB gzip |\n|---|---:|---:|");
   for (const x of rows) console.log(`| ${x.file} | ${kb(x.raw)} | ${kb(x.gzip)} |`);
   console.log(`| **total** | **${kb(total.raw)}** | **${kb(total.gzip)}** |\n`);
+  return total.raw;
 }
 
-async function firstFrame(browser, server, runs) {
-  const times = [];
-  for (let i = 0; i < runs; ++i) {
-    const context = await h.newContext(browser);
+// The service worker installed and its cache filled: every byte a first visit moves.
+async function workerSettled(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitForFunction(async () => {
+    const names = await caches.keys();
+    if (names.length === 0) return false;
+    const keys = await (await caches.open(names[0])).keys();
+    return keys.length >= 8;
+  }, null, { timeout: 120000, polling: 500 });
+}
+
+async function visits(browser) {
+  // A copy of the site, so one asset can change in it.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quennet-figures-site-"));
+  for (const f of topFiles(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
+  const server = new SiteServer(dir);
+  await server.start();
+  const context = await h.newContext(browser);
+  let page = await context.newPage();
+  await h.openGame(page, server.url());
+  await workerSettled(page);
+  const first = server.bytesSent;
+  await page.close();
+
+  // One picture changes (a byte inside the data package, its size kept), the build is stamped
+  // again (new package id, new cache name), and the tablet comes back.
+  const data = fs.readFileSync(path.join(dir, "quennet.data"));
+  data[Math.floor(data.length / 2)] ^= 0x01;
+  fs.writeFileSync(path.join(dir, "quennet.data"), data);
+  execFileSync("node", [path.join(__dirname, "stamp-site.js"), dir, path.join(root, "hosts/web/service-worker.js")]);
+  const before = server.bytesSent;
+  page = await context.newPage();
+  await h.openGame(page, server.url());
+  const version = fs.readFileSync(path.join(dir, "version.txt"), "utf8").trim();
+  await page.waitForFunction(async (v) => (await caches.keys()).includes("quennet-" + v), version,
+                             { timeout: 120000, polling: 500 });
+  await page.waitForFunction(async (v) => (await (await caches.open("quennet-" + v)).keys()).length >= 8,
+                             version, { timeout: 120000, polling: 500 });
+  const update = server.bytesSent - before;
+  await context.close();
+  await server.stop();
+  fs.rmSync(dir, { recursive: true, force: true });
+  return { first, update, dataSize: data.length };
+}
+
+// Navigation to the first title frame on the shaped line with the CPU slowed 4x.
+async function shapedFirstFrames(browser) {
+  const server = new SiteServer(site, LINE);
+  await server.start();
+  const context = await h.newContext(browser);
+  const open = async () => {
     const page = await context.newPage();
-    await h.openGame(page, server.url());
-    times.push(await page.evaluate(() => window.quennetFirstFrameAt));
-    await context.close();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.goto(server.url());
+    await page.waitForFunction(() => document.body.dataset.state === "playing", null, { timeout: 300000 });
+    const at = await page.evaluate(() => window.quennetFirstFrameAt);
+    return { page, at };
+  };
+  const cold = await open();
+  await workerSettled(cold.page);
+  await cold.page.close();
+  const warm = [];
+  for (let i = 0; i < 3; ++i) {
+    const w = await open();
+    warm.push(w.at);
+    await w.page.close();
   }
-  return times;
+  await context.close();
+  await server.stop();
+  return { cold: cold.at, warm };
 }
 
 async function frameCost(page, seconds) {
@@ -50,42 +119,197 @@ async function frameCost(page, seconds) {
   return page.evaluate(() => window.Module._quennet_frame_cost(1));
 }
 
-// The desktop program's title frames: headless, drawing every frame (software renderer).
-function desktopTitleFrame() {
+// The results with balloons at 1366x1024 DPR 2, in WebGL or (WebGL taken away) in software.
+async function resultsFrame(browser, server, webgl) {
+  const context = await h.newContext(browser, { viewport: { width: 1366, height: 1024 }, deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  if (!webgl) {
+    await page.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, options) {
+        return /webgl/.test(type) ? null : get.call(this, type, options);
+      };
+    });
+  }
+  await h.openGame(page, server.url());
+  const renderer = await page.evaluate(() => document.body.dataset.renderer);
+  const box = await page.locator("#canvas").boundingBox();
+  const toPage = ([x, y]) => [box.x + (x * box.width) / 1024, box.y + (y * box.height) / 768];
+  let cost = 0;
+  await r.playRound(page, {
+    toPage,
+    onResults: async () => {
+      cost = await frameCost(page, 3);
+      return "stop";
+    },
+  });
+  const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
+  await context.close();
+  return { renderer, cost, canvas };
+}
+
+// The desktop program, headless (software, 1024x768), playing by itself and drawing every frame:
+// the mean of a frame from the difference of a short and a long run.
+function desktopFrame() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quennet-figures-"));
   const run = (frames) => {
     const started = process.hrtime.bigint();
-    execFileSync(desktop, ["--headless", "--frames", String(frames), "--screenshot",
-                           path.join(dir, "x.png"), "--data-dir", path.join(dir, "d" + frames)],
-                 { env: { ...process.env, SDL_AUDIODRIVER: "dummy", SDL_VIDEODRIVER: "dummy" } });
+    execFileSync(desktop, ["--headless", "--autoplay", "--always-draw", "--frames", String(frames),
+                           "--data-dir", path.join(dir, "d" + frames + Math.random())],
+                 { env: { ...process.env, SDL_AUDIODRIVER: "dummy", SDL_VIDEODRIVER: "dummy" }, stdio: "pipe" });
     return Number(process.hrtime.bigint() - started) / 1e6;
   };
-  const few = median([run(60), run(60), run(60)]);
-  const many = median([run(660), run(660), run(660)]);
-  fs.rmSync(dir, { recursive: true, force: true });
-  return (many - few) / 600;
+  try {
+    const few = median([run(60), run(60), run(60)]);
+    const many = median([run(1260), run(1260), run(1260)]);
+    return ((many - few) / 1200).toFixed(2) + " ms per frame (autoplay rounds, results included)";
+  } catch (e) {
+    return "not measured (" + String(e.message).split("\n")[0] + ")";
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 (async () => {
-  sizes();
-  const browser = await h.launchBrowser();
-  const server = await h.startSite();
-  const first = await firstFrame(browser, server, 5);
-  console.log(`navigation -> first title frame, fresh profile, 5 runs: median ${median(first).toFixed(0)} ms ` +
-              `(${first.map((t) => t.toFixed(0)).join(", ")})`);
+    const names = await caches.keys();
+    if (names.length === 0) return false;
+    const keys = await (await caches.open(names[0])).keys();
+    return keys.length >= 8;
+  }, null, { timeout: 120000, polling: 500 });
+}
 
+async function visits(browser) {
+  // A copy of the site, so one asset can change in it.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quennet-figures-site-"));
+  for (const f of topFiles(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
+  const server = new SiteServer(dir);
+  await server.start();
   const context = await h.newContext(browser);
-  const page = await context.newPage();
+  let page = await context.newPage();
   await h.openGame(page, server.url());
-  await page.waitForTimeout(2000);
-  const title = await frameCost(page, 3);
-  let results = 0;
-  await r.playRound(page, { onResults: async () => { results = await frameCost(page, 3); } });
+  await workerSettled(page);
+  const first = server.bytesSent;
+  await page.close();
+
+  // One picture changes (a byte inside the data package, its size kept), the build is stamped
+  // again (new package id, new cache name), and the tablet comes back.
+  const data = fs.readFileSync(path.join(dir, "quennet.data"));
+  data[Math.floor(data.length / 2)] ^= 0x01;
+  fs.writeFileSync(path.join(dir, "quennet.data"), data);
+  execFileSync("node", [path.join(__dirname, "stamp-site.js"), dir, path.join(root, "hosts/web/service-worker.js")]);
+  const before = server.bytesSent;
+  page = await context.newPage();
+  await h.openGame(page, server.url());
+  const version = fs.readFileSync(path.join(dir, "version.txt"), "utf8").trim();
+  await page.waitForFunction(async (v) => (await caches.keys()).includes("quennet-" + v), version,
+                             { timeout: 120000, polling: 500 });
+  await page.waitForFunction(async (v) => (await (await caches.open("quennet-" + v)).keys()).length >= 8,
+                             version, { timeout: 120000, polling: 500 });
+  const update = server.bytesSent - before;
   await context.close();
+  await server.stop();
+  fs.rmSync(dir, { recursive: true, force: true });
+  return { first, update, dataSize: data.length };
+}
+
+// Navigation to the first title frame on the shaped line with the CPU slowed 4x.
+async function shapedFirstFrames(browser) {
+  const server = new SiteServer(site, LINE);
+  await server.start();
+  const context = await h.newContext(browser);
+  const open = async () => {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await page.goto(server.url());
+    await page.waitForFunction(() => document.body.dataset.state === "playing", null, { timeout: 300000 });
+    const at = await page.evaluate(() => window.quennetFirstFrameAt);
+    return { page, at };
+  };
+  const cold = await open();
+  await workerSettled(cold.page);
+  await cold.page.close();
+  const warm = [];
+  for (let i = 0; i < 3; ++i) {
+    const w = await open();
+    warm.push(w.at);
+    await w.page.close();
+  }
+  await context.close();
+  await server.stop();
+  return { cold: cold.at, warm };
+}
+
+async function frameCost(page, seconds) {
+  await page.evaluate(() => window.Module._quennet_frame_cost(1));
+  await page.waitForTimeout(seconds * 1000);
+  return page.evaluate(() => window.Module._quennet_frame_cost(1));
+}
+
+// The results with balloons at 1366x1024 DPR 2, in WebGL or (WebGL taken away) in software.
+async function resultsFrame(browser, server, webgl) {
+  const context = await h.newContext(browser, { viewport: { width: 1366, height: 1024 }, deviceScaleFactor: 2 });
+  const page = await context.newPage();
+  if (!webgl) {
+    await page.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, options) {
+        return /webgl/.test(type) ? null : get.call(this, type, options);
+      };
+    });
+  }
+  await h.openGame(page, server.url());
+  const renderer = await page.evaluate(() => document.body.dataset.renderer);
+  const box = await page.locator("#canvas").boundingBox();
+  const toPage = ([x, y]) => [box.x + (x * box.width) / 1024, box.y + (y * box.height) / 768];
+  let cost = 0;
+  await r.playRound(page, {
+    toPage,
+    onResults: async () => {
+      cost = await frameCost(page, 3);
+      return "stop";
+    },
+  });
+  const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
+  await context.close();
+  return { renderer, cost, canvas };
+}
+
+// The desktop program's results with balloons, headless, its own frame statistics.
+function desktopResults() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quennet-figures-"));
+  const stats = path.join(dir, "stats.txt");
+  try {
+    execFileSync(desktop, ["--headless", "--frames", "600", "--autoplay", "--frame-stats", stats,
+                           "--data-dir", path.join(dir, "d")],
+                 { env: { ...process.env, SDL_AUDIODRIVER: "dummy", SDL_VIDEODRIVER: "dummy" }, stdio: "pipe" });
+    return fs.existsSync(stats) ? fs.readFileSync(stats, "utf8").trim().split("\n").slice(-3).join(" / ") : "no statistics";
+  } catch (e) {
+    return "not measured (" + String(e.message).split("\n")[0] + ")";
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+(async () => {
+  const siteSize = sizes();
+  const browser = await h.launchBrowser();
+  const v = await visits(browser);
+  console.log(`first visit: ${kb(v.first)} KiB moved for a ${kb(siteSize)} KiB site ` +
+              `(${(v.first / siteSize).toFixed(2)}x; goal <= 1.1x)`);
+  console.log(`update after one asset changed: ${kb(v.update)} KiB moved; the package holding it is ` +
+              `${kb(v.dataSize)} KiB (goal <= package + 100 KiB)`);
+  const shaped = await shapedFirstFrames(browser);
+  console.log(`first title frame, 1.6 Mbit/s shared, 150 ms, CPU 4x: cold ${(shaped.cold / 1000).toFixed(1)} s ` +
+              `(goal <= 15 s), warm median ${(median(shaped.warm) / 1000).toFixed(2)} s ` +
+              `(${shaped.warm.map((t) => (t / 1000).toFixed(2)).join(", ")}; goal <= 2 s)`);
+  const server = await h.startSite();
+  for (const webgl of [true, false]) {
+    const f = await resultsFrame(browser, server, webgl);
+    console.log(`results with balloons, 1366x1024 DPR 2, ${f.renderer} (canvas ${f.canvas.join("x")}): ` +
+                `${f.cost.toFixed(2)} ms per director frame`);
+  }
   await browser.close();
   await server.stop();
-  const desktopTitle = desktopTitleFrame();
-  console.log(`browser frame, title (still: nothing to draw): ${title.toFixed(3)} ms`);
-  console.log(`browser frame, results with balloons: ${results.toFixed(3)} ms`);
-  console.log(`desktop frame, title, drawn every frame (headless software renderer): ${desktopTitle.toFixed(3)} ms`);
+  console.log(`desktop program, headless software 1024x768, the same run: ${desktopFrame()}`);
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -1,6 +1,7 @@
 // A small static file server for the site, on 127.0.0.1 only, that can be stopped and started
 // again on the same port (the offline test stops it to prove the service worker serves alone).
 "use strict";
+const crypto = require("node:crypto");
 const http = require("node:http");
 const fs = require("node:fs");
 const path = require("node:path");
@@ -17,12 +18,45 @@ const TYPES = {
   ".txt": "text/plain; charset=utf-8",
 };
 
+// A shaped line for the figures: every answer shares one rate (bytes a second), and each
+// waits `latencyMs` before its first byte, as on a shared slow link.
+class Line {
+  constructor(bytesPerSecond, latencyMs) {
+    this.rate = bytesPerSecond;
+    this.latency = latencyMs;
+    this.queue = [];
+    this.timer = null;
+  }
+
+  send(res, head, body) {
+    setTimeout(() => {
+      res.writeHead(...head);
+      for (let i = 0; i < body.length; i += 16384) this.queue.push([res, body.subarray(i, i + 16384)]);
+      this.queue.push([res, null]);
+      this.pump();
+    }, this.latency);
+  }
+
+  pump() {
+    if (this.timer || this.queue.length === 0) return;
+    const [res, chunk] = this.queue.shift();
+    if (!chunk) {
+      res.end();
+      return this.pump();
+    }
+    res.write(chunk);
+    this.timer = setTimeout(() => { this.timer = null; this.pump(); }, (chunk.length / this.rate) * 1000);
+  }
+}
+
 class SiteServer {
-  constructor(root) {
+  constructor(root, options = {}) {
     this.root = path.resolve(root);
+    this.line = options.bytesPerSecond ? new Line(options.bytesPerSecond, options.latencyMs || 0) : null;
     this.server = null;
     this.port = 0;
     this.requests = [];
+    this.bytesSent = 0;  // bodies of 200 answers
   }
 
   handle(req, res) {
@@ -39,11 +73,24 @@ class SiteServer {
         res.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
         return;
       }
-      res.writeHead(200, {
+      // Revalidated on every use (as a plain static host would): an unchanged file costs a 304.
+      const etag = '"' + crypto.createHash("sha1").update(body).digest("hex").slice(0, 20) + '"';
+      this.bytesSent += body.length;
+      if (req.headers["if-none-match"] === etag) {
+        this.bytesSent -= body.length;
+        const head = [304, { ETag: etag, "Cache-Control": "no-cache" }];
+        if (this.line) this.line.send(res, head, Buffer.alloc(0));
+        else res.writeHead(...head).end();
+        return;
+      }
+      const head = [200, {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-store",
-      });
-      res.end(body);
+        "Cache-Control": "no-cache",
+        "Content-Length": body.length,
+        ETag: etag,
+      }];
+      if (this.line) this.line.send(res, head, body);
+      else res.writeHead(...head).end(body);
     });
   }
 

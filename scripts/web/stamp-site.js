@@ -7,6 +7,21 @@ const fs = require("node:fs");
 const path = require("node:path");
 
 const [site, template] = process.argv.slice(2);
+// The file packager writes a random package id into each loader (quennet.js, lang/*.js) on
+// every build: the data's own hash instead, so the same sources give the same files (and the
+// same cache name).
+for (const dir of [site, path.join(site, "lang")]) {
+  if (!fs.existsSync(dir)) continue;
+  for (const name of fs.readdirSync(dir).filter((f) => f.endsWith(".data"))) {
+    const loader = path.join(dir, name.replace(/\.data$/, ".js"));
+    if (!fs.existsSync(loader)) continue;
+    const id = crypto.createHash("sha256").update(fs.readFileSync(path.join(dir, name))).digest("hex");
+    const uuid = [id.slice(0, 8), id.slice(8, 12), id.slice(12, 16), id.slice(16, 20), id.slice(20, 32)].join("-");
+    const text = fs.readFileSync(loader, "utf8");
+    const stamped = text.replace(/"package_uuid":\s*"[0-9a-f-]+"/g, `"package_uuid":"${uuid}"`);
+    if (stamped !== text) fs.writeFileSync(loader, stamped);
+  }
+}
 const files = fs.readdirSync(site)
   .filter((f) => f !== "sw.js" && f !== "version.txt" && fs.statSync(path.join(site, f)).isFile())
   .sort();

@@ -95,5 +95,25 @@ test("without IndexedDB the game plays and says so once", async () => {
   await r.screenIs(page, (s) => s.screen === "LevelSelect");
   await page.evaluate(() => window.Module.whenStored());
   assert.equal(log.filter((l) => /IndexedDB/.test(l)).length, 1, log.join(" | "));
+  assert.equal(await page.isVisible("#notice"), true, "the grown-up is not told");
+  assert.match(await page.textContent("#notice"), /cannot be saved/);
+  await context.close();
+});
+
+test("an IndexedDB that never answers: the game starts without saving, and says so", async () => {
+  const context = await h.newContext(stage.browser);
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function (name, version) {
+      return name === "/data" ? {} : open.call(this, name, version);  // a request that never answers
+    };
+  });
+  const log = await h.openGame(page, stage.server.url());
+  assert.equal(await page.evaluate(() => window.Module.isPersistent()), false);
+  assert.ok(log.some((l) => /IndexedDB did not answer/.test(l)), log.join(" | "));
+  assert.equal(await page.isVisible("#notice"), true, "the grown-up is not told");
+  await r.tap(page, "mouse", [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]);
+  await r.screenIs(page, (s) => s.screen === "LevelSelect");
   await context.close();
 });

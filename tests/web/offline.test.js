@@ -80,7 +80,7 @@ test("the worker drops the caches of earlier builds and keeps its own files", as
     return (await cache.keys()).map((r) => new URL(r.url).pathname).sort();
   }, "quennet-" + version);
   for (const file of ["/", "/index.html", "/page.js", "/quennet.js", "/quennet.wasm", "/quennet.data",
-                      "/manifest.webmanifest", "/icon-256.png"])
+                      "/manifest.webmanifest", "/icon-512.png", "/icon-maskable-512.png"])
     assert.ok(cached.includes(file), `${file} is not kept for offline play`);
   await context.close();
   await server.stop();

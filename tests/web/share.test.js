@@ -1,7 +1,7 @@
 // Sharing waits for a grown-up: the title's share buttons open a gate drawn by the page that
 // asks a sum in words; only its right answer, typed on the keypad, shares (through the Web
-// Share API). A wrong one asks again; without Web Share nothing shows at all. No interstitial
-// exists in the browser.
+// Share API). A wrong one asks again; without Web Share the answered gate offers the address
+// and an e-mail instead. No interstitial exists in the browser.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -78,10 +78,21 @@ test("a wrong answer on the gate does not share and asks again; the right one sh
   await context.close();
 });
 
-test("without Web Share the share buttons show nothing, and the game goes on", async () => {
+test("without Web Share the gate, once answered, offers the address to copy and an e-mail", async () => {
   const { context, page } = await openWithShare(false);
   await page.mouse.click(SHARE_BUTTONS.sharefacebook.x, SHARE_BUTTONS.sharefacebook.y);
-  await page.waitForTimeout(500);
+  await page.waitForSelector("#gate", { state: "visible" });
+  assert.equal(await page.isVisible("#gate-offer"), false, "offered before the answer");
+  const { answer } = await askedAnswer(page);
+  await pressKey(page, String(Math.floor(answer / 10)));
+  await pressKey(page, String(answer % 10));
+  await page.waitForSelector("#gate-offer", { state: "visible" });
+  const address = await page.inputValue("#gate-address");
+  assert.equal(address, stage.server.url());
+  const mail = await page.getAttribute("#gate-mail", "href");
+  assert.match(mail, /^mailto:\?subject=quennet&body=/);
+  assert.ok(decodeURIComponent(mail).includes(address), "the e-mail lacks the address: " + mail);
+  await page.click("#gate-close");
   assert.equal(await page.isVisible("#gate"), false);
   await r.tap(page, "mouse", [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]);
   await r.screenIs(page, (s) => s.screen === "LevelSelect");

@@ -133,7 +133,11 @@ std::unique_ptr<Renderer> Renderer::createWindow(const WindowOptions& options) {
     }
     // The host maps input from window points through the present area, so the back buffer may
     // have the display's full density.
-    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (options.highDensity)
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const int width = std::max(1, options.width);
@@ -192,12 +196,35 @@ Renderer::Renderer(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* rende
         SDL_RendererInfo info;
         softwareWindow_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
                           SDL_strcmp(info.name, "software") == 0;
-        frame_ =
-            SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
-        if (frame_)
-            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-        setTarget(frame_, height_);
+        setFramePixels(0, 0);
     }
+}
+
+void Renderer::setFramePixels(int width, int height) {
+    if (!window_)
+        return;
+    if (width <= 0 || height <= 0) {
+        width = width_;
+        height = height_;
+    }
+    if (frame_ && width == framePixelWidth_ && height == framePixelHeight_)
+        return;
+    SDL_Texture* frame =
+        SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!frame) {
+        log("Renderer: no %dx%d frame: %s", width, height, SDL_GetError());
+        if (frame_)
+            return;  // the old frame stays, scaled as before
+    } else {
+        SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+        if (frame_)
+            SDL_DestroyTexture(frame_);
+        frame_ = frame;
+        framePixelWidth_ = width;
+        framePixelHeight_ = height;
+    }
+    if (targets_.empty())
+        setTarget(frame_, height_);
 }
 
 Renderer::~Renderer() {
@@ -294,9 +321,14 @@ void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& qua
             return;
         SDL_Rect src = {int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
                         int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+        // Half-size decisions go by the pixels the quad covers, the frame's scale included.
+        float scaleX = 1, scaleY = 1;
+        SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+        const SDL_FRect covered = {placement.dst.x * scaleX, placement.dst.y * scaleY,
+                                   placement.dst.w * scaleX, placement.dst.h * scaleY};
         if (halfSizeCopies_)
-            noteDrawSize(*handle, src, placement.dst);
-        SDL_Texture* drawn = levelFor(texture, src, placement.dst);
+            noteDrawSize(*handle, src, covered);
+        SDL_Texture* drawn = levelFor(texture, src, covered);
         setDrawModes(drawn, drawn == sdlTexture ? handle->blendMode : handle->halfBlendMode, blend,
                      opacity, tint);
         ++quads_;
@@ -393,7 +425,7 @@ void Renderer::fillRect(const Size& quadSize, const Affine& m, const Color4B& co
 void Renderer::endFrame() {
     if (window_) {
         present();
-        SDL_SetRenderTarget(renderer_, currentTarget());
+        setTarget(currentTarget(), outputHeight_);
     } else {
         SDL_RenderFlush(renderer_);
     }
@@ -673,7 +705,7 @@ void Renderer::reloadTextures() {
     }
     if (frame_) {
         SDL_DestroyTexture(frame_);
-        frame_ = makeTarget(width_, height_);
+        frame_ = makeTarget(framePixelWidth_, framePixelHeight_);
         if (frame_)
             SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     }
@@ -710,7 +742,7 @@ void Renderer::makeHalfSize(TextureHandle& handle) {
     SDL_SetTextureColorMod(handle.texture, 255, 255, 255);
     SDL_SetRenderTarget(renderer_, half);
     SDL_RenderCopy(renderer_, handle.texture, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, currentTarget());
+    setTarget(currentTarget(), outputHeight_);
     handle.half = half;
     ++levelsMade_;
     handle.halfWidth = width;
@@ -763,7 +795,11 @@ SDL_Texture* Renderer::currentTarget() const {
 void Renderer::setTarget(SDL_Texture* target, int outputHeight) {
     SDL_SetRenderTarget(renderer_, target);
     outputHeight_ = outputHeight;
-    // The clip holds for the frame only; SDL keeps one per renderer.
+    // SDL resets the scale on every change of target; the frame's maps the world onto it.
+    if (target && target == frame_ && framePixelWidth_ > 0 && width_ > 0 && height_ > 0)
+        SDL_RenderSetScale(renderer_, float(framePixelWidth_) / float(width_),
+                           float(framePixelHeight_) / float(height_));
+    // The clip holds for the frame only; SDL keeps one per renderer (in the scaled units).
     SDL_RenderSetClipRect(renderer_,
                           clipped_ && target == frame_ && targets_.empty() ? &clip_ : nullptr);
 }
@@ -804,6 +840,16 @@ SDL_Surface* Renderer::readSurface(int width, int height) {
     return surface;
 }
 
+SDL_Surface* Renderer::readFrame() {
+    if (!window_)
+        return readSurface(width_, height_);
+    SDL_SetRenderTarget(renderer_, frame_);
+    SDL_RenderSetScale(renderer_, 1, 1);  // the whole frame, pixel for pixel
+    SDL_Surface* surface = readSurface(framePixelWidth_, framePixelHeight_);
+    setTarget(currentTarget(), outputHeight_);
+    return surface;
+}
+
 bool Renderer::saveTexturePng(Texture* target, const std::string& path) {
     SDL_Texture* texture = sdlTextureOf(target);
     auto* handle = texture ? static_cast<TextureHandle*>(target->getHandle()) : nullptr;
@@ -811,7 +857,7 @@ bool Renderer::saveTexturePng(Texture* target, const std::string& path) {
         return false;
     SDL_SetRenderTarget(renderer_, texture);
     SDL_Surface* surface = readSurface(handle->width, handle->height);
-    SDL_SetRenderTarget(renderer_, currentTarget());
+    setTarget(currentTarget(), outputHeight_);
     if (!surface)
         return false;
     const bool saved = savePng(surface, path);
@@ -822,9 +868,7 @@ bool Renderer::saveTexturePng(Texture* target, const std::string& path) {
 // The last finished frame ---------------------------------------------------------------
 
 bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-    SDL_SetRenderTarget(renderer_, frame_);
-    SDL_Surface* surface = readSurface(width_, height_);
-    SDL_SetRenderTarget(renderer_, currentTarget());
+    SDL_Surface* surface = readFrame();
     if (!surface)
         return false;
     width = surface->w;
@@ -841,9 +885,7 @@ bool Renderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
 bool Renderer::saveFramePng(const std::string& path) {
     if (path.empty())
         return false;
-    SDL_SetRenderTarget(renderer_, frame_);
-    SDL_Surface* surface = readSurface(width_, height_);
-    SDL_SetRenderTarget(renderer_, currentTarget());
+    SDL_Surface* surface = readFrame();
     if (!surface)
         return false;
     const bool saved = savePng(surface, path);

@@ -28,6 +28,7 @@ class Renderer : public engine::Renderer {
     bool isOffscreen() const override { return window_ == nullptr; }
     uint32_t getWindowId() const override { return window_ ? SDL_GetWindowID(window_) : 0; }
     void setPresentArea(const Rect& pixels) override;
+    void setFramePixels(int width, int height) override;
 
     Size getTargetSize() const override;
     bool hasPushedTarget() const override { return !targets_.empty(); }
@@ -54,7 +55,13 @@ class Renderer : public engine::Renderer {
     void fillRect(const Size& quadSize, const Affine& nodeToWorld, const Color4B& color) override;
     void endFrame() override;
     // Both the window's frame texture and the off-screen surface keep their pixels.
-    bool canDrawPartially() const override { return window_ ? frame_ != nullptr : true; }
+    // A frame drawn at other pixels than the world's size is drawn whole: a changed rectangle's
+    // edges would fall between its pixels.
+    bool canDrawPartially() const override {
+        return window_ ? frame_ != nullptr && framePixelWidth_ == width_ &&
+                             framePixelHeight_ == height_
+                       : true;
+    }
     void beginPartialFrame(const Color4B& clearColor, const std::vector<Rect>& rects) override;
     int getQuadCount() const override { return quads_; }
     int getSkewedQuadCount() const override { return skewedQuads_; }
@@ -117,11 +124,14 @@ class Renderer : public engine::Renderer {
     SDL_Texture* currentTarget() const;  // the innermost pushed target, else the frame's
     // Reads the pixels of the current target into a new RGBA surface.
     SDL_Surface* readSurface(int width, int height);
+    SDL_Surface* readFrame();  // the last frame at its pixels
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;  // windows only: what the frame is drawn into
+    int framePixelWidth_ = 0;       // frame_'s size; the world is scaled onto it
+    int framePixelHeight_ = 0;
     int width_ = 0;
     int height_ = 0;
     int outputHeight_ = 0;              // of the current target: where y-up becomes y-down

@@ -1,6 +1,8 @@
-// The page around the game: the loading bar, a plain message instead of a blank page when
-// the browser lacks something or a file fails, the full-screen button, the grown-up gate
-// before sharing and settings, and the service worker that keeps the game for offline play.
+// The page around the game: the canvas's fit, the loading bar, a plain message instead of a
+// blank page when the browser lacks something or a file fails, sound after the first touch,
+// one playing tab per browser, the full-screen button, the turn-me picture, the storage
+// notice, the grown-up gate before sharing and settings, and the service worker for offline
+// play.
 (function () {
   "use strict";
   var loading = document.getElementById("loading");
@@ -9,6 +11,10 @@
   var message = document.getElementById("message");
   var canvas = document.getElementById("canvas");
   var fullscreen = document.getElementById("fullscreen");
+  var turn = document.getElementById("turn");
+  var notice = document.getElementById("notice");
+  var elsewhere = document.getElementById("elsewhere");
+  var safeArea = document.getElementById("safe-area");
   var failed = false;
 
   function fail(text) {
@@ -21,28 +27,241 @@
   }
 
   function progress(fraction) {
-    var p = Math.max(0, Math.min(100, Math.round(fraction * 100)));
+    var p = Math.max(0, Math.min(100, Math.floor(fraction * 100)));
     fill.style.width = p + "%";
     percent.textContent = p + "%";
     loading.setAttribute("aria-valuenow", String(p));
-  }
-
-  function hasWebGL() {
-    try {
-      var c = document.createElement("canvas");
-      return !!(c.getContext("webgl") || c.getContext("experimental-webgl"));
-    } catch (e) {
-      return false;
-    }
   }
 
   if (typeof WebAssembly !== "object") {
     fail("This browser cannot run the game (it has no WebAssembly). Please try a newer browser.");
     return;
   }
-  if (!hasWebGL()) {
-    fail("This browser cannot draw the game (WebGL is off or missing). Please try another browser.");
-    return;
+
+  // The fit ------------------------------------------------------------------------------
+  // The largest 4:3 box inside the visible viewport less the safe-area insets, centred; the
+  // canvas gets the device pixels under it (fewer for the software renderer, which redraws
+  // every pixel on the CPU). The game reads the result each frame (Module.fit) and redraws
+  // at once when its generation changes.
+  var SOFTWARE_PIXELS = 1280 * 960;
+  var BAR_FOR_BUTTON = 44;  // CSS px: a bar this wide holds the full-screen button
+  var rendererKind = "";
+  var fit = { width: 0, height: 0, generation: 0, css: "" };
+  var playing = false;
+  var overAllowed = true;  // the full-screen button over the picture: only before the first tap
+
+  function insets() {
+    var s = getComputedStyle(safeArea);
+    return {
+      top: parseFloat(s.paddingTop) || 0, right: parseFloat(s.paddingRight) || 0,
+      bottom: parseFloat(s.paddingBottom) || 0, left: parseFloat(s.paddingLeft) || 0
+    };
+  }
+
+  function refit() {
+    var vv = window.visualViewport;
+    var vw = vv ? vv.width : window.innerWidth;
+    var vh = vv ? vv.height : window.innerHeight;
+    var inset = insets();
+    var x0 = (vv ? vv.offsetLeft : 0) + inset.left;
+    var y0 = (vv ? vv.offsetTop : 0) + inset.top;
+    var aw = Math.max(4, vw - inset.left - inset.right);
+    var ah = Math.max(3, vh - inset.top - inset.bottom);
+    var dpr = window.devicePixelRatio || 1;
+    var pw = Math.max(4, Math.floor(aw * dpr));
+    var ph = Math.max(3, Math.floor(ah * dpr));
+    var w, h;
+    if (pw * 3 <= ph * 4) {
+      w = pw;
+      h = Math.max(1, Math.round((pw * 3) / 4));
+    } else {
+      h = ph;
+      w = Math.max(1, Math.round((ph * 4) / 3));
+    }
+    // On whole device pixels, so the frame is shown pixel for pixel.
+    var box = {
+      left: x0 + Math.round((aw * dpr - w) / 2) / dpr,
+      top: y0 + Math.round((ah * dpr - h) / 2) / dpr,
+      width: w / dpr,
+      height: h / dpr
+    };
+    if (rendererKind === "software" && w * h > SOFTWARE_PIXELS) {
+      var k = Math.sqrt(SOFTWARE_PIXELS / (w * h));
+      w = Math.max(1, Math.floor(w * k));
+      h = Math.max(1, Math.floor(h * k));
+    }
+    var css = [box.left, box.top, box.width, box.height].join(" ");
+    if (css !== fit.css) {
+      canvas.style.left = box.left + "px";
+      canvas.style.top = box.top + "px";
+      canvas.style.width = box.width + "px";
+      canvas.style.height = box.height + "px";
+    }
+    if (css !== fit.css || w !== fit.width || h !== fit.height)
+      fit = { width: w, height: h, generation: fit.generation + 1, css: css };
+    placeChrome(box, { left: x0, top: y0, width: aw, height: ah });
+  }
+
+  // The page's own pieces go into the bars beside the picture, never over a game button.
+  function placeChrome(box, area) {
+    var right = area.left + area.width - (box.left + box.width);
+    var top = box.top - area.top;
+    var bottom = area.top + area.height - (box.top + box.height);
+    var place = null;
+    if (right >= BAR_FOR_BUTTON) place = { left: box.left + box.width + (right - 36) / 2, top: area.top + 6 };
+    else if (top >= BAR_FOR_BUTTON) place = { left: area.left + area.width - 42, top: area.top + (top - 36) / 2 };
+    fullscreen.dataset.place = place ? "bar" : "over";
+    fullscreen.classList.toggle("gone", !place && !overAllowed);
+    if (place) {
+      fullscreen.style.left = place.left + "px";
+      fullscreen.style.top = place.top + "px";
+      fullscreen.style.right = "auto";
+    } else {
+      fullscreen.style.left = "auto";
+      fullscreen.style.top = (box.top + 6) + "px";
+      fullscreen.style.right = (area.left + area.width - box.left - box.width + 6) + "px";
+    }
+    // A portrait phone: the picture asks to be turned, in the larger free bar.
+    var portrait = area.height > area.width * 1.1;
+    var room = Math.max(top, bottom);
+    turn.hidden = !portrait || room < 56;
+    if (!turn.hidden) {
+      var size = Math.min(room - 16, area.width * 0.4, 160);
+      turn.style.width = turn.style.height = size + "px";
+      turn.style.left = (area.left + (area.width - size) / 2) + "px";
+      turn.style.top = (top >= bottom ? area.top + (top - size) / 2
+                                       : box.top + box.height + (bottom - size) / 2) + "px";
+    }
+    if (notice.hidden === false) placeNotice(box, area);
+  }
+
+  function placeNotice(box, area) {
+    var bottom = area.top + area.height - (box.top + box.height);
+    // In the bottom bar where there is one, else over the picture's top edge, small.
+    notice.style.top = (bottom >= 40 ? box.top + box.height + 6 : box.top + 4) + "px";
+    notice.style.left = (box.left + 8) + "px";
+    notice.style.maxWidth = Math.max(160, box.width - 16) + "px";
+  }
+
+  var lastRatio = 0;
+  function watchDensity() {
+    // A density change (a zoom, another screen) fires only on a query for the old one.
+    var ratio = window.devicePixelRatio || 1;
+    if (ratio === lastRatio || !window.matchMedia) return;
+    lastRatio = ratio;
+    var query = window.matchMedia("(resolution: " + ratio + "dppx)");
+    var once = function () {
+      if (query.removeEventListener) query.removeEventListener("change", once);
+      refit();
+      watchDensity();
+    };
+    if (query.addEventListener) query.addEventListener("change", once);
+  }
+  ["resize", "orientationchange"].forEach(function (n) { window.addEventListener(n, refit); });
+  document.addEventListener("fullscreenchange", refit);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener("resize", refit);
+    window.visualViewport.addEventListener("scroll", refit);
+  }
+  watchDensity();
+  refit();
+  window.quennetFit = function () { return { width: fit.width, height: fit.height, generation: fit.generation }; };
+
+  // Sound --------------------------------------------------------------------------------
+  // Browsers start an AudioContext suspended until a user activation (pointerup, touchend,
+  // click, keydown; touchstart is none). Every context is resumed on each such event until
+  // it runs, so a first touch that comes too early, or a context made later, still sounds.
+  var audioContexts = [];
+  ["AudioContext", "webkitAudioContext"].forEach(function (name) {
+    var Original = window[name];
+    if (typeof Original !== "function") return;
+    var Kept = function (options) {
+      var context = options === undefined ? new Original() : new Original(options);
+      audioContexts.push(context);
+      return context;
+    };
+    Kept.prototype = Original.prototype;
+    window[name] = Kept;
+  });
+  function resumeAudio() {
+    audioContexts.forEach(function (context) {
+      if (context.state !== "running" && context.state !== "closed")
+        context.resume().catch(function () {});
+    });
+  }
+  ["pointerup", "touchend", "click", "keydown", "mousedown"].forEach(function (name) {
+    document.addEventListener(name, resumeAudio, true);
+  });
+  window.quennetAudioStates = function () {
+    return audioContexts.map(function (c) { return c.state; });
+  };
+
+  // Telling the grown-up -----------------------------------------------------------------
+  var noticeTimer = null;
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    document.body.dataset.storage = "memory";
+    refit();
+    if (noticeTimer !== null) clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () { notice.hidden = true; }, 15000);
+  }
+  var askedPersist = false;
+  function askPersist() {
+    // After the first star: worth keeping now. The browser may say no; the game plays on.
+    if (window.Module) window.Module.onStarsStored = null;  // once is enough
+    if (askedPersist || !navigator.storage || !navigator.storage.persist) return;
+    askedPersist = true;
+    navigator.storage.persist().then(function (granted) {
+      window.quennetPersisted = granted;
+    }).catch(function () {});
+  }
+
+  // The bar counts every byte the title waits for: the wasm (fetched here, so its bytes can
+  // be counted, and still compiled while it streams) and the data package (whose loader
+  // reports its own). Until both sizes are known it waits at 0.
+  var bytes = { wasm: [0, 0], data: [0, 0] };
+  function counted(which, done, total) {
+    bytes[which] = [done, total];
+    if (bytes.wasm[1] > 0 && bytes.data[1] > 0)
+      progress((bytes.wasm[0] + bytes.data[0]) / (bytes.wasm[1] + bytes.data[1]));
+  }
+  function countedResponse(response) {
+    var total = Number(response.headers.get("Content-Length")) || 0;
+    if (!response.body || !total) {
+      counted("wasm", 1, 1);
+      return response;
+    }
+    var reader = response.body.getReader();
+    var done = 0;
+    var stream = new ReadableStream({
+      pull: function (controller) {
+        return reader.read().then(function (part) {
+          if (part.done) return controller.close();
+          done += part.value.length;
+          counted("wasm", Math.min(done, total), total);
+          controller.enqueue(part.value);
+        });
+      }
+    });
+    return new Response(stream, { headers: { "Content-Type": "application/wasm" } });
+  }
+  function instantiateWasm(imports, receive) {
+    var answer = fetch("quennet.wasm", { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error("quennet.wasm: " + response.status);
+      return response;
+    });
+    var made = WebAssembly.instantiateStreaming
+      ? answer.then(function (r) { return WebAssembly.instantiateStreaming(countedResponse(r), imports); })
+      : answer.then(function (r) { return r.arrayBuffer(); }).then(function (b) {
+        counted("wasm", b.byteLength, b.byteLength);
+        return WebAssembly.instantiate(b, imports);
+      });
+    made.then(function (result) { receive(result.instance, result.module); }, function (e) {
+      console.log("quennet: " + e);
+      fail("A file of the game could not be loaded. Please check the connection and reload the page.");
+    });
+    return {};
   }
 
   // The game's language: ?lang=CODE, else the grown-up's choice (the game keeps a copy here),
@@ -74,43 +293,186 @@
   // The browser loads its voices late; asking early has them ready for the first name.
   if (window.speechSynthesis) window.speechSynthesis.getVoices();
 
-  document.body.dataset.state = "loading";
-  window.Module = {
-    canvas: canvas,
-    language: language,
-    browserLanguages: (navigator.languages || [navigator.language]).join(","),
-    // The language packages live in lang/ beside the game's own files.
-    locateFile: function (path, prefix) {
-      return (/^lang-[A-Za-z-]+\.data$/.test(path) ? prefix + "lang/" : prefix) + path;
-    },
-    print: function (text) { console.log(text); },
-    printErr: function (text) { console.log(text); },
-    // The file packager reports "Downloading data... (done/total)".
-    setStatus: function (text) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
-      if (m && Number(m[2]) > 0) progress(Number(m[1]) / Number(m[2]));
-    },
-    onFirstFrame: function () {
-      progress(1);
-      loading.hidden = true;
-      fullscreen.hidden = !document.fullscreenEnabled;
-      document.body.dataset.state = "playing";
-      window.quennetFirstFrameAt = performance.now();
-    },
-    onAbort: function () { fail("The game stopped unexpectedly. Please reload the page."); },
-    onShareRequest: function (method) { window.quennetShare(method); }
-  };
+  // Starting -----------------------------------------------------------------------------
+  function start() {
+    document.body.dataset.state = "loading";
+    loading.hidden = false;
+    window.Module = {
+      canvas: canvas,
+      language: language,
+      browserLanguages: (navigator.languages || [navigator.language]).join(","),
+      // The language packages live in lang/ beside the game's own files.
+      locateFile: function (path, prefix) {
+        return (/^lang-[A-Za-z-]+\.data$/.test(path) ? prefix + "lang/" : prefix) + path;
+      },
+      print: function (text) { console.log(text); },
+      printErr: function (text) { console.log(text); },
+      fit: window.quennetFit,
+      onRenderer: function (kind) {
+        rendererKind = kind;
+        document.body.dataset.renderer = kind;
+        refit();
+      },
+      instantiateWasm: instantiateWasm,
+      // The file packager reports "Downloading data... (done/total)".
+      setStatus: function (text) {
+        var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
+        if (m && Number(m[2]) > 0) counted("data", Number(m[1]), Number(m[2]));
+      },
+      onFirstFrame: function () {
+        progress(1);
+        loading.hidden = true;
+        playing = true;
+        document.body.dataset.state = "playing";
+        window.quennetFirstFrameAt = performance.now();
+        showFullscreenButton();
+        registerWorker();
+      },
+      onStorageProblem: function (kind) {
+        showNotice(kind === "full"
+          ? "Progress cannot be saved: this browser's storage is full. Stars last while this page is open."
+          : "Progress cannot be saved in this browser (a private window?). Stars last while this page is open.");
+      },
+      onStarsStored: askPersist,
+      onAbort: function () { fail("The game stopped unexpectedly. Please reload the page."); },
+      onShareRequest: function (method) { window.quennetShare(method); }
+    };
+    // The language's package first: it adds its files before the game starts.
+    if (language !== "en") {
+      var pack = document.createElement("script");
+      pack.src = "lang/lang-" + language + ".js";
+      pack.async = false;
+      pack.onerror = function () { console.log("quennet: no package for " + language); };
+      document.body.appendChild(pack);
+    }
+    var script = document.createElement("script");
+    script.async = false;
+    script.src = "quennet.js";
+    script.onerror = function () {
+      fail("The game could not be loaded. Please check the connection and reload the page.");
+    };
+    document.body.appendChild(script);
+  }
+  // A data or wasm download that fails ends in an abort or a rejected promise.
+  window.addEventListener("unhandledrejection", function () {
+    if (document.body.dataset.state === "loading")
+      fail("A file of the game could not be loaded. Please check the connection and reload the page.");
+  });
 
+  // One playing tab ----------------------------------------------------------------------
+  // Two tabs writing one IndexedDB would undo each other's stars. The tab holding the lock
+  // plays; another shows a screen whose button asks the player to stop (it saves first) and
+  // takes over. A tab that was taken over reloads to play again, reading what was saved.
+  var LOCK = "quennet-player";
+  var channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("quennet") : null;
+  var releaseLock = null;
+  var started = false;
+
+  function showElsewhere() {
+    elsewhere.hidden = false;
+    loading.hidden = true;
+    document.body.dataset.state = "elsewhere";
+  }
+
+  function stopPlaying() {
+    // Saved, then still: this tab writes nothing more.
+    var done = function () {
+      if (releaseLock) releaseLock();
+      releaseLock = null;
+    };
+    if (window.Module && window.Module.stopAndStore) window.Module.stopAndStore().then(done, done);
+    else done();
+    playing = false;
+    showElsewhere();
+  }
+
+  function holdLockAndStart(lock) {
+    if (!lock) return lockBusy();
+    elsewhere.hidden = true;
+    if (started) {
+      location.reload();
+      return new Promise(function () {});
+    }
+    started = true;
+    start();
+    return new Promise(function (resolve) { releaseLock = resolve; });
+  }
+
+  if (channel) {
+    channel.onmessage = function (event) {
+      if (event.data === "take-over" && releaseLock) stopPlaying();
+      else if (event.data === "anyone-playing" && releaseLock) channel.postMessage("playing");
+    };
+  }
+  // Held, but perhaps only by this tab's own page before a reload, on its way out: a tab that
+  // plays answers; without an answer the lock is waited for.
+  function lockBusy() {
+    if (!channel) return showElsewhere();
+    var answered = false;
+    var listen = function (event) { if (event.data === "playing") answered = true; };
+    channel.addEventListener("message", listen);
+    channel.postMessage("anyone-playing");
+    setTimeout(function () {
+      channel.removeEventListener("message", listen);
+      if (answered) showElsewhere();
+      else {
+        document.body.dataset.state = "waiting";
+        navigator.locks.request(LOCK, holdLockAndStart);
+      }
+    }, 400);
+  }
+  document.getElementById("elsewhere-play").addEventListener("click", function () {
+    elsewhere.hidden = true;
+    document.body.dataset.state = "waiting";
+    if (channel) channel.postMessage("take-over");
+    navigator.locks.request(LOCK, holdLockAndStart);
+  });
+
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request(LOCK, { ifAvailable: true }, holdLockAndStart);
+  } else {
+    started = true;
+    start();
+  }
+
+  // Full screen --------------------------------------------------------------------------
+  // In a bar beside the picture where there is one; otherwise over the picture's corner
+  // only until the first touch or a few seconds, before any screen with a button there.
+  function showFullscreenButton() {
+    if (!document.fullscreenEnabled) return;
+    fullscreen.hidden = false;
+    setTimeout(hideOverButton, 4000);
+    canvas.addEventListener("pointerdown", hideOverButton, { once: true });
+  }
+  function hideOverButton() {
+    overAllowed = false;
+    fullscreen.classList.toggle("gone", fullscreen.dataset.place !== "bar");
+  }
   fullscreen.addEventListener("click", function () {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen().catch(function () {});
   });
 
-  // Sharing (the title's two share buttons, only where the browser can share) and the title's
-  // grown-ups button wait behind the grown-up gate: a times-table sum written in words, answered
+  // Sharing (the title's two share buttons) and the title's grown-ups button wait behind the
+  // grown-up gate: a times-table sum written in words, answered
   // with two digits on its keypad. A child who cannot read cannot answer it; random taps are
   // right once in a hundred answers; a wrong answer brings a new question. The desktop's gate
-  // asks from the same table (hosts/desktop/GateQuestion.cpp).
+  // asks from the same table (hosts/desktop/GateQuestion.cpp). Past the gate, sharing opens the
+  // browser's own sheet; without Web Share the gate offers the game's address to copy and an
+  // e-mail link instead.
+  var offer = document.getElementById("gate-offer");
+  var address = document.getElementById("gate-address");
+  var SHARE_TEXT = "A seek-and-find picture game for young children.";
+  function gameAddress() { return location.href.split("?")[0].split("#")[0]; }
+  function offerWithoutShare() {
+    gate.classList.add("offering");
+    offer.hidden = false;
+    address.value = gameAddress();
+    document.getElementById("gate-copy").textContent = "Copy the address";
+    document.getElementById("gate-mail").href = "mailto:?subject=" + encodeURIComponent("quennet") +
+      "&body=" + encodeURIComponent(SHARE_TEXT + " " + gameAddress());
+    gate.hidden = false;
+  }
   var gate = document.getElementById("gate");
   var question = document.getElementById("gate-question");
   var note = document.getElementById("gate-note");
@@ -145,6 +507,8 @@
   }
   function closeGate() {
     gate.hidden = true;
+    gate.classList.remove("offering");
+    offer.hidden = true;
     pendingShare = null;
     typed = "";
   }
@@ -155,16 +519,16 @@
       Module.ccall("quennet_open_settings", null, [], []);
       return;
     }
-    navigator.share({
-      title: "quennet",
-      text: "A seek-and-find picture game for young children.",
-      url: location.href.split("?")[0].split("#")[0]
-    }).catch(function () {});
     window.quennetShared = (window.quennetShared || 0) + 1;
     window.quennetSharedLast = method;
+    if (typeof navigator.share !== "function") {
+      offerWithoutShare();
+      return;
+    }
+    navigator.share({ title: "quennet", text: SHARE_TEXT, url: gameAddress() }).catch(function () {});
   }
   function press(key) {
-    if (gate.hidden) return;
+    if (gate.hidden || !offer.hidden) return;
     if (key === "close") { closeGate(); return; }
     if (key === "clear") { typed = ""; showTyped(); return; }
     typed += key;
@@ -184,46 +548,33 @@
     if (event.target === gate) closeGate();
   });
   document.getElementById("gate-close").addEventListener("click", closeGate);
+  document.getElementById("gate-copy").addEventListener("click", function (event) {
+    event.stopPropagation();
+    address.select();
+    var copied = function () { document.getElementById("gate-copy").textContent = "Copied"; };
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(address.value).then(copied, function () { document.execCommand("copy"); copied(); });
+    else { document.execCommand("copy"); copied(); }
+  });
   document.addEventListener("keydown", function (event) {
     if (!gate.hidden && event.key === "Escape") closeGate();
   });
   window.quennetShare = function (method) {
     // The title's grown-ups button: the same gate, then the settings screen.
-    if (method !== "openSettings" && typeof navigator.share !== "function") return;
     if (!gate.hidden) return;
     pendingShare = method;
     ask(false);
     gate.hidden = false;
   };
 
-  // Offline after the first visit, and installable. The browser itself checks the worker
-  // for a new build when the page is opened.
-  if ("serviceWorker" in navigator) {
-    window.addEventListener("load", function () {
-      navigator.serviceWorker.register("sw.js").catch(function (e) {
-        console.log("quennet: no offline copy: " + e);
-      });
+  // Offline after the first visit, and installable. Registered once the game runs, so its
+  // downloads do not compete with the game's; it takes the files from the HTTP cache.
+  var registered = false;
+  function registerWorker() {
+    if (registered || !("serviceWorker" in navigator)) return;
+    registered = true;
+    navigator.serviceWorker.register("sw.js").catch(function (e) {
+      console.log("quennet: no offline copy: " + e);
     });
   }
-
-  // The language's package first: it adds its files before the game starts.
-  if (language !== "en") {
-    var pack = document.createElement("script");
-    pack.src = "lang/lang-" + language + ".js";
-    pack.async = false;
-    pack.onerror = function () { console.log("quennet: no package for " + language); };
-    document.body.appendChild(pack);
-  }
-  var script = document.createElement("script");
-  script.async = false;
-  script.src = "quennet.js";
-  script.onerror = function () {
-    fail("The game could not be loaded. Please check the connection and reload the page.");
-  };
-  document.body.appendChild(script);
-  // A data or wasm download that fails ends in an abort or a rejected promise.
-  window.addEventListener("unhandledrejection", function () {
-    if (document.body.dataset.state === "loading")
-      fail("A file of the game could not be loaded. Please check the connection and reload the page.");
-  });
 })();

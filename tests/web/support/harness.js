@@ -21,12 +21,8 @@ async function launchBrowser() {
     executablePath: process.env.QUENNET_CHROMIUM || "/usr/bin/chromium",
     headless: true,
     // Chromium refuses its sandbox as root (CI); a user's run keeps it. Audio without a
-    // device; no first-gesture rule for audio.
-    args: [
-      ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
-      "--autoplay-policy=no-user-gesture-required",
-      "--mute-audio",
-    ],
+    // device, under the browser's default rule that sound waits for a first gesture.
+    args: [...(process.getuid?.() === 0 ? ["--no-sandbox"] : []), "--mute-audio"],
   });
 }
 

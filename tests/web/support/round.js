@@ -23,18 +23,21 @@ async function screenIs(page, test, timeout) {
 // `beforeFinding` runs once the play screen has settled, `onResults` while the results show.
 async function playRound(page, options = {}) {
   const { input = "mouse", level = 1, way = "pictures", beforeFinding, onResults } = options;
+  // Design points (origin top-left) to the page; as they are where the picture is 1024x768 at 0,0.
+  const onPage = options.toPage || ((at) => at);
+  const press = (at) => tap(page, input, onPage(at));
   await screenIs(page, (s) => s.screen === "MainMenu");
-  await tap(page, input, [PLAY_BUTTON.x, PLAY_BUTTON.y]);
+  await press([PLAY_BUTTON.x, PLAY_BUTTON.y]);
 
   await screenIs(page, (s) => s.screen === "LevelSelect");
   await page.waitForTimeout(SETTLE_MS);
   const levels = await screenIs(page, (s) => s.targets["level" + level]);
-  await tap(page, input, levels.targets["level" + level]);
+  await press(levels.targets["level" + level]);
 
   await screenIs(page, (s) => s.popup === "chooser");
   await page.waitForTimeout(SETTLE_MS);
   const chooser = await screenIs(page, (s) => s.targets[way]);
-  await tap(page, input, chooser.targets[way]);
+  await press(chooser.targets[way]);
 
   await screenIs(page, (s) => s.screen === "Level" + level);
   await page.waitForTimeout(1000);
@@ -44,12 +47,13 @@ async function playRound(page, options = {}) {
     const play = await screenIs(page, (s) => wanted(s).length > 0 || s.popup);
     if (play.popup) break;
     const [name] = wanted(play);
-    await tap(page, input, play.targets[name]);
+    await press(play.targets[name]);
     await screenIs(page, (s) => !s.targets[name], 5000);
     await page.waitForTimeout(300);
   }
   const results = await screenIs(page, (s) => s.popup === "results", 15000);
-  if (onResults) await onResults(results);
+  // `onResults` may end the round there (another tab took over): it returns "stop".
+  if (onResults && (await onResults(results)) === "stop") return { results };
   const after = await screenIs(page, (s) => s.screen === "LevelSelect" && !s.popup, 20000);
   return { results, levelSelect: after, stars: await h.probe(page, "stars") };
 }
