@@ -37,7 +37,7 @@ trap cleanup EXIT
 # A display of our own.
 for n in $(seq 70 99); do
   [ -e /tmp/.X$n-lock ] && continue
-  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   sleep 0.5
   if kill -0 $xvfb 2>/dev/null; then display=:$n; break; fi

@@ -28,7 +28,7 @@ for exe in "$build/bench_game" "$build/bench_startup" "$build/quennet"; do
 done
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
-xvfb() { xvfb-run -a -s '-screen 0 1024x768x24' "$@"; }
+xvfb() { xvfb-run -a -s '-screen 0 1024x768x24 -noreset' "$@"; }
 
 if [ -z "${REPORT_ONLY:-}" ]; then
 {

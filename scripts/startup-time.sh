@@ -16,7 +16,7 @@ mkdir -p "$out"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${QUENNET_STARTUP_IN_XVFB:-}" ]; then
     command -v xvfb-run >/dev/null || { echo "startup-time: no display and no xvfb-run" >&2; exit 1; }
-    QUENNET_STARTUP_IN_XVFB=1 exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" "$build" "$out"
+    QUENNET_STARTUP_IN_XVFB=1 exec xvfb-run -a -s '-screen 0 1024x768x24 -noreset' "$0" "$build" "$out"
 fi
 
 RUNS=${RUNS:-7} python3 - "$build/quennet" "$out" <<'EOF'

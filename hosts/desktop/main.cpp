@@ -39,6 +39,7 @@
 #include "hosts/desktop/FramePacer.h"
 #include "hosts/desktop/InstanceLock.h"
 #include "hosts/desktop/Options.h"
+#include "hosts/desktop/StateReport.h"
 #include "hosts/desktop/StopSignals.h"
 #include "hosts/desktop/WindowHost.h"
 #include "hosts/desktop/WindowWatch.h"
@@ -260,6 +261,7 @@ int runWindow(const Options& options, DesktopLog& log) {
     };
     bool running = true;
     bool shown = false;
+    StateReport report;  // --verbose: what a person sees, for the tests that drive the window
     // An event for the host, unless the window is gone; false once the program should end.
     const auto handleEvent = [&](const SDL_Event& event) {
         watch.handle(event);
@@ -287,6 +289,8 @@ int runWindow(const Options& options, DesktopLog& log) {
                 running = false;
         }
         frame.run(dt);
+        if (options.verbose)
+            report.afterFrame(host.getFit().getWindowPixels());
         // Escape held on the title for long enough (the frames count the time).
         if (engine::FocusManager::shared().isQuitRequested())
             running = false;
@@ -388,13 +392,16 @@ int main(int argc, char** argv) {
             dataDir + engine::LogFile::kDefaultName,
             "quennet: a second start on this data folder was turned away (process " +
                 std::to_string(long(::getpid())) + ")");
+        StopSignals::uninstall();
         return 1;
     }
     DesktopLog log;
     log.start(dataDir, options.verbose ? DesktopLog::Echo::Verbose : DesktopLog::Echo::Quiet);
     // Only the copy holding the lock may judge what a kill left behind.
-    if (const int removed = engine::FileUtils::removeStaleTemporaries(dataDir))
-        engine::log("quennet: %d temporary files left by an ended run removed", removed);
+    if (lock.getState() == InstanceLock::State::Held) {
+        if (const int removed = engine::FileUtils::removeStaleTemporaries(dataDir))
+            engine::log("quennet: %d temporary files left by an ended run removed", removed);
+    }
     if (lock.getState() == InstanceLock::State::Failed)
         engine::log("quennet: %s%s cannot be locked (%s); a second copy would not be noticed",
                     dataDir.c_str(), InstanceLock::kFileName, std::strerror(lock.getError()));

@@ -51,3 +51,27 @@ bool JniHostServices::speak(const std::string& text, const std::string& language
     env->DeleteLocalRef(info.classID);
     return spoke;
 }
+
+std::string JniHostServices::locale() {
+    engine::JniMethodInfo info;
+    if (!engine::JniSupport::getStaticMethodInfo(info, "java/util/Locale", "getDefault",
+                                                 "()Ljava/util/Locale;"))
+        return std::string();
+    JNIEnv* env = info.env;
+    std::string tag;
+    jobject locale = env->CallStaticObjectMethod(info.classID, info.methodID);
+    if (!engine::JniSupport::clearException(env, "Locale.getDefault") && locale) {
+        jmethodID toTag = env->GetMethodID(info.classID, "toLanguageTag", "()Ljava/lang/String;");
+        if (!engine::JniSupport::clearException(env, "Locale.toLanguageTag") && toTag) {
+            auto text = static_cast<jstring>(env->CallObjectMethod(locale, toTag));
+            if (!engine::JniSupport::clearException(env, "Locale.toLanguageTag") && text)
+                engine::JniSupport::toUtf8(env, text, tag);
+            if (text)
+                env->DeleteLocalRef(text);
+        }
+    }
+    if (locale)
+        env->DeleteLocalRef(locale);
+    env->DeleteLocalRef(info.classID);
+    return tag;
+}

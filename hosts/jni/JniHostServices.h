@@ -4,6 +4,8 @@
 // cleared, and the game goes on. The activity has no method for the other requests.
 #pragma once
 
+#include <string>
+
 #include "game/app/HostServices.h"
 
 class JniHostServices : public HostServices {
@@ -12,4 +14,7 @@ class JniHostServices : public HostServices {
     void share(ShareTarget target) override;
     // static boolean speak(String text, String language); false without the method.
     bool speak(const std::string& text, const std::string& language) override;
+    // The host's locale as a language tag ("es-ES": java.util.Locale.getDefault()), "" when
+    // there is no VM or it cannot say.
+    static std::string locale();
 };

@@ -20,6 +20,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
+#include "game/app/Language.h"
 #include "hosts/common/CanvasFit.h"
 #include "hosts/common/FrameStep.h"
 #include "hosts/common/GameLaunch.h"
@@ -116,6 +117,8 @@ void startGame(int width, int height) {
     const engine::Size size(static_cast<float>(width), static_cast<float>(height));
     fit.setLogicalSize(size);
     fit.setWindowSize(size, size);
+    // The language: a choice stored in the settings, else the phone's locale, else English.
+    Language::shared().choose("", {JniHostServices::locale()});
     // The library never deletes it.
     theApp = launchGame(surface, size).release();
 }

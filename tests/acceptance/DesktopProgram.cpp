@@ -80,7 +80,9 @@ bool DesktopProgram::start(const std::string& quennet, const Setup& setup,
         std::string("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$1\"; shift; ") +
         (setup.windowManager ? "openbox --sm-disable >/dev/null 2>&1 & sleep 0.5; " : "") +
         "exec \"$@\"";
-    std::vector<std::string> argv = {"xvfb-run", "-a",   "-s",   "-screen 0 1024x768x24",
+    // -noreset: without it the server resets when its last client leaves, and every short
+    // xdotool call is such a client; a program connecting during the reset finds no display.
+    std::vector<std::string> argv = {"xvfb-run", "-a",   "-s",   "-screen 0 1024x768x24 -noreset",
                                      "sh",       "-c",   script, "sh",
                                      infoFile_,  quennet};
     argv.insert(argv.end(), setup.args.begin(), setup.args.end());
@@ -189,6 +191,19 @@ bool DesktopProgram::waitForOutput(const std::string& text) const {
     return waitUntil([&] { return log().find(text) != std::string::npos; });
 }
 
+bool DesktopProgram::waitForNext(const std::string& text, double seconds) {
+    size_t found = std::string::npos;
+    const bool seen = waitUntil(
+        [&] {
+            found = log().find(text, cursor_);
+            return found != std::string::npos;
+        },
+        seconds);
+    if (seen)
+        cursor_ = found + text.size();
+    return seen;
+}
+
 bool DesktopProgram::hasExited() {
     if (pid_ <= 0)
         return true;
@@ -203,9 +218,11 @@ bool DesktopProgram::hasExited() {
 }
 
 bool DesktopProgram::escapeFromLevelSelect(const std::string& window) {
+    // The first press is level select's back button; the title screen must show, the program
+    // still running (needs --verbose for the "State:" lines).
+    skipOutput();
     xdotool("key --window " + window + " Escape");
-    sleepSeconds(1);
-    if (hasExited())
+    if (!waitForNext("State: presented MainMenu") || hasExited())
         return false;
     // On the title a single Escape does nothing: twice within two seconds quits.
     xdotool("key --window " + window + " Escape Escape");

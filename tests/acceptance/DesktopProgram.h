@@ -1,6 +1,7 @@
 // The desktop program under xvfb-run, in its own process group so it can always be stopped,
 // driven from outside with xdotool. Everything it prints goes to one file (run it with
-// --verbose to read its log lines there).
+// --verbose to read its log lines there, and its "State: ..." lines: the screen shown, the
+// window resized, a frame presented after a change, nothing moving; hosts/desktop/StateReport).
 #pragma once
 
 #include <sys/types.h>
@@ -54,6 +55,11 @@ class DesktopProgram {
     bool waitForWindowSize(const std::string& window, int width, int height) const;
     // Waits until the program's output holds `text`.
     bool waitForOutput(const std::string& text) const;
+    // Waits until a line holding `text` comes after the one the last waitForNext found, and
+    // moves past it: the program's "State: ..." lines (--verbose) in the order they come.
+    bool waitForNext(const std::string& text, double seconds = 20);
+    // Moves past everything printed so far: the next waitForNext sees only what comes later.
+    void skipOutput() { cursor_ = log().size(); }
 
     bool hasExited();
     // Escape from level select: the first press is its back button (the program must still
@@ -73,6 +79,7 @@ class DesktopProgram {
     std::string logFile_;
     std::string display_;
     std::string xauthority_;
+    size_t cursor_ = 0;  // of waitForNext, in the output
 };
 
 }  // namespace qtest

@@ -20,7 +20,6 @@ namespace {
 
 using qtest::DesktopProgram;
 using qtest::ownDirectory;
-using qtest::sleepSeconds;
 
 // How far two pictures of the same frame are apart: the mean absolute difference per channel
 // and the share of pixels with a channel more than 32 levels off (filtering may differ).
@@ -106,7 +105,7 @@ class DesktopRendererTest : public qtest::EngineFixture {
         EXPECT_TRUE(program.start(quennet_, setup, work)) << program.log();
         const std::string window = program.findWindow();
         EXPECT_FALSE(window.empty()) << program.log();
-        sleepSeconds(2);
+        EXPECT_TRUE(program.waitForNext("State: still MainMenu")) << program.log();
         int status = -1;
         program.onDisplay("import -window " + window + " '" + shot + "'", &status);
         EXPECT_EQ(status, 0) << "the window could not be read back";

@@ -1,6 +1,7 @@
 // The same round in the desktop program, on a virtual X display, clicked with xdotool. The
 // round is planned in-process first: the same seed gives the same shuffle, so the wanted
-// objects stand at the same places. The program runs in real time, so the waits are generous.
+// objects stand at the same places. After each click the test waits for the program to say
+// (--verbose) that the next screen is up, never for a fixed time.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,28 +20,33 @@ namespace {
 using qtest::DesktopProgram;
 using qtest::ownDirectory;
 using qtest::RoundFixture;
-using qtest::sleepSeconds;
 
 class DesktopRoundTest : public RoundFixture {
   protected:
     struct Click {
         std::string what;
         engine::Vec2 at;
-        double waitAfter;  // seconds of real time
+        // The program's "State:" lines to wait for after the click, in order.
+        std::vector<std::string> waitFor;
     };
 
-    // The round in-process, with the waits the desktop run will leave after each click.
+    // The round in-process, with what the desktop run will wait for after each click.
     std::vector<Click> planRound() {
         std::vector<Click> clicks;
         EXPECT_TRUE(startGame());
-        clicks.push_back({"play", playSpot(), 3.5});
+        clicks.push_back({"play",
+                          playSpot(),
+                          {"State: screen LevelSelect", "State: buttons LevelSelect 14",
+                           "State: still LevelSelect"}});
         tap(clicks.back().at);
         stepFrames(1);
         stepSeconds(3);  // rows at rest, as they will be after the desktop's wait
-        clicks.push_back({"level 3", levelSpot(kLevel), 1.2});
+        clicks.push_back(
+            {"level 3", levelSpot(kLevel), {"State: popup Chooser", "State: presented"}});
         tap(clicks.back().at);
         stepSeconds(0.5);
-        clicks.push_back({"shadows box", shadowsBoxSpot(), 1.5});
+        clicks.push_back(
+            {"shadows box", shadowsBoxSpot(), {"State: screen Level3", "State: presented Level3"}});
         tap(clicks.back().at);
         stepFrames(1);
         PlayScreen* screen = playScreen();
@@ -48,8 +54,9 @@ class DesktopRoundTest : public RoundFixture {
         if (!screen)
             return {};
         for (int k = 1; k <= PlayScreen::kWantedCount; ++k) {
+            // Accepted at once; the objects left do not move meanwhile.
             clicks.push_back(
-                {screen->getObjectNames()[size_t(k - 1)], spotOnObject(screen, k), 1.4});
+                {screen->getObjectNames()[size_t(k - 1)], spotOnObject(screen, k), {}});
             tap(clicks.back().at);
             EXPECT_TRUE(screen->isAccepted(k)) << clicks.back().what;
             stepSeconds(1.2);
@@ -83,7 +90,7 @@ TEST_F(DesktopRoundTest, RoundClickedInTheDesktopProgramStoresTheStar) {
 
     const std::string window = program.xdotool("search --sync --name quennet");
     ASSERT_FALSE(window.empty()) << "no quennet window:\n" << program.log();
-    sleepSeconds(1.5);  // the title screen's first frames
+    ASSERT_TRUE(program.waitForNext("State: presented MainMenu")) << program.log();
 
     for (const Click& c : clicks) {
         ASSERT_FALSE(program.hasExited()) << "the program ended before " << c.what << ":\n"
@@ -91,7 +98,9 @@ TEST_F(DesktopRoundTest, RoundClickedInTheDesktopProgramStoresTheStar) {
         // xdotool counts y downwards from the window's top.
         const int x = int(c.at.x + 0.5f), y = int(height - c.at.y + 0.5f);
         EXPECT_TRUE(program.clickAt(window, x, y)) << "xdotool failed on " << c.what;
-        sleepSeconds(c.waitAfter);
+        for (const std::string& line : c.waitFor)
+            ASSERT_TRUE(program.waitForNext(line)) << "after " << c.what << ": no " << line << "\n"
+                                                   << program.log();
     }
 
     // The results open 3.9 s after the round ends and store the star at once.
@@ -107,7 +116,9 @@ TEST_F(DesktopRoundTest, RoundClickedInTheDesktopProgramStoresTheStar) {
     ASSERT_TRUE(stored) << "no star stored for level 3, shadows:\n" << log;
 
     // Level select comes back after the results' 8 s; the program must still be running.
-    sleepSeconds(9);
+    EXPECT_TRUE(program.waitForNext("State: popup Results")) << program.log();
+    EXPECT_TRUE(program.waitForNext("State: buttons LevelSelect 14")) << program.log();
+    EXPECT_TRUE(program.waitForNext("State: still LevelSelect")) << program.log();
     EXPECT_FALSE(program.hasExited()) << "the program ended after the results:\n" << program.log();
     EXPECT_TRUE(program.escapeFromLevelSelect(window))
         << "Escape did not lead back to the title and out:\n"

@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 using qtest::DesktopProgram;
 using qtest::onPath;
 using qtest::ownDirectory;
-using qtest::sleepSeconds;
 
 // Every "*.png" directly in a folder.
 std::vector<std::string> pictures(const std::string& dir) {
@@ -69,10 +68,10 @@ class DesktopScreenshotTest : public qtest::EngineFixture {
         EXPECT_TRUE(program.start(quennet_, setup, work)) << program.log();
         const std::string window = program.findWindow();
         EXPECT_FALSE(window.empty()) << program.log();
-        sleepSeconds(1.0);
+        EXPECT_TRUE(program.waitForNext("State: still MainMenu")) << program.log();
         for (int i = 0; i < presses; ++i) {
             program.xdotool("key --window " + window + " F12");
-            sleepSeconds(0.3);
+            EXPECT_TRUE(program.waitForNext("Screenshot ")) << program.log();
         }
         program.xdotool("key --window " + window + " Escape Escape");  // twice: quit
         EXPECT_TRUE(program.waitForExit(10));

@@ -85,7 +85,7 @@ TEST_F(DesktopShareTest, AWrongAnswerOpensNothingTheRightOneOpensTheMailLink) {
     ASSERT_TRUE(program.start(quennet, setup, work)) << program.log();
     const std::string window = program.findWindow();
     ASSERT_FALSE(window.empty()) << "no quennet window:\n" << program.log();
-    sleepSeconds(1.5);
+    ASSERT_TRUE(program.waitForNext("State: still MainMenu")) << program.log();
 
     const int shareX = int(shareAt.x), shareY = int(height - shareAt.y);
     ASSERT_TRUE(program.clickAt(window, shareX, shareY));
@@ -111,7 +111,7 @@ TEST_F(DesktopShareTest, AWrongAnswerOpensNothingTheRightOneOpensTheMailLink) {
     ASSERT_TRUE(program.clickAt(window, keyX[answer / 10], keyY[answer / 10]));
     ASSERT_TRUE(program.clickAt(window, keyX[answer % 10], keyY[answer % 10]));
     qtest::waitUntil([&] { return !readText(opened).empty(); });
-    sleepSeconds(0.5);  // a second opening would come now
+    sleepSeconds(0.5);  // a second opening would come now (an absence: no line to wait for)
     const std::string link = readText(opened);
     EXPECT_EQ(link.compare(0, 17, "mailto:?subject=A"), 0) << link << "\n" << program.log();
     EXPECT_EQ(link.find('\n'), link.size() - 1) << "opened more than once: " << link;

@@ -23,7 +23,6 @@ using qtest::DesktopProgram;
 using qtest::onPath;
 using qtest::ownDirectory;
 using qtest::RoundFixture;
-using qtest::sleepSeconds;
 
 constexpr float kLogicalWidth = 1024, kLogicalHeight = 768;
 
@@ -101,25 +100,30 @@ TEST_F(DesktopWindowTest, ClicksLandOnTheGameThroughTheLetterboxResizedAndFullsc
     ASSERT_TRUE(program.start(quennet_, setup, work_)) << program.log();
     const std::string window = program.findWindow();
     ASSERT_FALSE(window.empty()) << "no quennet window:\n" << program.log();
-    sleepSeconds(1.5);
+    ASSERT_TRUE(program.waitForNext("State: still MainMenu")) << program.log();
+    // The program's own resize event, and the frame drawn in the new size.
+    const auto resized = [&](const std::string& size) {
+        return program.waitForNext("State: window " + size) &&
+               program.waitForNext("State: presented MainMenu");
+    };
 
     // Wide and low: bars left and right. Then narrow and tall: bars above and below.
     const std::pair<int, int> sizes[] = {{1000, 500}, {600, 700}};
     for (const auto& [w, h] : sizes) {
         program.xdotool("windowsize " + window + " " + std::to_string(w) + " " + std::to_string(h));
         ASSERT_TRUE(program.waitForWindowSize(window, w, h)) << "the window kept its size";
-        sleepSeconds(0.5);  // the program's own resize event
+        ASSERT_TRUE(resized(std::to_string(w) + "x" + std::to_string(h))) << program.log();
         clickBackground(program, window, (std::to_string(w) + "x" + std::to_string(h)).c_str());
     }
 
     // F11: the window covers the 1024x768 screen; F11 again gives the window back.
     program.xdotool("key --window " + window + " F11");
     EXPECT_TRUE(program.waitForWindowSize(window, 1024, 768)) << "not fullscreen";
-    sleepSeconds(0.5);
+    EXPECT_TRUE(resized("1024x768")) << program.log();
     clickBackground(program, window, "fullscreen");
     program.xdotool("key --window " + window + " F11");
     EXPECT_TRUE(program.waitForWindowSize(window, 600, 700)) << "fullscreen stayed on";
-    sleepSeconds(0.5);
+    EXPECT_TRUE(resized("600x700")) << program.log();
 
     // The window manager's maximise: another size again, the same mapping.
     if (onPath("wmctrl")) {
@@ -129,11 +133,11 @@ TEST_F(DesktopWindowTest, ClicksLandOnTheGameThroughTheLetterboxResizedAndFullsc
         EXPECT_EQ(status, 0) << "wmctrl failed";
         EXPECT_TRUE(qtest::waitUntil([&] { return program.windowSize(window).first > 600; }))
             << "not maximised";
-        sleepSeconds(0.5);
+        EXPECT_TRUE(resized("")) << program.log();
         clickBackground(program, window, "maximised");
         program.onDisplay("wmctrl -i -r " + window + " -b remove,maximized_vert,maximized_horz");
         ASSERT_TRUE(program.waitForWindowSize(window, 600, 700)) << "still maximised";
-        sleepSeconds(0.5);
+        EXPECT_TRUE(resized("600x700")) << program.log();
     }
 
     // The play button in the letterboxed window opens level select, which writes its own
@@ -141,7 +145,8 @@ TEST_F(DesktopWindowTest, ClicksLandOnTheGameThroughTheLetterboxResizedAndFullsc
     int x = 0, y = 0;
     toWindow(play.x, play.y, 600, 700, x, y);
     ASSERT_TRUE(program.clickAt(window, x, y));
-    sleepSeconds(2.0);
+    ASSERT_TRUE(program.waitForNext("State: screen LevelSelect")) << program.log();
+    ASSERT_TRUE(program.waitForNext("State: presented LevelSelect")) << program.log();
     const size_t titleCount = titleTouches(program.log()).size();
     toWindow(250, 728, 600, 700, x, y);
     ASSERT_TRUE(program.clickAt(window, x, y));
