@@ -83,10 +83,17 @@ async function visits(browser) {
   page = await context.newPage();
   await h.openGame(page, server.url());
   const version = fs.readFileSync(path.join(dir, "version.txt"), "utf8").trim();
-  await page.waitForFunction(async (v) => (await caches.keys()).includes("quennet-" + v), version,
-                             { timeout: 120000, polling: 500 });
-  await page.waitForFunction(async (v) => (await (await caches.open("quennet-" + v)).keys()).length >= 8,
-                             version, { timeout: 120000, polling: 500 });
+  // Polled from here: the new worker's cache, complete.
+  const until = Date.now() + 120000;
+  for (;;) {
+    const done = await page.evaluate(async (v) => {
+      if (!(await caches.keys()).includes("quennet-" + v)) return false;
+      return (await (await caches.open("quennet-" + v)).keys()).length >= 8;
+    }, version);
+    if (done) break;
+    if (Date.now() > until) throw new Error("the update never came");
+    await page.waitForTimeout(500);
+  }
   const update = server.bytesSent - before;
   console.log("update requests: " + server.requests.join(" "));
   await context.close();

@@ -58,9 +58,9 @@ class Renderer : public engine::Renderer {
     // A frame drawn at other pixels than the world's size is drawn whole: a changed rectangle's
     // edges would fall between its pixels.
     bool canDrawPartially() const override {
-        return window_ ? frame_ != nullptr && framePixelWidth_ == width_ &&
-                             framePixelHeight_ == height_
-                       : true;
+        return window_
+                   ? frame_ != nullptr && framePixelWidth_ == width_ && framePixelHeight_ == height_
+                   : true;
     }
     void beginPartialFrame(const Color4B& clearColor, const std::vector<Rect>& rects) override;
     int getQuadCount() const override { return quads_; }
