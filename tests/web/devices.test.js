@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phones, tablets and screens children and parents hold: at every size and density the
 // picture fills the largest 4:3 box of the window, drawn at the device's pixels (measured on
 // the screenshot, not asked of the canvas), and a tap or click where the play button is drawn

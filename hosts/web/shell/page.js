@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the game: the canvas's fit, the loading bar, a plain message instead of a
 // blank page when the browser lacks something or a file fails, sound after the first touch,
 // one playing tab per browser, the full-screen button, the turn-me picture, the storage
