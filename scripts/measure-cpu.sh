@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU (share of one core) and resident memory of the real desktop program under Xvfb at
 # 1024x768, the way a child uses it: the still title, the still level select, a round with
 # the child idle, the celebration, the results with the balloons rising, and the results after
@@ -6,8 +7,8 @@
 # it is, and with --always-draw, the old behaviour that drew and presented every frame.
 # Beside each animated screen: the floor, a minimal SDL2 program drawing the same pictures at
 # the same places (bench_game's BM_Floor_Windowed: the whole window each frame, at 60 Hz), and
-# the ratio; a still screen's floor is a program that draws nothing. Also the frames drawn per
-# second and the share of the window each drawn frame redrew (from --frame-stats).
+# the ratio; a still screen's floor is a program that draws nothing. Also the frames run and
+# drawn per second and the share of the window each drawn frame redrew (from --frame-stats).
 #
 # usage: scripts/measure-cpu.sh [BUILD_DIR] [SECONDS]      (defaults: build 30)
 # Prints one table row per renderer, behaviour and screen; needs Xvfb and xdotool
@@ -52,8 +53,9 @@ export DISPLAY=$display
 play="846 638"; level3="846 263"; shadows="500 409"
 objects=("734 409" "110 249" "341 260" "608 587" "878 265" "917 531")
 
-# Nanoseconds the process has run on a CPU (finer than clock ticks: some windows are short).
-cpu_ns() { awk '{print $1}' /proc/$1/schedstat; }
+# Nanoseconds the process's threads have run on a CPU (finer than clock ticks: some windows
+# are short; every thread counts, the GL rasteriser's and the sound thread's too).
+cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
 resident_mb() { awk '/VmRSS/ {printf "%.0f", $2 / 1024}' /proc/$1/status; }
 click() { xdotool mousemove --window "$window" $1 $2 mousedown 1 sleep 0.05 mouseup 1; }
 now() { date +%s.%N; }
@@ -64,7 +66,8 @@ at() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a + b}'; }
 stats() { cat "$1" 2>/dev/null || echo "0 0 0"; }
 
 # One measured window of $2 seconds on process $1 (stats file $3, or ""): sets cpu (% of one
-# core), fps (frames drawn per second) and share (% of the window per drawn frame).
+# core), loop (frames run per second), fps (frames drawn per second) and share (% of the
+# window per drawn frame).
 measure() {
   local before after t0 t1 s0 s1
   s0=$( [ -n "$3" ] && stats "$3" || echo "0 0 0")
@@ -72,9 +75,11 @@ measure() {
   sleep "$2"
   after=$(cpu_ns $1); t1=$(now)
   s1=$( [ -n "$3" ] && stats "$3" || echo "0 0 0")
-  cpu=$(awk -v c=$((after - before)) -v a=$t0 -v b=$t1 'BEGIN {printf "%.1f", c / 1e7 / (b - a)}')
-  read -r _ d0 h0 <<<"$s0"
-  read -r _ d1 h1 <<<"$s1"
+  cpu=$(awk -v c0="$before" -v c1="$after" -v a=$t0 -v b=$t1 \
+    'BEGIN {printf "%.1f", (c1 - c0) / 1e7 / (b - a)}')
+  read -r r0 d0 h0 <<<"$s0"
+  read -r r1 d1 h1 <<<"$s1"
+  loop=$(awk -v d=$((r1 - r0)) -v a=$t0 -v b=$t1 'BEGIN {printf "%.0f", d / (b - a)}')
   fps=$(awk -v d=$((d1 - d0)) -v a=$t0 -v b=$t1 'BEGIN {printf "%.0f", d / (b - a)}')
   share=$(awk -v d=$((d1 - d0)) -v h0=$h0 -v h1=$h1 \
     'BEGIN {if (d > 0) printf "%.1f", 100 * (h1 - h0) / d; else printf "-"}')
@@ -102,12 +107,12 @@ row() {  # renderer behaviour screen floor-key
   local f="0" r="-"
   [ -n "$4" ] && f=${floors[$4]}
   [ -n "$4" ] && r=$(ratio "$cpu" "$f")
-  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$2" "$3" "$cpu" "$f" "$r" \
-    "$fps" "$share" "$memory"
+  printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$2" "$3" "$cpu" "$f" \
+    "$r" "$loop" "$fps" "$share" "$memory"
 }
 
-printf '| renderer | behaviour | screen | quennet %% | floor %% | ratio | frames/s drawn | %% of window per drawn frame | resident MB |\n'
-printf '|---|---|---|---|---|---|---|---|---|\n'
+printf '| renderer | behaviour | screen | quennet %% | floor %% | ratio | frames/s run | frames/s drawn | %% of window per drawn frame | resident MB |\n'
+printf '|---|---|---|---|---|---|---|---|---|---|\n'
 for renderer in software gpu; do
   for behaviour in new old; do
     data=$work/$renderer-$behaviour

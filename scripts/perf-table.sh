@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the figures of docs/performance.md in one go and prints the table in Markdown with the
 # machine's core count and load:
 #   - bench_game (all its figures in one run, SDL's dummy video driver for the windowed path),
@@ -37,7 +38,10 @@ if [ -z "${REPORT_ONLY:-}" ]; then
 } >"$out/machine.txt"
 
 export SDL_AUDIODRIVER=dummy
+# The floor (BM_Floor_Windowed) runs for seconds at a time beside the real program in
+# measure-cpu.sh, not here.
 SDL_VIDEODRIVER=dummy "$build/bench_game" --benchmark_repetitions="$reps" \
+    --benchmark_filter='-BM_Floor_Windowed' \
     --benchmark_out="$out/game.json" --benchmark_out_format=json >"$out/game.txt" 2>&1
 # One process per repetition: with a real window the iteration counts of repetitions may
 # differ, which the benchmark library's statistics refuse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One seek-and-find round: set-up, finding, the tools and the end of the round.
 #include "game/play/PlayScreen.h"
 
@@ -666,11 +667,15 @@ void PlayScreen::checkRefresh(float) {
     engine::log("%d", wrongObjectCount_);
     settings().setIntegerForKey(SettingsKey::WrongObject, wrongObjectCount_);
     // The star is the child's from now: kept pending through the celebration, stored by the
-    // results (the pair the results read).
-    PendingStars::shared().claimRound(settings().getIntegerForKey(SettingsKey::LevelNumberOfGame),
-                                      settings().getIntegerForKey(SettingsKey::LevelTypeOfimage),
-                                      RingAlert::starsFor(wrongObjectCount_));
-    HostBridge::storedFilesChanged();  // a browser keeps the side file only once told
+    // results (the pair the results read). Its durable write waits for the frame's end, so the
+    // celebration's first frame is not held up.
+    const int level = settings().getIntegerForKey(SettingsKey::LevelNumberOfGame);
+    const int way = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
+    const int stars = RingAlert::starsFor(wrongObjectCount_);
+    engine::Director::getInstance()->runAfterFrame([level, way, stars] {
+        PendingStars::shared().claimRound(level, way, stars);
+        HostBridge::storedFilesChanged();  // a browser keeps the side file only once told
+    });
     scheduleOnce(&PlayScreen::LevelComplite_Animation, kResultsDelay);
     for (int k = 1; k <= kSlotCount; ++k) {
         // Drawn for every slot, also an empty one, so a seed replays the same arcs.

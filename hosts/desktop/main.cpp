@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop host: an SDL window that shows the game's picture (laid out once, for --size)
 // fitted into whatever size the window has, mouse and touch as touches, minimise/restore as
 // background/foreground.
@@ -274,10 +275,13 @@ int runWindow(const Options& options, DesktopLog& log) {
         if (options.frameStats.empty() || now - statsWritten < 0.1)
             return;
         statsWritten = now;
-        if (FILE* file = std::fopen(options.frameStats.c_str(), "w")) {
+        // Written aside and renamed, so a reader never sees a half-written file.
+        const std::string aside = options.frameStats + ".new";
+        if (FILE* file = std::fopen(aside.c_str(), "w")) {
             std::fprintf(file, "%lu %lu %.4f\n", director->getFrameCount(),
                          director->getDrawnFrameCount(), director->getDrawnShareSum());
-            std::fclose(file);
+            if (std::fclose(file) == 0)
+                std::rename(aside.c_str(), options.frameStats.c_str());
         }
     };
     // One frame up to `now`: input already handled, the scheduler, actions, drawing if needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the browser build, for docs/performance.md: the site's size per file; the bytes
 // a first visit moves and those an update after one changed asset moves (service worker
 // included); the first title frame, cold and warm, on a shaped shared link (1.6 Mbit/s, 150 ms,
@@ -57,7 +58,15 @@ async function visits(browser) {
   for (const f of topFiles(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
   const server = new SiteServer(dir);
   await server.start();
-  const context = await h.newContext(browser);
+  // A profile on disk, with a disk cache, as a tablet's browser has (a fresh test context keeps
+  // its HTTP cache in memory, where a file of several megabytes is not kept).
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quennet-figures-profile-"));
+  const { chromium } = require("playwright-core");
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.QUENNET_CHROMIUM || "/usr/bin/chromium", headless: true,
+    args: [...(process.getuid?.() === 0 ? ["--no-sandbox"] : []), "--mute-audio"],
+    viewport: h.VIEWPORT,
+  });
   let page = await context.newPage();
   await h.openGame(page, server.url());
   await workerSettled(page);
@@ -71,17 +80,27 @@ async function visits(browser) {
   fs.writeFileSync(path.join(dir, "quennet.data"), data);
   execFileSync("node", [path.join(__dirname, "stamp-site.js"), dir, path.join(root, "hosts/web/service-worker.js")]);
   const before = server.bytesSent;
+  server.requests = [];
   page = await context.newPage();
   await h.openGame(page, server.url());
   const version = fs.readFileSync(path.join(dir, "version.txt"), "utf8").trim();
-  await page.waitForFunction(async (v) => (await caches.keys()).includes("quennet-" + v), version,
-                             { timeout: 120000, polling: 500 });
-  await page.waitForFunction(async (v) => (await (await caches.open("quennet-" + v)).keys()).length >= 8,
-                             version, { timeout: 120000, polling: 500 });
+  // Polled from here: the new worker's cache, complete.
+  const until = Date.now() + 120000;
+  for (;;) {
+    const done = await page.evaluate(async (v) => {
+      if (!(await caches.keys()).includes("quennet-" + v)) return false;
+      return (await (await caches.open("quennet-" + v)).keys()).length >= 8;
+    }, version);
+    if (done) break;
+    if (Date.now() > until) throw new Error("the update never came");
+    await page.waitForTimeout(500);
+  }
   const update = server.bytesSent - before;
+  console.log("update requests: " + server.requests.join(" "));
   await context.close();
   await server.stop();
   fs.rmSync(dir, { recursive: true, force: true });
+  fs.rmSync(profile, { recursive: true, force: true });
   return { first, update, dataSize: data.length };
 }
 
@@ -170,126 +189,6 @@ function desktopFrame() {
   }
 }
 
-(async () => {
-    const names = await caches.keys();
-    if (names.length === 0) return false;
-    const keys = await (await caches.open(names[0])).keys();
-    return keys.length >= 8;
-  }, null, { timeout: 120000, polling: 500 });
-}
-
-async function visits(browser) {
-  // A copy of the site, so one asset can change in it.
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quennet-figures-site-"));
-  for (const f of topFiles(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
-  const server = new SiteServer(dir);
-  await server.start();
-  const context = await h.newContext(browser);
-  let page = await context.newPage();
-  await h.openGame(page, server.url());
-  await workerSettled(page);
-  const first = server.bytesSent;
-  await page.close();
-
-  // One picture changes (a byte inside the data package, its size kept), the build is stamped
-  // again (new package id, new cache name), and the tablet comes back.
-  const data = fs.readFileSync(path.join(dir, "quennet.data"));
-  data[Math.floor(data.length / 2)] ^= 0x01;
-  fs.writeFileSync(path.join(dir, "quennet.data"), data);
-  execFileSync("node", [path.join(__dirname, "stamp-site.js"), dir, path.join(root, "hosts/web/service-worker.js")]);
-  const before = server.bytesSent;
-  page = await context.newPage();
-  await h.openGame(page, server.url());
-  const version = fs.readFileSync(path.join(dir, "version.txt"), "utf8").trim();
-  await page.waitForFunction(async (v) => (await caches.keys()).includes("quennet-" + v), version,
-                             { timeout: 120000, polling: 500 });
-  await page.waitForFunction(async (v) => (await (await caches.open("quennet-" + v)).keys()).length >= 8,
-                             version, { timeout: 120000, polling: 500 });
-  const update = server.bytesSent - before;
-  await context.close();
-  await server.stop();
-  fs.rmSync(dir, { recursive: true, force: true });
-  return { first, update, dataSize: data.length };
-}
-
-// Navigation to the first title frame on the shaped line with the CPU slowed 4x.
-async function shapedFirstFrames(browser) {
-  const server = new SiteServer(site, LINE);
-  await server.start();
-  const context = await h.newContext(browser);
-  const open = async () => {
-    const page = await context.newPage();
-    const cdp = await context.newCDPSession(page);
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-    await page.goto(server.url());
-    await page.waitForFunction(() => document.body.dataset.state === "playing", null, { timeout: 300000 });
-    const at = await page.evaluate(() => window.quennetFirstFrameAt);
-    return { page, at };
-  };
-  const cold = await open();
-  await workerSettled(cold.page);
-  await cold.page.close();
-  const warm = [];
-  for (let i = 0; i < 3; ++i) {
-    const w = await open();
-    warm.push(w.at);
-    await w.page.close();
-  }
-  await context.close();
-  await server.stop();
-  return { cold: cold.at, warm };
-}
-
-async function frameCost(page, seconds) {
-  await page.evaluate(() => window.Module._quennet_frame_cost(1));
-  await page.waitForTimeout(seconds * 1000);
-  return page.evaluate(() => window.Module._quennet_frame_cost(1));
-}
-
-// The results with balloons at 1366x1024 DPR 2, in WebGL or (WebGL taken away) in software.
-async function resultsFrame(browser, server, webgl) {
-  const context = await h.newContext(browser, { viewport: { width: 1366, height: 1024 }, deviceScaleFactor: 2 });
-  const page = await context.newPage();
-  if (!webgl) {
-    await page.addInitScript(() => {
-      const get = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (type, options) {
-        return /webgl/.test(type) ? null : get.call(this, type, options);
-      };
-    });
-  }
-  await h.openGame(page, server.url());
-  const renderer = await page.evaluate(() => document.body.dataset.renderer);
-  const box = await page.locator("#canvas").boundingBox();
-  const toPage = ([x, y]) => [box.x + (x * box.width) / 1024, box.y + (y * box.height) / 768];
-  let cost = 0;
-  await r.playRound(page, {
-    toPage,
-    onResults: async () => {
-      cost = await frameCost(page, 3);
-      return "stop";
-    },
-  });
-  const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
-  await context.close();
-  return { renderer, cost, canvas };
-}
-
-// The desktop program's results with balloons, headless, its own frame statistics.
-function desktopResults() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quennet-figures-"));
-  const stats = path.join(dir, "stats.txt");
-  try {
-    execFileSync(desktop, ["--headless", "--frames", "600", "--autoplay", "--frame-stats", stats,
-                           "--data-dir", path.join(dir, "d")],
-                 { env: { ...process.env, SDL_AUDIODRIVER: "dummy", SDL_VIDEODRIVER: "dummy" }, stdio: "pipe" });
-    return fs.existsSync(stats) ? fs.readFileSync(stats, "utf8").trim().split("\n").slice(-3).join(" / ") : "no statistics";
-  } catch (e) {
-    return "not measured (" + String(e.message).split("\n")[0] + ")";
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
-  }
-}
 
 (async () => {
   const siteSize = sizes();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the site's service worker from its template: the list of the site's files and a
 // cache name made of their hash, so every build that changes a file gets a cache of its own.
 // Usage: node stamp-site.js SITE TEMPLATE
@@ -8,17 +9,19 @@ const path = require("node:path");
 
 const [site, template] = process.argv.slice(2);
 // The file packager writes a random package id into each loader (quennet.js, lang/*.js) on
-// every build: the data's own hash instead, so the same sources give the same files (and the
-// same cache name).
+// every build: one made of the loader itself instead (its list of files and their places), so
+// the same sources give the same files and the same cache name, and an asset changed in place
+// changes only its package, not the loader.
 for (const dir of [site, path.join(site, "lang")]) {
   if (!fs.existsSync(dir)) continue;
   for (const name of fs.readdirSync(dir).filter((f) => f.endsWith(".data"))) {
     const loader = path.join(dir, name.replace(/\.data$/, ".js"));
     if (!fs.existsSync(loader)) continue;
-    const id = crypto.createHash("sha256").update(fs.readFileSync(path.join(dir, name))).digest("hex");
-    const uuid = [id.slice(0, 8), id.slice(8, 12), id.slice(12, 16), id.slice(16, 20), id.slice(20, 32)].join("-");
     const text = fs.readFileSync(loader, "utf8");
-    const stamped = text.replace(/"package_uuid":\s*"[0-9a-f-]+"/g, `"package_uuid":"${uuid}"`);
+    const pattern = /"package_uuid":\s*"[0-9a-f-]+"/g;
+    const id = crypto.createHash("sha256").update(text.replace(pattern, "")).digest("hex");
+    const uuid = [id.slice(0, 8), id.slice(8, 12), id.slice(12, 16), id.slice(16, 20), id.slice(20, 32)].join("-");
+    const stamped = text.replace(pattern, `"package_uuid":"${uuid}"`);
     if (stamped !== text) fs.writeFileSync(loader, stamped);
   }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Offline: after the first visit the service worker has the game; with the web server
 // stopped (which a browser's offline switch would not prove for the worker's own fetches) the
 // page still starts and plays. Each build's worker has a cache of its own and drops the old.
@@ -105,6 +106,32 @@ test("each build names its cache after its files", () => {
     const worker = fs.readFileSync(path.join(dir, "sw.js"), "utf8");
     assert.match(worker, new RegExp(`"quennet-${second}"`));
     assert.match(worker, /\["\.\/","quennet\.js","index\.html"\]/);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test("the loader's random package id is replaced: the same sources give the same files", () => {
+  const root = path.resolve(__dirname, "../..");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quennet-web-site-"));
+  const build = (uuid, data) => {
+    fs.writeFileSync(path.join(dir, "quennet.js"), `x({"files":[1],"package_uuid":"${uuid}"});`);
+    fs.writeFileSync(path.join(dir, "quennet.data"), data);
+    execFileSync("node", [path.join(root, "scripts/web/stamp-site.js"), dir,
+                          path.join(root, "hosts/web/service-worker.js")]);
+    return { loader: fs.readFileSync(path.join(dir, "quennet.js"), "utf8"),
+             version: fs.readFileSync(path.join(dir, "version.txt"), "utf8") };
+  };
+  try {
+    const a = build("ad44891b-6a6a-4dd7-aac6-0624bc0f5534", "pictures");
+    const b = build("0b6e3c1a-1f2e-4c3d-9a8b-7c6d5e4f3a2b", "pictures");
+    assert.equal(b.loader, a.loader, "two links of the same sources differ");
+    assert.equal(b.version, a.version, "two links of the same sources have two cache names");
+    assert.doesNotMatch(a.loader, /ad44891b/);
+    // An asset changed in place: a new cache name, but the loader stays as it was.
+    const c = build("5f0e1d2c-3b4a-4958-8776-a5b4c3d2e1f0", "Pictures");
+    assert.equal(c.loader, a.loader, "the loader changed with an asset");
+    assert.notEqual(c.version, a.version);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

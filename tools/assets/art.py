@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shared drawing helpers: emoji rendering, shaded shapes, outlines, saving.
 
 Everything is drawn large and scaled down with LANCZOS so edges stay smooth;

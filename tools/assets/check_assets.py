@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks assets/ against the game's list of names: every file exists,
 pictures decode at sane sizes, level objects fit the 1024 x 768 grid
 without touching each other or the tool bar, sounds are real mp3s and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Objects with no fitting emoji, drawn with shapes in the emoji art's manner:
 flat bright fills, light from the top left, no dark outlines."""
 import math

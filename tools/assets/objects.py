@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Scene, bar and shadow pictures of every level's ten objects.
 
 Each scene picture is sized so that, at its design position on the

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Tests of the name rules and of check_assets: each damage to a copy of
 assets/ must be reported, and the untouched copy must pass.
   /usr/bin/python3 tools/assets/test_check_assets.py [--determinism]"""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL_Renderer backend: a window (desktop) or a software renderer on an off-screen surface.
 //
 // Quads whose world transform keeps right angles go through SDL_RenderCopyExF (rotation and
@@ -58,9 +59,9 @@ class Renderer : public engine::Renderer {
     // A frame drawn at other pixels than the world's size is drawn whole: a changed rectangle's
     // edges would fall between its pixels.
     bool canDrawPartially() const override {
-        return window_ ? frame_ != nullptr && framePixelWidth_ == width_ &&
-                             framePixelHeight_ == height_
-                       : true;
+        return window_
+                   ? frame_ != nullptr && framePixelWidth_ == width_ && framePixelHeight_ == height_
+                   : true;
     }
     void beginPartialFrame(const Color4B& clearColor, const std::vector<Rect>& rects) override;
     int getQuadCount() const override { return quads_; }
