@@ -93,6 +93,9 @@ def _feedback(out):
 def main():
     out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets"))
     t0 = time.time()
+    # the level table is a source kept in assets/, not something made here
+    with open(content.TABLE, "rb") as f:
+        table = f.read()
     if os.path.isdir(out):
         # lang/*/texts.txt are sources (the translators' files), not output
         for name in os.listdir(out):
@@ -100,6 +103,8 @@ def main():
             if name != "lang":
                 shutil.rmtree(path) if os.path.isdir(path) else os.unlink(path)
     os.makedirs(os.path.join(out, "licenses"))
+    with open(os.path.join(out, os.path.basename(content.TABLE)), "wb") as f:
+        f.write(table)
     with Pool(3) as pool:
         jobs = [pool.apply_async(f, (out,)) for f in (_objects, _ui, _sounds, _feedback, _languages)]
         for j in jobs:
