@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Front door: deps, build, run, test, bench, asan, soak, install, deb, arm64.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -7,12 +8,15 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR ?= OFF
 
-.PHONY: all deps configure build run test bench asan soak install deb deb-test arm64 arm64-test format clean web serve-web test-web
+.PHONY: all deps deps-run check configure build run test bench asan soak install deb deb-test arm64 arm64-test format clean web serve-web test-web
 
 all: build
 
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps all
+
+deps-run:
+	@bash scripts/install-deps run
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DQUENNET_WERROR=$(WERROR) $(CMAKE_FLAGS)
@@ -22,11 +26,22 @@ configure: $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: deps build
+# The game alone: a first configure leaves the tests, benchmarks and JNI library out.
+run: deps-run
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DQUENNET_WERROR=$(WERROR) \
+	  -DQUENNET_TESTS=OFF -DQUENNET_BENCH=OFF -DQUENNET_LIBRARY=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS) --target quennet_desktop
 	@bash scripts/run-desktop $(BUILD) $(ARGS)
 
-test: deps build
+# Everything, tests included (switched on again after a `make run`).
+test: deps configure
+	cmake -S . -B $(BUILD) -DQUENNET_TESTS=ON -DQUENNET_BENCH=ON -DQUENNET_LIBRARY=ON
+	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 600
+
+# The sources as committed: clang-format clean, a licence line in every source file.
+check:
+	@bash scripts/check-sources
 
 bench: deps configure
 	cmake -S . -B $(BUILD) -DQUENNET_BENCH=ON

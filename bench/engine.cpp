@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame cost of the engine layer: 200 moving, turning, swelling sprites on a 1024x768
 // off-screen target, drawn by the engine and, in the same run, the same quads drawn with raw
 // SDL calls; the engine's own per-frame work with a renderer that draws nothing; and the C++

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of one frame of the scheduler and action manager alone: 200 nodes, each with a
 // per-frame update, a 0.1 s timer and a looping chain of moves, scales, turns and a call.
 // Nothing is drawn; the counters report the time per frame and C++ allocations per frame.

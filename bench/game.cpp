@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game's figures side by side, in one run: start-up to the first drawn title frame
 // (fresh directory, and after 1,000 earlier starts), creation of each screen with its pictures
 // already decoded, and the steady frame of four screens on the 1024x768 software renderer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level select: building the screen (its pictures already decoded, and with decoding), and a
 // steady frame while a finger drags both rows back and forth, drawn by the engine and, in the
 // same run, the same quads drawn with raw SDL calls; the engine's own work in that frame with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the play screen: building one (pictures already decoded), and one steady frame of
 // the celebration (ten objects spinning and leaping, before the results open) on the 1024x768
 // software renderer, against raw SDL drawing the very same quads in the same run, against the

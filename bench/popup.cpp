@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the results popup: building it (and the chooser), and one steady frame of the
 // results with ten balloons rising over the finished play screen, on the 1024x768 software
 // renderer, against raw SDL drawing the very same quads in the same run, against the engine's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up cost: from creating GameApp to the first drawn title frame, on a fresh writable
 // directory and on one that has seen 10,000 earlier starts (360,036 rows after this start),
 // with the directory on tmpfs and on the real disk; level select's 36 star reads plus the
@@ -263,7 +264,4 @@ BENCHMARK(BM_ResultsStar)
     ->ArgsProduct({{Tmpfs, RealDisk}, {0, 1}, {0, 1}})
     ->ArgNames({"disk", "indexed", "update"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResultsStarChangedValue)
-    ->Arg(Tmpfs)
-    ->Arg(RealDisk)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsStarChangedValue)->Arg(Tmpfs)->Arg(RealDisk)->Unit(benchmark::kMillisecond);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes OUT, a C++ file defining `const char* NAME()` that returns the text of IN, so a data
 # file under assets/ is read by the game without a file to find at run time.
 # cmake -DIN=... -DOUT=... -DNAME=... -P EmbedText.cmake

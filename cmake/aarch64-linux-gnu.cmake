@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for arm64 (the phones' CPU) with Debian's cross compiler and the arm64 -dev
 # packages of a multiarch system (dpkg --add-architecture arm64; scripts/install-arm64-deps).
 # Debian keeps arm64 libraries in /usr/lib/aarch64-linux-gnu and shares /usr/include, so no

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the icons from the game's own pictures: a magnifying glass on a sunny disc.
 The desktop's are drawn once at 256 px, then scaled down for the smaller sizes the icon theme
 wants; the browser's install icons are drawn at 512 px (192 scaled from it), and its maskable

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kill during writes: starts the desktop program headless with --autoplay on one data folder,
 # kills it with SIGKILL at a random moment, and checks after every kill that
 #   - the program starts again (a short headless run exits 0),

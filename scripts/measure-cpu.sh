@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU (share of one core) and resident memory of the real desktop program under Xvfb at
 # 1024x768, the way a child uses it: the still title, the still level select, a round with
 # the child idle, the celebration, the results with the balloons rising, and the results after

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the figures of docs/performance.md in one go and prints the table in Markdown with the
 # machine's core count and load:
 #   - bench_game (all its figures in one run, SDL's dummy video driver for the windowed path),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two copies on one data folder: starts two desktop programs at once, both playing by
 # themselves (headless --autoplay) on the same folder, then kills whichever runs (SIGKILL or
 # SIGTERM) at a random moment, again and again. After every round it checks and counts

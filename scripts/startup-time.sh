@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up as a user sees it: from exec of the desktop program to its first frame presented,
 # windowed (under Xvfb when there is no display) and headless, with the data directory on
 # tmpfs (/dev/shm) and on disk (/var/tmp), fresh and after 10,000 earlier starts. Each case

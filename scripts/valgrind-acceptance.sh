@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Valgrind memcheck over the in-process acceptance tests: no invalid read or write, no use of
 # uninitialised memory, no definite or indirect leak in our code. System libraries' own
 # findings are suppressed in tests/robustness/valgrind.supp, each with the reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting heap calls: operator new forwards to glibc's own allocator directly, and malloc,
 // calloc and realloc are defined here, in the executable, so the dynamic linker binds every
 // library's calls to them too; each forwards to glibc and counts by its caller's address.

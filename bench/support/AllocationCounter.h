@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one replacement of global operator new, and of malloc, calloc and realloc, for every
 // benchmark program (bench/support is linked into each), so a program can count the heap
 // calls of the work it times: the C++ ones, and the C ones by who made them.

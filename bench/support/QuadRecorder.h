@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A renderer in front of the engine's SDL renderer for the frame benchmarks: it draws through
 // it, and can also write each quad down as the raw SDL calls it became, so a replay draws the
 // same pixels by the same paths without the engine; or skip rasterising, leaving only the

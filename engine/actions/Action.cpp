@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The action bases: target bookkeeping, timed stepping, instant firing.
 #include "engine/actions/Action.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timed changes of a node, stepped once per frame by the ActionManager.
 //
 // Timing: a timed action adds each frame's dt to its elapsed time (in double precision) and is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps running actions once per frame.
 //
 // Entries are only marked while a pass runs (`stepping_`) and swept after it, so the vector

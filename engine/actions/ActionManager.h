@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps every running action once per frame. Holds plain pointers to targets (purged by
 // ~Node) and retains each action and its target while stepping it, so a callback may stop
 // actions or remove the node, even its whole scene.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls a member function once; the call's object is retained for the length of the call, so
 // the function may remove it (or the node running the action) from the tree.
 #include "engine/actions/CallFunc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls a member function of a target (not owned; retained during the call) at once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fades a node in from transparent to full opacity.
 #include "engine/actions/FadeIn.h"
 

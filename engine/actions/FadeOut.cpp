@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fades a node out from full opacity to transparent.
 #include "engine/actions/FadeOut.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fades a node out from full opacity to 0.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes a node's opacity over time.
 #include "engine/actions/FadeTo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes a node's opacity to a value over time; FadeIn and FadeOut go to 255 and 0.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves a node to a position in `jumps` hops of the given height.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves a node by an offset from where it is when the action starts.
 #include "engine/actions/MoveBy.h"
 

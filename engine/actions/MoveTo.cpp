@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves a node in a straight line to a position.
 #include "engine/actions/MoveTo.h"
 

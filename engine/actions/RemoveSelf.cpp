@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Removes the target from its parent with clean-up; the action manager keeps the node alive
 // until the step returns.
 #include "engine/actions/RemoveSelf.h"

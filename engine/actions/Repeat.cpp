@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs an action a number of times, back to back, on the repeat's own clock (as Sequence does:
 // time left over when a round ends starts the next round in the same step).
 #include "engine/actions/Repeat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Restarts an action each time it ends, carrying the overshoot into the next round.
 #include "engine/actions/RepeatForever.h"
 

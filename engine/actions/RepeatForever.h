@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs an action again and again until stopped; never done.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rotates a node by an angle (degrees, clockwise) over time.
 #pragma once
 

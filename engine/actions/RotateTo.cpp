@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rotates a node to an angle, turning the short way round.
 #include "engine/actions/RotateTo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rotates a node to an angle (degrees, clockwise) over time, the short way round.
 #pragma once
 

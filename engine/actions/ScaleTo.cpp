@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scales a node from its current scale to a target scale.
 #include "engine/actions/ScaleTo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scales a node to a scale over time (from the scale it has when the action starts).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs actions one after another on the sequence's own clock.
 //
 // The sequence keeps its time in double precision and hands each action exactly the part of

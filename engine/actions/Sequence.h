@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs actions one after another; an instant action in the list runs exactly once, in turn,
 // even when a large dt crosses several actions at once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs actions side by side; it ends when the longest one does.
 #include "engine/actions/Spawn.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs actions at the same time; lasts as long as the longest.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an audio backend does. The AudioEngine keeps the state (track, playing, paused,
 // volume); a backend only makes the sound. See sdl/ and null/.
 #pragma once
@@ -7,7 +8,7 @@
 namespace engine {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* getName() const = 0;
 

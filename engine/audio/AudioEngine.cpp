@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio state machine. The music state lives here, not in the backend, because mixers
 // disagree on what "playing" means while paused.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Effects and background music by file name. Keeps the music state itself: "playing" is true
 // while a track plays and is not paused.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reference-counted list of Ref objects; it retains what it holds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the references handed over by Ref::autorelease() until the end of the frame.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wall-clock time, replaceable so tests can drive time by hand.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours as bytes, the form pictures and labels use.
 #pragma once
 

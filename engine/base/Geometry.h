@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Points, sizes, rectangles and 2-D affine transforms in window units (y up).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Member-function callbacks: how schedules, menu items and call actions name what to run.
 // A handler is stored with its target object; the engine retains the target during the call.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine log: one formatted line per call.
 #include "engine/base/Log.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // printf-style log with a replaceable sink (stderr by default; tests capture it).
 #pragma once
 

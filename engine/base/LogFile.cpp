@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log on disk: rotation at each open and whenever a file is full; it stops rather than
 // crowd a nearly full disk.
 #include "engine/base/LogFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A log kept on disk across runs: "NAME" holds the newest lines, "NAME.1" to "NAME.<keep>" the
 // ones before. Every open and every file that reaches its size limit shifts the older files up
 // one place and drops the oldest, so the log as a whole never outgrows (keep + 1) x limit and

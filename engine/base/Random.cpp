@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PCG32: small, fast and of good quality; a plain seed gives a reproducible stream.
 #include "engine/base/Random.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process's 32-bit random numbers: seedable, so a round can be replayed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reference counting and the frame's autorelease pool.
 #include "engine/base/Ref.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Intrusive reference counting shared by nodes, actions, textures and touches.
 // A new object has one reference; autorelease() hands that reference to the pool,
 // which drops it at the end of the frame unless someone retained the object.

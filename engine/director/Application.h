@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object's base: the host calls its lifecycle handlers.
 // Constructing one registers it as the process's application.
 #pragma once
@@ -5,7 +6,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     static Application* getInstance();

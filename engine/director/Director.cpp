@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The director: scene swaps, the frame, drawing.
 #include "engine/director/Director.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the game frame by frame: the running scene, scene replacement, the scheduler, touch
 // dispatch and drawing.
 //

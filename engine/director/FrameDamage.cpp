@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changed rectangles of a frame.
 #include "engine/director/FrameDamage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What changed on screen since the last drawn frame: whole-pixel rectangles of the window
 // (world coordinates, origin bottom-left) to clear, draw and present again.
 //

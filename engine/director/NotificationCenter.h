@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named notifications: observers register a function under a name and an owner.
 #pragma once
 
@@ -8,7 +9,7 @@
 namespace engine {
 
 class NotificationCenter {
-public:
+  public:
     static NotificationCenter& shared();
 
     void addObserver(const void* owner, const std::string& name, std::function<void()> callback);
@@ -20,7 +21,7 @@ public:
     int getPostCount(const std::string& name) const;
     void reset();
 
-private:
+  private:
     struct Observer {
         const void* owner;
         std::string name;

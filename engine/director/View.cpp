@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host touches in, window-coordinate touches out to the director's touch dispatcher.
 //
 // A finger is known from its begin to its end or cancel; each known finger has one slot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface as the engine sees it: its size in pixels, and the touches the host
 // reports on it (origin top-left), converted to window coordinates (origin bottom-left).
 #pragma once

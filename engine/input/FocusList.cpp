@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gathering targets and ordering them for the keys.
 #include "engine/input/FocusList.h"
 

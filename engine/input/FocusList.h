@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The targets a screen offers, gathered from its providers, with the two orders the keys use:
 // reading order (Tab, scanning) and the nearest target in a direction (arrow keys).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The focus: collecting the running screen's targets, moving among them, tapping them.
 #include "engine/input/FocusManager.h"
 

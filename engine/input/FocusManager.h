@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing without pointing: one target of the running screen holds the focus; keys, a game
 // controller or a single switch move it and activate it. Activating is a tap: a touch that
 // begins and ends at the target, sent through the View like a finger's, so every handler,

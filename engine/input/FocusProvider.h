@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen (or a popup) implements to be played without pointing: it names its targets
 // and its back item. Nodes that implement it are found in the running scene's tree.
 //

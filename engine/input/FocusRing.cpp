@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the focus ring; its state comes from the focus manager.
 #include "engine/input/FocusRing.h"
 

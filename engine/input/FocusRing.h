@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The focus ring: a thick black-yellow-black frame around the focused target, drawn by the
 // director above the whole scene. It swells and shrinks for about a second after it appears
 // or moves (not at a scan step), then stands still, so a still screen needs no new frame.

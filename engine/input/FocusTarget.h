@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One thing the keyboard, a controller or a switch can reach on the running screen: a node
 // that a tap at the right spot would act on, or a node that is only read out (focus only).
 #pragma once

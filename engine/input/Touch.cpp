@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One finger's locations, kept up to date by the View.
 #include "engine/input/Touch.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One finger on the surface. Locations in window coordinates (origin bottom-left, y up);
 // "in view" locations are the host's (origin top-left, y down).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Touch routing: targeted delegates by priority, then standard delegates with what is left.
 //
 // Invariants:

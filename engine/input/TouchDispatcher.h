@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routes touches to layers.
 //
 // Targeted delegates are served first, by priority (lower first); among equal priorities the

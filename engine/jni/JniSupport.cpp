@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JNI bridge. Every call that may raise a Java exception is followed by a check, so the
 // library stays clean under `java -Xcheck:jni`, and no exception escapes into the game.
 #include "engine/jni/JniSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bridge to a Java VM: keeps the VM from JNI_OnLoad, gives the JNIEnv of the current
 // thread (attaching it when needed) and looks up static methods.
 #pragma once

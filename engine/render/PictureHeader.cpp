@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG: an 8-byte signature, then the IHDR chunk (length, "IHDR", width, height, big-endian).
 // JPEG: SOI, then segments; the first start-of-frame marker (C0..CF but C4 DHT, C8 JPG, CC DAC)
 // holds precision, height and width. Metadata segments before it may be long (EXIF), so up to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a picture file says about itself before anything is decoded: PNG or JPEG, and the
 // size in its header (PNG's IHDR, JPEG's start-of-frame). A decoder asked for a 30000 x 30000
 // picture allocates gigabytes or crashes, so the size is judged first.

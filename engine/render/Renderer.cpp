@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every renderer shares: the culling test nodes ask before they draw.
 #include "engine/render/Renderer.h"
 

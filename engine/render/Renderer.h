@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the node tree draws with. One renderer is current at a time (Director::setRenderer).
 // Backends: a window (desktop) and an off-screen software surface (tests, Java host,
 // screenshots); both live in render/sdl/ and are made through the factories below.

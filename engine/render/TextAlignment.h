@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Horizontal alignment of text inside a label's box.
 #pragma once
 

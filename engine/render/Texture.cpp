@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture uploaded to the renderer; the backend's deleter frees its handle.
 #include "engine/render/Texture.h"
 

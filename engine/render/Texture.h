@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture uploaded to the renderer. The backend keeps its own handle; the rest of the engine
 // only sees the size and the names.
 #pragma once

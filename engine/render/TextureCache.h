@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads each picture once per renderer and hands out the shared texture.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text drawn with a TrueType font: rendered white once into a texture, tinted when drawn.
 #include "engine/scene/LabelTTF.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text drawn with a TrueType font. The text is rendered once into a texture and kept until
 // the text, font or size changes; the colour is applied as a tint when drawing.
 // create() returns null (one log line) when the font cannot be opened.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layers: window-sized nodes with a touch switch.
 //
 // The switch registers through the replaceable registerWithTouchDispatcher() while the layer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window-sized node that can receive touches.
 //
 // setTouchEnabled(true) calls registerWithTouchDispatcher() when the layer is running (or on
@@ -19,7 +20,7 @@ class Touch;
 enum class TouchMode { AllAtOnce, OneByOne };
 
 class Layer : public Node {
-public:
+  public:
     static Layer* create();  // auto-released
     Layer();
     ~Layer() override;
@@ -49,7 +50,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     bool touchEnabled_ = false;
     TouchMode touchMode_ = TouchMode::AllAtOnce;
     int touchPriority_ = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A layer that fills its content rectangle with one colour; the node's opacity fades it.
 #include "engine/scene/LayerColor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A layer that fills its content rectangle with one RGBA colour.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus: a layer of items that tracks one touch at a time.
 //
 // States: waiting (tracked_ null) -> touchBegan on an item -> tracking, with the item under

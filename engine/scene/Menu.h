@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A layer of menu items. It registers as a targeted touch delegate at priority -128 that
 // swallows, ahead of every ordinary handler; a touch selects the item under the finger and
 // activates it when lifted inside it. Where items overlap, the earlier item in the menu's

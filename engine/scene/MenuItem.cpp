@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tappable item of a menu: enabled and selected states, and the member callback.
 #include "engine/scene/MenuItem.h"
 

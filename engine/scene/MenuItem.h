@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tappable item of a Menu: an enabled flag, a selected state and a callback on a target.
 #pragma once
 
@@ -6,7 +7,7 @@
 namespace engine {
 
 class MenuItem : public Node {
-public:
+  public:
     MenuItem();
     bool initWithTarget(Ref* target, MenuHandler handler);
     template <class T>
@@ -29,7 +30,7 @@ public:
     // The item's rectangle in its parent's space (its bounding box).
     Rect rect() const { return getBoundingBox(); }
 
-private:
+  private:
     Ref* target_ = nullptr;  // not owned: the screen that owns the menu
     MenuHandler handler_ = nullptr;
     bool enabled_ = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite menu items made straight from picture files.
 #include "engine/scene/MenuItemImage.h"
 

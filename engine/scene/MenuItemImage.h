@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A MenuItemSprite made from picture files. Null (one log line) when the normal picture
 // cannot be loaded; a missing selected or disabled picture only leaves that state plain.
 #pragma once
@@ -9,7 +10,7 @@
 namespace engine {
 
 class MenuItemImage : public MenuItemSprite {
-public:
+  public:
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
                                  Ref* target, MenuHandler handler);
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,

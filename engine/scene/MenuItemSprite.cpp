@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A menu item drawn by one of its images: disabled when switched off (if it has that image),
 // selected while pressed (likewise), normal otherwise.
 #include "engine/scene/MenuItemSprite.h"

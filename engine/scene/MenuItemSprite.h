@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A menu item shown by up to three images (normal, selected, disabled), which become its
 // children. Content size follows the normal image. When the selected image is the normal
 // picture again (the same node or the same texture), it is drawn darker while pressed, so the

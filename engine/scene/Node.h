@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scene-graph node: transform, children in z-order, lifecycle, actions and schedules.
 //
 // Ownership: a parent retains its children; removing a child releases it. The scheduler and the

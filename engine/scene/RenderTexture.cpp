@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An off-screen drawing target: draw a node tree into it and save it as a PNG file.
 #include "engine/scene/RenderTexture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An off-screen drawing target: draw a node tree into it and save it as a PNG file.
 #pragma once
 
@@ -8,7 +9,7 @@
 namespace engine {
 
 class RenderTexture : public Node {
-public:
+  public:
     // Null (one log line) when no renderer exists or the target cannot be made.
     static RenderTexture* create(int width, int height);
     bool initWithSize(int width, int height);
@@ -23,7 +24,7 @@ public:
     bool saveToPath(const std::string& fullPath);
     Texture* getTexture() const { return target_.get(); }
 
-private:
+  private:
     Ptr<Texture> target_;
     bool drawing_ = false;
 };

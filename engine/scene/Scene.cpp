@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene: a window-sized root node.
 #include "engine/scene/Scene.h"
 

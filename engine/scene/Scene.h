@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The root of a screen's tree: the director runs one scene at a time.
 #pragma once
 
@@ -6,7 +7,7 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();  // auto-released, sized to the window
     bool init() override;
 };

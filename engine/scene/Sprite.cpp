@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A textured quad: a picture (or part of it) drawn over the node's content rectangle.
 #include "engine/scene/Sprite.h"
 

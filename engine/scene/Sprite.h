@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A textured quad. Factories return null (and log one line) when the picture cannot be loaded.
 //
 // The texture rectangle is in the picture's pixels, origin top-left. A rectangle that reaches

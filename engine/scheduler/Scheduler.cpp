@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-frame updates and timed member callbacks, then the actions.
 //
 // While update() runs (`updating_`), entries are only marked as removed and new ones wait in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timed callbacks: per-frame updates of nodes and member functions at an interval, a number
 // of times, after a delay. Targets are plain pointers (purged by ~Node) retained during a call;
 // a callback may unschedule itself or anything else, or free its node.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asset lookup and the writable directory. Paths are plain strings joined with '/'; every
 // search path and the writable path keep a trailing '/', so joining is a concatenation.
 #include "engine/storage/FileUtils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where files are: the asset search path (pictures, sounds, fonts by name) and the
 // writable directory (settings, database, screenshots).
 //

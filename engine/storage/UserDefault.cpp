@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key-value store and its file.
 //
 // File format, one record per line, fields separated by a tab:

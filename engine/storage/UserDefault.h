@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The persistent key-value store: booleans, integers and strings, one file in the writable
 // directory ("UserDefault.txt").
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and lifecycle: the fixed order of the launch, background and foreground handlers.
 #include "game/app/GameApp.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's application object: the engine calls its launch, background and foreground
 // handlers. Exactly one exists; the host that creates it keeps it for the life of the process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's shape in one place: the ways of playing a level, how many levels there are and
 // how many stars a round can earn. Stored settings and database rows keep the way as its
 // integer (1 pictures, 2 shadows, 3 reading); convert only where a value is read or written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two process-wide integers the screens share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grown-up settings file: reading, checking, writing.
 #include "game/app/GrownUpSettings.h"
 

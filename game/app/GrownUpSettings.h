@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a grown-up sets on the settings screen: switch play (scanning) and how it keeps time
 // and sounds. Kept in a file of its own in the data folder, "GrownUpSettings.txt", one
 // "key=value" line each, apart from the game's key-value store. It is read at start and

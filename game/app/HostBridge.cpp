@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each call goes to the current host, when there is one.
 #include "game/app/HostBridge.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's calls to its host, under the names the game uses for them; each goes to the
 // host's HostServices (game/app/HostServices.h), or nowhere before a host set them.
 #pragma once

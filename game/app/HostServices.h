@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game asks of the host it runs in. Each host (desktop, browser, the JNI library)
 // supplies one and sets it before launching the game; the game reaches its host only through
 // it. Every request returns at once; a request the host does not answer does nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the language, and the asset folders and words that follow from it.
 #include "game/app/Language.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language the game draws and speaks in, chosen once before the first screen:
 // `--language CODE` / `?lang=CODE`, else the grown-up's stored choice (the file "language" in
 // the data folder), else the system's preferred languages, else English.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a texts file: sections, "key = text" lines, notes; UTF-8 checked as a whole.
 #include "game/app/LanguageTexts.h"
 

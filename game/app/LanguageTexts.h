@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One language's texts file (assets/lang/<code>/texts.txt): what the game draws and speaks in
 // that language, and how to draw it. Keys are the English words; a missing key gives the
 // English word back, so a list a translator has not finished still plays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene switching: each change builds the screen afresh and hands a new scene to the director.
 #include "game/app/SceneManager.h"
 

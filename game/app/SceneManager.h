@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place through which the game changes screens. Stateless; never instantiated.
 // The director swaps at its next frame, so these may be called from the outgoing screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factory convention every screen and the popup follow: construct (members start empty),
 // run init(), hand the object to the auto-release pool; when init() fails, free it and return
 // null so the caller keeps the screen it has.

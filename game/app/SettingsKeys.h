@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every key the game keeps in the engine's key-value store, spelled as stored.
 // Defaults are the store's own: false, 0, "".
 #pragma once

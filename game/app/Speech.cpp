@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one path every spoken name takes.
 #include "game/app/Speech.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saying an object's name, the same way for a touch, the voice button's mode and the
 // keyboard/scan focus: the host's own voice in the chosen language where it has one (it sounds
 // like a person on tablets and phones), else the shipped recording "Say_<name>.mp3" (the

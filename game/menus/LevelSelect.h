@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level-select screen: twelve level buttons in two sliding rows with their star badges,
 // the progress total, back to the title and the parents' screenshot button.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen: background, play, the music switch and two sharing buttons.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu panel: an engine menu registered at priority 0 without swallowing.
 #include "game/menus/MenuPanel.h"
 

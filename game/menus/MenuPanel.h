@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A menu that does not swallow its touches, so a drag that starts on one of its buttons still
 // reaches the sliding layer underneath.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grown-ups' settings screen: layout, the entries and their buttons.
 #include "game/menus/SettingsScreen.h"
 

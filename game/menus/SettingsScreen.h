@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grown-ups' settings screen, reached from the title through the host's grown-up gate:
 // one row per entry (a name, its value, a "-" and a "+" button) and "Done" back to the title.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sliding rows: drag, glide and ease back.
 #include "game/menus/SlidingLayer.h"
 

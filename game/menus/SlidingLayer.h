@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A colour layer that stacks the children given to it, follows a drag along one axis, glides
 // with decaying speed after release and eases back when an edge was pulled inside its bounds.
 //

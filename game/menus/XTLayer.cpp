@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gesture layer: taps, double taps, long taps and swipes of the first touch.
 #include "game/menus/XTLayer.h"
 
@@ -62,7 +63,8 @@ void XTLayer::touchesEnded(const std::vector<engine::Touch*>& touches, engine::E
     bool swiped = false;
 
     if (std::fabs(dx) > std::fabs(dy)) {
-        if (std::fabs(double(dx) / win.width * 100.0) > swipeMinPercent && float(duration) < swipeMaxMs) {
+        if (std::fabs(double(dx) / win.width * 100.0) > swipeMinPercent &&
+            float(duration) < swipeMaxMs) {
             swipeDirection = dx < 0 ? XTTouchDirectionRight : XTTouchDirectionLeft;
             const float distance = std::fabs(dx);
             xtSwipeGesture(swipeDirection, distance,
@@ -70,7 +72,8 @@ void XTLayer::touchesEnded(const std::vector<engine::Touch*>& touches, engine::E
             swiped = true;
         }
     } else if (std::fabs(dx) < std::fabs(dy)) {
-        if (std::fabs(double(dy) / win.height * 100.0) > swipeMinPercent && float(duration) < swipeMaxMs) {
+        if (std::fabs(double(dy) / win.height * 100.0) > swipeMinPercent &&
+            float(duration) < swipeMaxMs) {
             swipeDirection = dy < 0 ? XTTouchDirectionUp : XTTouchDirectionDown;
             const float distance = std::fabs(dy);
             xtSwipeGesture(swipeDirection, distance,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A layer base that turns the multi-touch events of its first touch into taps, double taps,
 // long taps and swipes, and passes the raw events on. Every callback does nothing by default.
 //

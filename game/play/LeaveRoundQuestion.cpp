@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leave-this-round question: layout and its two buttons.
 #include "game/play/LeaveRoundQuestion.h"
 

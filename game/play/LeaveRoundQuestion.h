@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Leave this round?": asked when a key or the switch reaches the play screen's back button,
 // so one press too many never throws a round away. A big "Yes" leaves (the back button's own
 // action), a big "No" (where the focus starts) closes the question. While it is open it takes

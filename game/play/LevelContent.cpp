@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level table, parsed once from the text built in from assets/levels.tsv.
 #include "game/play/LevelContent.h"
 

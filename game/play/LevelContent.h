@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The content of the levels: theme, ten objects with their design positions, their tool-bar
 // picture names and the word shown for each. One table, assets/levels.tsv, built into the
 // game and read by the asset tools too; this class parses it once and answers from it.

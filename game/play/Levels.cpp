@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factories of the twelve play screens.
 #include "game/play/Levels.h"
 

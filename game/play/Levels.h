@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve play screens: one behaviour (PlayScreen), each with its own row of content.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One seek-and-find round: set-up, finding, the tools and the end of the round.
 #include "game/play/PlayScreen.h"
 

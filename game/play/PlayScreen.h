@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play screen shared by Level1..Level12: one seek-and-find round in a level's scene.
 //
 // States, and the function behind each change:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The popup: game chooser (AlertIndex 1..12) or round results (15). See RingAlert.h for the
 // states. Both roles share the frame: the touch claim, the scales, the fading dimmer and the
 // invisible window-sized panelHolder sheet.

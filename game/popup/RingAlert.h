@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The popup laid over the screen that opens it, in one of two roles fixed at creation by
 // AlertIndex: the game chooser (1..12, the level number) or the round results (15).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pending stars and their side file: one line "<level> <way> <stars>" per pair.
 // A line that does not read as a valid pair is skipped: the file only ever adds to what the
 // database holds, so the worst a damaged line can do is lose that one claim.

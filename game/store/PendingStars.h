@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stars earned that the database could not take yet (locked by another program, a full
 // disk, a damaged file being replaced): kept in memory and in a small side file in the
 // writable directory, "PendingStars.txt", until a database user writes them.

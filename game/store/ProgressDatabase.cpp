@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress database: the statement texts, how one integer is read, one connection per user.
 #include "game/store/ProgressDatabase.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The star table "DataFTO" in "Data.db" in the writable directory.
 // One connection per user: open, run the user's statements, close. Statements are formatted
 // only with integers the game itself supplies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The letterbox fit and the input mapping through it.
 #include "hosts/common/CanvasFit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game's picture sits in a host's window. The screens are laid out once, for a
 // logical size; the window may be larger, smaller or of another shape, so the picture is
 // scaled to fit with its aspect kept and centred (bars on the two free sides). Input arrives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL events into the game's touches and lifecycle.
 #include "hosts/common/EventInput.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every SDL host shares on the way in: the mouse and fingers become the game's touches
 // (through the canvas fit, into engine::View), and the window's hiding and showing become the
 // game's background and foreground. Keys and anything else are left to the host. A touch that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small ids for SDL's fingers.
 #include "hosts/common/FingerIds.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL finger ids are 64-bit and arbitrary: each finger down gets a small id of its own, the
 // lowest free one from `first` up, kept until that finger is lifted.
 #pragma once

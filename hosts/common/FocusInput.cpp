@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and controller buttons to focus moves, taps and the back item.
 #include "hosts/common/FocusInput.h"
 

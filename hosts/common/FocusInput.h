@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and game controllers into the engine's focus, for every SDL host: arrows, the d-pad and
 // the left stick move it, Tab / Shift+Tab walk it in reading order, Enter, Space or A tap the
 // focused target, Escape, Backspace or B tap the screen's back item. On the first screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared frame step.
 #include "hosts/common/FrameStep.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of the game, the same for every host loop: the elapsed time (clamped after a
 // stall) goes to the director, which runs input already queued, the scheduler, actions and
 // drawing. It never blocks or sleeps: waiting belongs to each host's loop (the desktop waits

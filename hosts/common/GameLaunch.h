@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same start on every host: renderer and view size -> GameApp -> launch (title screen).
 #pragma once
 

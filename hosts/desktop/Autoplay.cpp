@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Self-play for demos and soak runs.
 #include "hosts/desktop/Autoplay.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the game by itself, at a child's pace: title -> a level -> a way of playing -> the six
 // objects (with a few wrong taps) -> results (a balloon or two) -> again. For demos, soak tests
 // and benchmarks. Its own choices come from its own generator, so with --seed a headless run

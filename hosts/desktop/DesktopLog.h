@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the desktop program's log lines go. Normally only to the log file in the data
 // directory, so the terminal stays quiet: it hears one line saying where the log is, and the
 // errors that end the program. With --verbose every line goes to the terminal as well.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's answers to the game's host requests.
 #include "hosts/desktop/DesktopSharing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop does with the game's requests to its host. There are no ads: the first
 // interstitial request says so in the log, later ones are quiet. Either share button opens the
 // grown-up gate; once it is passed, the user's mail program opens with a ready-made message

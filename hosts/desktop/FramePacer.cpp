@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop loop's frame times.
 #include "hosts/desktop/FramePacer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the desktop loop runs its next frame, and how long it may wait for input until then.
 //
 // A frame with work to do every frame (an update, an action, a picture to draw) comes one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gate's times-table questions: every pair of 3..9 whose product has two digits.
 #include "hosts/desktop/GateQuestion.h"
 

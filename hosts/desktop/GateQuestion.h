@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grown-up gate's question: a times table sum written in words ("six times seven"), whose
 // answer has two digits. A child who cannot read yet cannot answer it, and two random digits
 // are right once in a hundred. The browser's gate asks from the same table (page.js).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grown-up gate's states, layout and drawing (coloured layers and labels).
 #include "hosts/desktop/GrownUpGate.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grown-up gate: shown over the game before the desktop host shares anything or opens the
 // grown-ups' settings. It asks a sum in words ("six times seven") whose answer is typed on a
 // keypad as two digits: a child who cannot read cannot answer it, and random taps are right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder's lock: flock on a file of its own, never on a file the game reads.
 #include "hosts/desktop/InstanceLock.h"
 

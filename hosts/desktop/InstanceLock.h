@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy of the program per data folder. Two copies on one folder would each read a star,
 // then write their own grade over the other's, and merge the pending stars' side file at the
 // same moment; so a start takes an advisory lock on "quennet.lock" in the folder first. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing of the desktop program's options.
 #include "hosts/desktop/Options.h"
 

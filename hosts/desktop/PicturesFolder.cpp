@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // user-dirs.dirs holds shell assignments such as XDG_PICTURES_DIR="$HOME/Pictures"; only
 // "$HOME/..." and absolute paths are valid there, and a folder that does not exist is not
 // used (the desktop's own tools fall back to the home folder the same way).

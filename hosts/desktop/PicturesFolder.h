@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where F12 screenshots go: the user's pictures folder as the desktop names it
 // (XDG_PICTURES_DIR, from the environment or ~/.config/user-dirs.dirs), else the home
 // folder. Never the data folder: it holds the stars, and a full disk there loses them.

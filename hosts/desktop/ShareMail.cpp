@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared message and its mailto: link.
 #include "hosts/desktop/ShareMail.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop shares once a grown-up has passed the gate: a short ready-made message
 // about the game, as a mailto: link for the user's own mail program.
 #pragma once

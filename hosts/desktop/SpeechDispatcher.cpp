@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libspeechd by dlopen: the few calls the game makes, declared here as the library exports
 // them (speechd_types.h, libspeechd.h of 0.11), so building needs no speech-dispatcher either.
 #include "hosts/desktop/SpeechDispatcher.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's own voice: speech-dispatcher, through libspeechd loaded when first needed, so
 // the program runs where it is absent. Only a speech-dispatcher the session already runs is
 // used (none is started), and only when it has a voice of the language; otherwise speak()

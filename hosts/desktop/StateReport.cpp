@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the running scene shows, compared frame to frame.
 #include "hosts/desktop/StateReport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With --verbose, the program says when what a person sees changes, so tests that drive the
 // real window wait for the line instead of for a fixed time:
 //   "State: screen MainMenu"        another screen is running (its class name)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stop signals' handler and the thread that turns them into SDL_QUIT.
 #include "hosts/desktop/StopSignals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGTERM, SIGINT and SIGHUP (a logout, a closed terminal, a kill) end the program the same
 // way as closing its window: the loop ends and the shutdown runs (pending stars written,
 // settings flushed, database closed), instead of the process vanishing mid-round.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop keys and the shared input.
 #include "hosts/desktop/WindowHost.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop window's own input on top of what every host shares: F11 switches fullscreen,
 // F12 saves a screenshot; keys and controllers go to the focus (FocusInput: Escape quits from
 // the title screen); touches, mouse and the window's lifecycle go through EventInput.

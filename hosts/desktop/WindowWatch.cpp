@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's disappearance, through SDL's events and, on X11, the server itself.
 #include "hosts/desktop/WindowWatch.h"
 

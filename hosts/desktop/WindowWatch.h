@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notices a window that went away from outside: destroyed by another client (a window
 // manager's "kill", `xdotool windowclose`), or the display itself gone. Without this an X
 // error ends the process on the spot (nothing stored), or, when nothing happens to be drawn,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop host: an SDL window that shows the game's picture (laid out once, for --size)
 // fitted into whatever size the window has, mouse and touch as touches, minimise/restore as
 // background/foreground.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One call: look up, call, clear what the host threw, drop the class reference.
 #include "hosts/jni/JniHostServices.h"
 

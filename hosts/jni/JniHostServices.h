@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JNI library's host services: calls into the Java host activity
 // "com/tavrel/quennet/Quennet" (static, "()V": showInterStitial, sharefacebook, Sharetwitter).
 // A failed lookup skips the call silently; a Java exception the method throws is logged and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's native entries: JNI_OnLoad and the instance methods of the Java class
 // com.tavrel.quennet.GameRenderer (see hosts/java/README.md for the table). Each entry runs
 // on the host's rendering thread; nothing here throws into Java. The launch, the frame step

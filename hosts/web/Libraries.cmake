@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The libraries of the browser build, from the prefix that scripts/web/build-libs fills
 # (SDL2, SDL2_image, SDL2_mixer, SDL2_ttf, HarfBuzz, FreeType, SQLite), under the target names the
 # native build gets from pkg-config and CMake's own modules, so the rest stays as it is.

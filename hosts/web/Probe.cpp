@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the running scene; never changes it.
 #include "hosts/web/Probe.h"
 

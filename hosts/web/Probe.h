@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser game's state as the game itself sees it, for the page's tests and figures: which
 // screen runs, whether a popup is up, where its targets are on the page, the stars level
 // select shows and the stored settings. Answers are small JSON texts; nothing is changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Its own connections; the game's store opens and closes its own.
 #include "hosts/web/ProgressFile.h"
 

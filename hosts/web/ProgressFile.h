@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's own look at the progress database, on a connection of its own: the stars of a
 // copy another tab wrote merged into ours (each the larger; only the star column, nothing
 // lowered), and whether any star was earned yet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser host: the same game on a canvas, one frame per tick of emscripten's main loop
 // (the browser's animation frames). Input, the canvas fit, the launch and the frame step are
 // the shared ones (hosts/common); this file keeps only the loop's shape and the page's calls.

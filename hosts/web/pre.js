@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs inside quennet.js before the game starts. The writable directory /data lives in
 // IndexedDB (IDBFS): it is loaded before main, and written back after every change to a file
 // in it (coalesced into one write-back per burst of writes) and when the page is hidden.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The service worker: keeps every file of this build in a cache of its own, so the game starts
 // with no network after the first visit. The page registers it once the game runs, so the
 // files are in the HTTP cache by then: "no-cache" revalidates them (a 304) instead of

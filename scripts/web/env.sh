@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the web scripts: emscripten's environment and the versions that key the cache.
 # Debian's emscripten needs node to find its modules (acorn, …) under /usr/share/nodejs, and its
 # shipped cache is frozen, so emcc gets a config of our own with a writable cache that starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the browser build, for docs/performance.md: the site's size per file; the bytes
 // a first visit moves and those an update after one changed asset moves (service worker
 // included); the first title frame, cold and warm, on a shaped shared link (1.6 Mbit/s, 150 ms,

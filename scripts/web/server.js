@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small static file server for the site, on 127.0.0.1 only, that can be stopped and started
 // again on the same port (the offline test stops it to prove the service worker serves alone).
 "use strict";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the site's service worker from its template: the list of the site's files and a
 // cache name made of their hash, so every build that changes a file gets a cache of its own.
 // Usage: node stamp-site.js SITE TEMPLATE

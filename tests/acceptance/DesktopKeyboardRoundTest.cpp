@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A round in the desktop program played with key presses only (xdotool on a virtual X
 // display), from the title to a stored star and back out with Escape. The presses are planned
 // in-process through the same key handling: the same seed gives the same targets, so the

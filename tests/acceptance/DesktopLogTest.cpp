@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's console and log file: the terminal hears where the log is and the
 // errors that end the program; the game's lines go to quennet.log in the data directory,
 // with the run before kept beside it; --verbose puts every line on the terminal again.

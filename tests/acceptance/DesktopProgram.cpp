@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program on a virtual display.
 #include "tests/acceptance/DesktopProgram.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program under xvfb-run, in its own process group so it can always be stopped,
 // driven from outside with xdotool. Everything it prints goes to one file (run it with
 // --verbose to read its log lines there, and its "State: ..." lines: the screen shown, the

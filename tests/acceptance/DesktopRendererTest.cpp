@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop window with each renderer shows the same title picture as the headless
 // program draws, and auto picks software where the GPU's renderer would be a software
 // rasteriser, remembering it for the next start. The window's contents are read back from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same round in the desktop program, on a virtual X display, clicked with xdotool. The
 // round is planned in-process first: the same seed gives the same shuffle, so the wanted
 // objects stand at the same places. After each click the test waits for the program to say

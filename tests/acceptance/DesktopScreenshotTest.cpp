@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // F12 in the desktop window: the screenshot goes to the user's pictures folder, or the home
 // folder without one, never to the data folder; each press gives a file of its own, and a
 // write that fails (a full disk) is reported as a failure and leaves no partial file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sharing from the desktop program, clicked with xdotool: a share button opens the grown-up
 // gate; a wrong answer on its keypad opens nothing; the right one opens the mail link. The URL
 // handler (xdg-open, which SDL_OpenURL runs on Linux) is a stand-in script on PATH that writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window taken away from outside: destroyed by another client, or the program's whole
 // connection to the display cut. Either ends the program within a second, in order (status 0),
 // instead of an X error ending it mid-write or the game running on with no window.

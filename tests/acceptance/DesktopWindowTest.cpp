@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop window at other sizes than the game's: resized, fullscreen by F11 and maximised
 // by the window manager. The picture keeps its shape between bars, and a click lands on the same
 // point of the game as in a window of the game's own size. The title screen writes every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The focus ring on every screen, drawn by the real game on the off-screen renderer and read
 // back: its three bands (dark, bright, dark) stand around the focused target above whatever
 // the screen draws. The pictures go to the test's folder, or to $QUENNET_SCREENSHOT_DIR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole round of the real game, driven through touches only.
 #include "tests/acceptance/RoundFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole round of the real game, driven through touches only: title, level select, the
 // chooser, a play screen, the results and back. Every tap goes through tapAt, which also
 // writes it down, so the same round can be replayed on the desktop program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole round played without pointing, through the hosts' own input handling, against the
 // same round played with taps: the same stars, the same log. By keyboard; by one switch in
 // scan mode, where the player only waits for the ring and presses; by a game controller made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the title screen and of level select at rest, drawn by the real game on the
 // off-screen renderer. They go to the test's own folder, or to $QUENNET_SCREENSHOT_DIR when set
 // (that is how the pictures in docs/screenshots are made).

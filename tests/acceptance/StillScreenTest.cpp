@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real game's screens, once they have settled, draw no frame while nothing changes, and
 // draw again as soon as the child does something; the timers of a round still fire meanwhile.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game in-process, from the title screen to a stored star and back, on the
 // off-screen renderer, with a fixed seed and 1/60 s frames only. Nothing is called directly:
 // every step is a tap where a child would tap.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the arm64 build under qemu-user: the headless program's title frame must match the one
 # the machine's own build draws (byte order, alignment, the picture decoders), and the JVM host
 # test runs in an arm64 JVM with -Xcheck:jni for each host variant (the JNI calls both ways).

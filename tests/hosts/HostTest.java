@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the game in a real JVM through libquennet.so, as a phone host would: paths, the first
 // surface, frames, a tap on the title screen's play button, the back button of level select,
 // pause and resume, a re-created surface, a saved frame. Checks what reached the host class.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks make install into a prefix of its own, then installs the built packages (the program
 # and its architecture-independent data) with dpkg, runs the installed program headless and
 # compares its title frame with the one the build tree draws, then purges the packages and

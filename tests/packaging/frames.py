@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compares two saved frames: prints how many pixels differ and exits 0 when the frames match.
 usage: frames.py same A.png B.png | frames.py differ A.png B.png | frames.py drawn A.png"""
 import sys

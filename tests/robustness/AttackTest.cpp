@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Attacks from outside on the data folder and the inputs, on the whole game: a database with
 // one damaged page, another program's lock during a round, a full data folder, symlinks and
 // FIFOs in place of each of the game's files, an oversized picture in place of an asset, and

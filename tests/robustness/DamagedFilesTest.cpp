@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged files: the progress database, the settings file and the assets each damaged in the
 // ways a phone's storage damages them (cut short, emptied, overwritten, replaced by a folder,
 // deleted). In every case the game must start, log the damage, and still be playable the way a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen recognition, tap targets and the star table for the robustness tests.
 #include "tests/robustness/GameProbe.h"
 

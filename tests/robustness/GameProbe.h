@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the robustness tests look at from outside the game: which screen runs, where a child
 // would tap to move on, and the star table as read straight from "Data.db".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kill during writes: runs scripts/kill-test.sh on the desktop program built beside this test,
 // a short run in CI and the full one under QUENNET_SOAK=1. The script kills the program with
 // SIGKILL while it plays by itself and checks the files after every kill.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Monkey: a seeded storm of a child's input and the host's lifecycle calls over every screen,
 // steered now and then toward the next screen and toward the wanted objects so that rounds
 // end. The game's promises are checked while it runs:

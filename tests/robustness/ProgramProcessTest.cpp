@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program as separate processes: a second copy on the same data folder, the stop
 // signals, output paths that are not regular files, and a start without a display.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two copies on one data folder, with kills: runs scripts/soak-two-copies.sh on the desktop
 // program built beside this test for a few rounds (make soak runs the script itself for 150,
 // where its figures show). Stars lowered, claims lost and healthy files set aside must all be 0.
@@ -39,9 +40,9 @@ TEST(RobustnessTwoCopies, NoStarLoweredNoClaimLostNothingHealthySetAside) {
     ASSERT_TRUE(fs::exists(buildDir() / "quennet"))
         << "the desktop program is built beside this test";
     std::string output;
-    const int status = run("bash '" + script.string() + "' --iterations 3" +
-                               " --build '" + buildDir().string() + "'",
-                           output);
+    const int status = run(
+        "bash '" + script.string() + "' --iterations 3" + " --build '" + buildDir().string() + "'",
+        output);
     std::printf("%s", output.c_str());
     EXPECT_EQ(status, 0) << output;
     // Each round starts two copies at once: one of them must have been turned away.

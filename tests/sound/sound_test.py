@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Listens to the desktop program through a real sound server.
 
 Starts its own PulseAudio with a null sink, an X server (Xvfb) with a window manager, records

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock: BEGIN EXCLUSIVE on a connection of its own.
 #include "tests/support/DatabaseLock.h"
 

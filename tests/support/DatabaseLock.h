@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program holding "Data.db": an exclusive lock taken on a connection of its own, as a
 // second copy of the game or a tool would. Released by release() or when it goes.
 #pragma once

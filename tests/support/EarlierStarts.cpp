@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One INSERT ... SELECT over a counter: rows come out start by start, pair by pair.
 #include "tests/support/EarlierStarts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A star table as thousands of earlier starts leave it, made in one statement instead of
 // thousands of seedings (each of which syncs the file 36 times).
 #pragma once

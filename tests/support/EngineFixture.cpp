@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test harness: a deterministic engine on an off-screen surface.
 #include "tests/support/EngineFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test harness: a director with an off-screen view of any size, a fresh writable directory,
 // the captured log, the recording audio backend, a fixed random seed and a fake clock.
 // Time only moves when a test steps frames (1/60 s each), and the fake clock moves with it.

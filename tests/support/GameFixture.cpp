@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-game harness on top of the engine harness.
 #include "tests/support/GameFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-game harness: starts the game the way the hosts do (view size -> GameApp -> launch) on
 // the deterministic engine of EngineFixture, restarts it on the same writable directory, and
 // records what the game asks of the Java host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host for tests: every request the game makes of its host, by the game's name for it
 // ("showInterStitial", "sharefacebook", "Sharetwitter", "openSettings", "openLink <url>",
 // "speak <text>", "storedFilesChanged"), handed to a callback.

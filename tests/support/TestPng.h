@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files written byte by byte, so a test can make a valid picture of any size (a 30000 x
 // 30000 one included) without an encoder: pixel data in stored (uncompressed) deflate blocks.
 #pragma once

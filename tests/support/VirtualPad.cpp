@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual controller of the input tests.
 #include "tests/support/VirtualPad.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game controller made by SDL itself (its virtual joystick API): no device needed. Presses
 // and stick moves become SDL's own controller events, handed to `sink` by pump().
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound under the browser's default rule (no autoplay flag): the AudioContext waits for a
 // user activation; the first touch (whose touchend is one) starts it, samples are written,
 // and with the music switched on it plays. The state is read through CDP without a user

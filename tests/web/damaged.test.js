@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input: a damaged "Data.db" in IndexedDB is set aside as on the desktop (kept under a
 // new name, one log line) and the game plays on with fresh progress. Without IndexedDB at
 // all (private windows) the game plays with its progress in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phones, tablets and screens children and parents hold: at every size and density the
 // picture fills the largest 4:3 box of the window, drawn at the device's pixels (measured on
 // the screenshot, not asked of the canvas), and a tap or click where the play button is drawn
@@ -78,3 +79,22 @@ for (const dpr of DENSITIES) {
     });
   }
 }
+
+test("a density change on the same page (another screen, a zoom): drawn again at the new pixels", async () => {
+  const context = await h.newContext(stage.browser, { viewport: { width: 1024, height: 768 } });
+  const page = await context.newPage();
+  await h.openGame(page, stage.server.url());
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setDeviceMetricsOverride",
+                 { width: 1024, height: 768, deviceScaleFactor: 2, mobile: false });
+  await page.waitForFunction(() => document.getElementById("canvas").width === 2048, null, { timeout: 5000 });
+  const frames = (await h.probe(page, "screen")).frames;
+  await h.waitForProbe(page, "screen", (s) => s.frames >= frames + 3);
+  const { data } = await cdp.send("Page.captureScreenshot", { format: "png" });
+  const shot = png.decode(Buffer.from(data, "base64"));
+  assert.equal(shot.width, 2048);
+  assert.deepEqual(png.drawnBounds(shot), { x: 0, y: 0, width: 2048, height: 1536 });
+  await r.tap(page, "mouse", [PLAY[0], PLAY[1]]);
+  await r.screenIs(page, (s) => s.screen === "LevelSelect", 5000);
+  await context.close();
+});

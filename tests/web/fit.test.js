@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas keeps the game's 1024x768 and is scaled to fit the window with its shape kept
 // (bars on the free sides); clicks land through that scale, and a resize or a turn of the
 // tablet re-fits the picture while the running screen goes on.

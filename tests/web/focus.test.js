@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the page without a mouse: keys move and tap the focus as on the desktop, and
 // ?scan=1 starts one-switch play, where the first Space already taps.
 "use strict";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in another language: the address or the browser's languages choose it, only that
 // language's package is fetched (none for English), and its words are drawn.
 "use strict";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page loads: the loading bar counts up while the game's files download, then the title
 // screen shows, and it looks like the desktop program's picture of the same screen.
 "use strict";

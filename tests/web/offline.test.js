@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Offline: after the first visit the service worker has the game; with the web server
 // stopped (which a browser's offline switch would not prove for the worker's own fetches) the
 // page still starts and plays. Each build's worker has a cache of its own and drops the old.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole round by mouse clicks; the stars reach IndexedDB before the results popup closes;
 // a reload keeps the stars and the music setting, read back through the game.
 "use strict";

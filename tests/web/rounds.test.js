@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole rounds by touch on a phone held sideways and on a tablet, tapping where things are
 // drawn (the picture's place measured on a screenshot), and a tablet turned twice in the
 // middle of a round: the picture is drawn again within a frame and taps still find objects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sharing waits for a grown-up: the title's share buttons open a gate drawn by the page that
 // asks a sum in words; only its right answer, typed on the keypad, shares (through the Web
 // Share API). A wrong one asks again; without Web Share the answered gate offers the address

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two tabs of one browser profile: one plays, the other says so and offers to take over, so
 // a tab opened later can never undo a star or a setting. And should two ever write anyway
 // (a browser without Web Locks), the later write-back keeps the other's stars.

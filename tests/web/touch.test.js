@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Touch input: a whole round by touchscreen taps plays as well as the mouse, and one tap
 // counts once (no second, synthesized mouse click behind it).
 "use strict";

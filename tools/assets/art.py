@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shared drawing helpers: emoji rendering, shaded shapes, outlines, saving.
 
 Everything is drawn large and scaled down with LANCZOS so edges stay smooth;
@@ -172,6 +173,23 @@ def silhouette(im, colour=(46, 40, 92), pad=5):
     out = canvas(im.width + 2 * pad, im.height + 2 * pad)
     sil = Image.new("RGBA", im.size, colour + (255,))
     sil.putalpha(im.getchannel("A"))
+    out.alpha_composite(sil, (pad, pad))
+    return out
+
+
+def outline_silhouette(im, share=0.045, colour=(46, 40, 92), pad=5):
+    """The picture's edge only, a band share of its size wide: where the shape
+    is all there is, its corners and sides are what tell it."""
+    a = im.getchannel("A").point(lambda v: 255 if v >= 128 else 0)
+    width = max(3, round(share * max(im.size)))
+    edge = Image.new("L", (im.width + 2, im.height + 2), 0)
+    edge.paste(a, (1, 1))
+    inner = edge.filter(ImageFilter.MinFilter(2 * width + 1))
+    band = ImageChops.subtract(edge, inner).crop((1, 1, im.width + 1, im.height + 1))
+    band = ImageChops.multiply(band.filter(ImageFilter.GaussianBlur(0.6)).point(lambda v: min(255, v * 2)), im.getchannel("A"))
+    out = canvas(im.width + 2 * pad, im.height + 2 * pad)
+    sil = Image.new("RGBA", im.size, colour + (255,))
+    sil.putalpha(band)
     out.alpha_composite(sil, (pad, pad))
     return out
 

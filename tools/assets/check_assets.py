@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks assets/ against the game's list of names: every file exists,
 pictures decode at sane sizes, level objects fit the 1024 x 768 grid
 without touching each other or the tool bar, sounds are real mp3s and
@@ -86,51 +87,6 @@ CONFUSED = [(1, "Dog", "Elephant"), (2, "Crow", "Pigeon"), (4, "Radio", "Televis
             (11, "Brinjal", "Peas"), (11, "Brinjal", "Potato"), (11, "Peas", "Potato"),
             (12, "School bus", "Truck"), (10, "Circle", "Heptagon")]
 MAX_ALIKE_CONFUSED = 0.55  # stricter: these were told apart badly even at 0.56 (Brush/Pencil)
-# Pairs still over their bound, waiting for a redraw, with the overlap they
-# have now: each may only come down (a pair that rises above it fails), and a
-# pair that reaches its bound must leave this list. Nothing new may join it.
-STILL_ALIKE = {
-    (1, "Turtle", "Elephant"): 0.74,
-    (1, "Bear", "Turtle"): 0.73,
-    (1, "Dog", "Elephant"): 0.60,
-    (2, "Crow", "Hen"): 0.73,
-    (2, "Parrot", "Pigeon"): 0.72,
-    (2, "Crow", "Pigeon"): 0.63,
-    (3, "Orange", "Pink"): 0.78,
-    (3, "Pink", "White"): 0.77,
-    (3, "Green", "Pink"): 0.74,
-    (3, "Green", "Orange"): 0.73,
-    (4, "Radio", "Television"): 0.67,
-    (5, "Orange", "Watermelon"): 0.76,
-    (5, "Grapes", "Orange"): 0.74,
-    (5, "Grapes", "Raspberry"): 0.74,
-    (5, "Lime", "Watermelon"): 0.74,
-    (5, "Raspberry", "Strawberry"): 0.73,
-    (5, "Grapes", "Watermelon"): 0.72,
-    (5, "Green apple", "Raspberry"): 0.71,
-    (6, "French fries", "Pizza"): 0.79,
-    (6, "Hotdog", "Pizza"): 0.76,
-    (6, "Pizza", "Sandwich"): 0.74,
-    (6, "Hotdog", "Ice cream"): 0.74,
-    (6, "Cake", "Sandwich"): 0.71,
-    (6, "Bread", "Hotdog"): 0.57,
-    (8, "Banjo", "Guitar"): 0.73,
-    (9, "Pencil", "Scale"): 0.73,
-    (9, "Bag", "Book"): 0.71,
-    (10, "Circle", "Heptagon"): 0.92,
-    (11, "Brinjal", "Peas"): 0.76,
-    (11, "Broccoli", "Tomato"): 0.76,
-    (11, "Brinjal", "Potato"): 0.75,
-    (11, "Broccoli", "Cabbage"): 0.74,
-    (11, "Peas", "Potato"): 0.74,
-    (11, "Cabbage", "Capsicum"): 0.73,
-    (11, "Capsicum", "Tomato"): 0.72,
-    (11, "Broccoli", "Capsicum"): 0.71,
-    (12, "Car", "Truck"): 0.74,
-    (12, "Taxi", "Truck"): 0.72,
-    (12, "School bus", "Truck"): 0.60,
-}
-STILL_SLACK = 0.01
 
 
 def outline(path):
@@ -224,22 +180,11 @@ def silhouette_faults(adir, report=None):
                 level, content.LEVELS[level][0], a, b, iou, _turn_words(t, m), full, fill))
         confused = {frozenset((x, y)) for lv, x, y in CONFUSED if lv == level}
         for iou, a, b, t, m in pairs:
-            was = STILL_ALIKE.get((level, a, b), STILL_ALIKE.get((level, b, a)))
-            if frozenset((a, b)) in confused:
-                over = iou > MAX_ALIKE_CONFUSED
-                fault = "level %d: shadows of %s and %s are alike (%.2f%s), a pair children confuse" % (
-                    level, a, b, iou, _turn_words(t, m))
-            else:
-                over = level not in SILHOUETTE_EXEMPT and iou > MAX_ALIKE
-                fault = "level %d: shadows of %s and %s are alike (%.2f%s)" % (level, a, b, iou, _turn_words(t, m))
-            if was is None and over:
-                faults.append(fault)
-            elif was is not None and iou > was + STILL_SLACK:
-                faults.append(fault + ", more than the %.2f it was" % was)
-            elif was is not None and not over:
-                faults.append("level %d: %s / %s now pass (%.2f): take them off STILL_ALIKE" % (level, a, b, iou))
-            elif was is not None and report:
-                report("  still to redraw: %s / %s %.2f%s" % (a, b, iou, _turn_words(t, m)))
+            if frozenset((a, b)) in confused and iou > MAX_ALIKE_CONFUSED:
+                faults.append("level %d: shadows of %s and %s are alike (%.2f%s), a pair children confuse" % (
+                    level, a, b, iou, _turn_words(t, m)))
+            elif frozenset((a, b)) not in confused and level not in SILHOUETTE_EXEMPT and iou > MAX_ALIKE:
+                faults.append("level %d: shadows of %s and %s are alike (%.2f%s)" % (level, a, b, iou, _turn_words(t, m)))
         if level in SILHOUETTE_EXEMPT:
             continue
         for fill, n in fills:

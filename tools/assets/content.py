@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game's content table and every asset file name the game can ask for.
 
 The level table is assets/levels.tsv, which the game builds in too; the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Objects with no fitting emoji, drawn with shapes in the emoji art's manner:
 flat bright fills, light from the top left, no dark outlines."""
 import math
@@ -85,9 +86,123 @@ def raspberry():
             flat(im, mask(lambda d, c=(cx, cy): d.ellipse((c[0] - 22, c[1] - 24, c[0] - 8, c[1] - 10), fill=255)), (255, 200, 215, 200))
     for ang in (-70, -35, 0, 35, 70):
         shape(im, (80, 160, 60), lambda d, a=ang: d.polygon(leaf_poly(256, 170, 90, 44, a * 1.3 if abs(a) > 40 else a), fill=255), gloss=False)
-    # a long stalk with a leaf, as picked from the cane
-    shape(im, (90, 150, 60), lambda d: d.line(((256, 170), (300, 20)), fill=255, width=14), gloss=False)
-    shape(im, (80, 160, 60), lambda d: d.polygon(leaf_poly(290, 60, 170, 80, 70), fill=255), gloss=False)
+    # a short stalk, as picked from the cane
+    shape(im, (90, 150, 60), lambda d: d.line(((256, 170), (262, 120)), fill=255, width=14), gloss=False)
+    return im
+
+
+def raspberry_heap():
+    """Three raspberries in a little heap, two below and one on top, each with
+    its green cap: a bumpy heap no other fruit of the level makes."""
+    one = crop_alpha(raspberry())
+    one = one.resize((one.width // 2, one.height // 2), Image.LANCZOS)
+    w, h = one.size
+    out = canvas(int(w * 2.05), int(h * 1.75))
+    out.alpha_composite(one, (0, int(h * 0.75)))
+    out.alpha_composite(one, (int(w * 1.05), int(h * 0.75)))
+    out.alpha_composite(one, (int(w * 0.52), 0))
+    return out
+
+
+def watermelon_slice():
+    """A big slice of watermelon standing on its rind, its tip up, black seeds."""
+    im = canvas()
+    cx, cy, r = 256, 120, 380   # the slice is a sector of a circle centred at its tip
+    sector = lambda rr: (lambda d: d.pieslice((cx - rr, cy - rr, cx + rr, cy + rr), 62, 118, fill=255))
+    shape(im, (60, 150, 60), sector(r), shade=0.3, gloss=False)
+    flat(im, mask(sector(r - 22)), (240, 250, 220))
+    shape(im, (240, 70, 80), sector(r - 34), shade=0.2)
+    for k, (dx, dy) in enumerate(((0, 150), (-40, 220), (40, 220), (-80, 290), (0, 290), (80, 290), (-40, 350), (40, 350))):
+        flat(im, mask(_ell(cx + dx, cy + dy - 40, 8, 13)), (40, 30, 30))
+    return im
+
+
+def strawberry_cone():
+    """A strawberry: a cone pointing down, seeds, a wide crown of leaves on top."""
+    im = canvas()
+    red = (230, 40, 60)
+    pts = []
+    for t in range(41):  # right side from the shoulder down to the tip, then back up the left
+        u = t / 40
+        pts.append((256 + 190 * (1 - u) ** 0.55 * (0.82 + 0.18 * min(1.0, u * 4)), 150 + 330 * u))
+    pts += [(512 - x, y) for x, y in reversed(pts)]
+    shape(im, red, lambda d: d.polygon(pts, fill=255), shade=0.3)
+    rnd = random.Random("seeds")
+    for _ in range(26):
+        u, v = rnd.uniform(0.1, 0.85), rnd.uniform(-0.8, 0.8)
+        x, y = 256 + v * 170 * (1 - u) ** 0.55, 150 + 330 * u
+        flat(im, mask(_ell(x, y, 5, 8)), (255, 230, 120))
+    for ang in (-80, -45, -15, 15, 45, 80):
+        shape(im, (60, 160, 50), lambda d, a=ang: d.polygon(leaf_poly(256, 160, 190 if abs(a) > 60 else 110, 60, a * 1.2 if abs(a) > 60 else a), fill=255), gloss=False)
+    shape(im, (80, 140, 50), lambda d: d.line(((256, 150), (264, 60)), fill=255, width=16), gloss=False)
+    return im
+
+
+def watermelon_whole():
+    """A whole watermelon lying down, striped, its stalk curling: long, not round."""
+    im = canvas(720, S)
+    g, dark = (110, 190, 70), (40, 120, 40)
+    m = mask(_ell(360, 290, 320, 200), 720, S)
+    paint(im, m, g, shade=0.3)
+    from PIL import ImageChops
+    for k in range(-3, 4):
+        stripe = mask(lambda d, k=k: d.arc((360 - 320 + 30 * abs(k), 90, 360 + 320 - 30 * abs(k), 490), 0, 360, fill=255, width=1), 720, S)
+        band = mask(lambda d, k=k: d.polygon([(360 + k * 90 + 26 * math.sin(t / 6.0), 80 + t * 14) for t in range(31)]
+                                              + [(360 + k * 90 + 30 + 26 * math.sin(t / 6.0), 80 + t * 14) for t in range(30, -1, -1)], fill=255), 720, S)
+        flat(im, ImageChops.multiply(band, m), dark + (200,))
+        del stripe
+    shape(im, (110, 90, 50), lambda d: d.line(((40, 270), (10, 240), (24, 220)), fill=255, width=14, joint="curve"), gloss=False)
+    return im
+
+
+def pizza_whole():
+    """A whole pizza from above with one slice pulled out a little way: crust,
+    tomato, cheese and pepperoni."""
+    im = canvas(600, 600)
+    m6 = lambda fn: mask(fn, 600, 600)
+    from PIL import ImageChops
+    c, r, gap = (280, 320), 230, (70, 0)
+
+    def pie(cx, cy, rr, a0, a1):
+        return m6(lambda d: d.pieslice((cx - rr, cy - rr, cx + rr, cy + rr), a0, a1, fill=255))
+    for (cx, cy), a0, a1 in ((c, 30, 330), ((c[0] + gap[0], c[1] + gap[1]), -30, 30)):
+        paint(im, pie(cx, cy, r, a0, a1), (214, 150, 70), shade=0.3, gloss=False)
+        paint(im, pie(cx, cy, r - 26, a0 + 2, a1 - 2), (240, 90, 60), shade=0.2, gloss=False)
+        cheese = pie(cx, cy, r - 40, a0 + 4, a1 - 4)
+        flat(im, cheese, (255, 210, 90))
+        rnd = random.Random("pepperoni%d" % a0)
+        for _ in range(9 if a1 - a0 > 100 else 2):
+            a, rr = math.radians(rnd.uniform(a0 + 10, a1 - 10)), rnd.uniform(50, r - 70)
+            x, y = cx + rr * math.cos(a), cy + rr * math.sin(a)
+            flat(im, ImageChops.multiply(m6(_ell(x, y, 26, 26)), cheese), (190, 40, 40))
+    return im
+
+
+def baguette_long():
+    """A long thin baguette lying aslant, longer than the hotdog's bun."""
+    im = emoji("\U0001F956")
+    im = im.resize((im.width * 2, im.height * 2), Image.LANCZOS)
+    up = crop_alpha(im.rotate(45, resample=Image.BICUBIC, expand=True))
+    up = up.resize((int(up.width * 0.85), int(up.height * 1.35)), Image.LANCZOS)
+    return crop_alpha(up.rotate(-45, resample=Image.BICUBIC, expand=True)).transpose(Image.Transpose.FLIP_LEFT_RIGHT)
+
+
+def ice_cream_scoops():
+    """An ice cream cone with two round scoops and a cherry: tall and narrow."""
+    im = canvas(S, 620)
+    m6 = lambda fn: mask(fn, S, 620)
+    cone = (222, 160, 80)
+    from PIL import ImageChops
+    body = m6(lambda d: d.polygon(((150, 330), (362, 330), (256, 610)), fill=255))
+    paint(im, body, cone, shade=0.3)
+    for k in range(-4, 5):  # the wafer's criss-cross, kept inside the cone
+        for sgn in (-1, 1):
+            line = m6(lambda d, k=k, sgn=sgn: d.line(((256 + k * 44 - sgn * 120, 330), (256 + k * 44 + sgn * 120, 610)), fill=255, width=5))
+            flat(im, ImageChops.multiply(line, body), darker(cone, 0.25))
+    shape(im, (250, 170, 190), _ell(256, 300, 118, 76))
+    shape(im, (250, 240, 220), _ell(256, 190, 100, 90))
+    shape(im, (210, 40, 50), _ell(256, 86, 32, 32))
+    shape(im, (90, 140, 50), lambda d: d.line(((262, 60), (290, 14)), fill=255, width=8), gloss=False)
     return im
 
 
@@ -111,7 +226,7 @@ def bass():
 
 def bottle_gourd():
     im = canvas()
-    g = (176, 214, 104)
+    g = (132, 186, 76)  # a shade deeper than the real pale skin, to stand off the grass
     shape(im, g, lambda d: d.ellipse((150, 270, 380, 506), fill=255), shade=0.18)
     shape(im, g, lambda d: d.rounded_rectangle((210, 50, 314, 380), 52, fill=255), shade=0.18)
     shape(im, g, lambda d: d.polygon(((212, 280), (312, 280), (360, 330), (166, 330)), fill=255), gloss=False, shade=0.16)
@@ -172,9 +287,9 @@ COLOURS = {
     "White": (252, 252, 250), "Yellow": (255, 214, 10),
 }
 COLOUR_OBJECTS = {
-    "Black": "\U0001F408\u200d\u2b1b", "Blue": "\U0001F98B", "Green": "\U0001F332",
-    "Grey": "\U0001F42C", "Pink": "\U0001F416", "Purple": "\u2602\ufe0f", "Red": "\U0001F388",
-    "White": "\u2601\ufe0f", "Yellow": "\u2b50",
+    "Black": "\U0001F408\u200d\u2b1b", "Blue": "\U0001F98B", "Green": "\U0001F335",
+    "Grey": "\U0001F42C", "Pink": "\U0001F380", "Purple": "\u2602\ufe0f", "Red": "\U0001F388",
+    "White": "\U0001F407", "Yellow": "\u2b50",
 }
 
 
@@ -357,45 +472,54 @@ def pigeon():
     flat(im, mask(_ell(92, 112, 8, 6)), (240, 240, 240))
     _eye(im, 122, 108, 8)
     flat(im, mask(_ell(122, 108, 11, 11)).point(lambda v: v // 3), (230, 120, 40))
+    # bent down pecking at crumbs, tail up: the pose people know pigeons by
+    im = im.rotate(28, resample=Image.BICUBIC, center=(256, 300), expand=True)
+    for k, (x, y) in enumerate(((70, 470), (110, 490), (40, 500))):
+        shape(im, (230, 190, 120), _ell(x + 30, y + 40, 12, 9), gloss=False)
     return im
 
 
 def cell_phone():
-    """A phone held in a hand: the screen, the camera dot and the thumb on its side."""
+    """A phone on its own, ringing: the screen with its apps, the camera dot and
+    the button, leaning a little, with ringing marks at its sides."""
     im = canvas()
-    skin = (246, 196, 150)
-    shape(im, skin, lambda d: d.rounded_rectangle((130, 300, 400, 500), 90, fill=255))  # palm
-    shape(im, (40, 44, 60), lambda d: d.rounded_rectangle((176, 30, 356, 420), 34, fill=255), gloss=False)
-    shape(im, (80, 170, 250), lambda d: d.rounded_rectangle((192, 64, 340, 372), 12, fill=255), gloss=False, light=0.4)
-    for i, col in enumerate(((250, 110, 90), (120, 210, 110), (250, 200, 60), (180, 120, 230))):
-        x, y = 206 + (i % 2) * 70, 90 + (i // 2) * 80
+    shape(im, (40, 44, 60), lambda d: d.rounded_rectangle((166, 40, 346, 470), 34, fill=255), gloss=False)
+    shape(im, (80, 170, 250), lambda d: d.rounded_rectangle((182, 80, 330, 410), 12, fill=255), gloss=False, light=0.4)
+    for i, col in enumerate(((250, 110, 90), (120, 210, 110), (250, 200, 60), (180, 120, 230), (90, 210, 220), (250, 150, 60))):
+        x, y = 198 + (i % 2) * 66, 100 + (i // 2) * 76
         flat(im, mask(lambda d, x=x, y=y: d.rounded_rectangle((x, y, x + 50, y + 50), 12, fill=255)), col)
-    flat(im, mask(_ell(266, 47, 7, 7)), (120, 130, 150))
-    flat(im, mask(lambda d: d.rounded_rectangle((240, 388, 292, 400), 6, fill=255)), (90, 96, 110))
-    for y in (250, 300, 350):  # fingers curled round the right side
-        shape(im, skin, lambda d, y=y: d.rounded_rectangle((330, y, 420, y + 46), 23, fill=255), gloss=False)
-    shape(im, skin, lambda d: d.polygon(((140, 420), (120, 290), (150, 250), (196, 262), (214, 400)), fill=255), gloss=False)  # thumb
+    flat(im, mask(_ell(256, 60, 7, 7)), (120, 130, 150))
+    flat(im, mask(_ell(256, 440, 16, 16)), (90, 96, 110))
+    im = im.rotate(-12, resample=Image.BICUBIC, center=(256, 256))
+    for side in (-1, 1):  # ringing
+        for k, r in enumerate((60, 100)):
+            cx = 256 + side * 150
+            a0, a1 = (-50, 50) if side > 0 else (130, 230)
+            shape(im, (250, 170, 40), lambda d, c=(cx, r, a0, a1): d.arc((c[0] - c[1], 200 - c[1], c[0] + c[1], 200 + c[1]), c[2], c[3], fill=255, width=18), gloss=False)
     return im
 
 
 def radio():
-    """A portable radio: carrying handle, a long aerial, a round speaker and a dial."""
-    im = canvas()
+    """A long radio to carry about: two round speakers bulging out of its ends,
+    the dial between them, a handle and an aerial on top."""
+    im = canvas(720, S)
     body = (232, 92, 70)
-    shape(im, METAL, lambda d: d.line(((360, 180), (470, 20)), fill=255, width=12), gloss=False)
-    flat(im, mask(_ell(470, 20, 12, 12)), (90, 90, 100))
-    shape(im, (70, 70, 80), lambda d: d.arc((90, 40, 370, 330), 185, 355, fill=255, width=30), gloss=False)
-    shape(im, body, lambda d: d.rounded_rectangle((40, 190, 470, 440), 44, fill=255))
-    shape(im, (250, 236, 210), _ell(160, 310, 92, 92), gloss=False)
-    for r in (70, 46, 22):
-        flat(im, mask(lambda d, r=r: d.ellipse((160 - r, 310 - r, 160 + r, 310 + r), outline=255, width=6)), (170, 120, 100))
-    shape(im, (250, 236, 210), lambda d: d.rounded_rectangle((290, 220, 430, 290), 14, fill=255), gloss=False)
-    for x in range(306, 420, 18):
-        flat(im, mask(lambda d, x=x: d.line(((x, 232), (x, 278)), fill=255, width=3)), (120, 100, 90))
+    d2 = lambda fn: mask(fn, 720, S)
+    shape(im, METAL, lambda d: d.line(((560, 200), (660, 40)), fill=255, width=12), gloss=False)
+    flat(im, d2(_ell(660, 40, 12, 12)), (90, 90, 100))
+    shape(im, (70, 70, 80), lambda d: d.rounded_rectangle((230, 140, 490, 220), 24, outline=255, width=26), gloss=False)
+    shape(im, body, lambda d: d.rounded_rectangle((30, 210, 690, 390), 50, fill=255))
+    for cx in (140, 580):
+        shape(im, body, _ell(cx, 300, 112, 112))
+        shape(im, (250, 236, 210), _ell(cx, 300, 88, 88), gloss=False)
+        for r in (68, 44, 20):
+            flat(im, d2(lambda d, r=r, cx=cx: d.ellipse((cx - r, 300 - r, cx + r, 300 + r), outline=255, width=6)), (170, 120, 100))
+    shape(im, (250, 236, 210), lambda d: d.rounded_rectangle((280, 236, 440, 286), 10, fill=255), gloss=False)
+    for x in range(296, 430, 18):
+        flat(im, d2(lambda d, x=x: d.line(((x, 244), (x, 278)), fill=255, width=3)), (120, 100, 90))
+    flat(im, d2(lambda d: d.line(((330, 240), (330, 282)), fill=255, width=4)), (200, 40, 40))
     for cx in (320, 400):
-        shape(im, (70, 70, 80), _ell(cx, 360, 26, 26))
-    for x in (90, 390):
-        shape(im, (70, 70, 80), lambda d, x=x: d.rounded_rectangle((x, 430, x + 40, 470), 10, fill=255), gloss=False)
+        shape(im, (70, 70, 80), _ell(cx, 340, 20, 20))
     return im
 
 
@@ -423,17 +547,19 @@ def speakers():
 
 
 def phone_charger():
-    """A wall charger: the plug with its two pins, the cable curling away, the small end."""
+    """A wall charger: the white plug with its two pins and a lightning mark, its
+    cable hanging down in a loop to the small plug that goes into a phone."""
     im = canvas()
     white = (244, 244, 248)
-    for x in (106, 166):
-        shape(im, METAL, lambda d, x=x: d.rounded_rectangle((x, 20, x + 24, 110), 8, fill=255), gloss=False)
-    shape(im, white, lambda d: d.rounded_rectangle((70, 90, 230, 250), 36, fill=255), shade=0.28)
-    pts = [(150, 250), (160, 320), (220, 380), (300, 370), (330, 300), (290, 250), (250, 280), (270, 350), (350, 420), (420, 440)]
-    shape(im, (60, 64, 80), lambda d: d.line(pts, fill=255, width=18, joint="curve"), gloss=False)
-    shape(im, white, lambda d: d.rounded_rectangle((400, 412, 500, 468), 16, fill=255), shade=0.28)
-    shape(im, (150, 156, 170), lambda d: d.rounded_rectangle((486, 426, 510, 454), 4, fill=255), gloss=False)
-    flat(im, mask(lambda d: d.line(((110, 200), (190, 200)), fill=255, width=5)), (200, 200, 210))
+    for x in (136, 214):
+        shape(im, METAL, lambda d, x=x: d.rounded_rectangle((x, 20, x + 30, 110), 8, fill=255), gloss=False)
+    shape(im, white, lambda d: d.rounded_rectangle((80, 96, 300, 300), 40, fill=255), shade=0.3)
+    flat(im, mask(lambda d: d.polygon(((200, 130), (150, 210), (186, 210), (166, 270), (230, 180), (194, 180), (214, 130)), fill=255)),
+         (250, 190, 40))
+    pts = [(190, 300), (200, 380), (260, 440), (340, 440), (390, 380), (400, 300)]
+    shape(im, (70, 74, 90), lambda d: d.line(pts, fill=255, width=20, joint="curve"), gloss=False)
+    shape(im, white, lambda d: d.rounded_rectangle((370, 190, 430, 310), 14, fill=255), shade=0.3)
+    shape(im, (150, 156, 170), lambda d: d.rounded_rectangle((384, 150, 416, 196), 5, fill=255), gloss=False)
     return im
 
 
@@ -456,14 +582,10 @@ def bitten(im, bites):
 
 
 def green_apple():
-    """A green apple with a bite out of it and a long leaf held out to the side."""
+    """A green apple with a bite out of it; its own small leaf."""
     im = emoji("\U0001F34F")
     im = im.resize((im.width * 3, im.height * 3), Image.LANCZOS)
-    im = bitten(im, ((1.02, 0.58, 0.17), (0.98, 0.86, 0.14)))
-    out = canvas(im.width + 200, im.height)
-    out.alpha_composite(im, (200, 0))
-    shape(out, (80, 170, 60), lambda d: d.polygon(leaf_poly(330, 60, 320, 120, -84), fill=255), gloss=False)
-    return out
+    return bitten(im, ((1.0, 0.5, 0.24), (0.96, 0.8, 0.2)))
 
 
 def red_apple():
@@ -479,18 +601,35 @@ def red_apple():
 
 
 def lime():
-    """A whole lime beside a round slice of one."""
+    """A whole lime lying aslant: an oval with a nub at each end, a leaf at one."""
     im = canvas()
     g = (110, 190, 50)
-    shape(im, g, lambda d: d.polygon([(230 + 170 * math.cos(t / 40 * 2 * math.pi), 200 + 120 * math.sin(t / 40 * 2 * math.pi) * (1 - 0.25 * abs(math.cos(t / 40 * 2 * math.pi)) ** 6)) for t in range(40)], fill=255), shade=0.3)
-    flat(im, mask(_ell(180, 150, 44, 20)), (255, 255, 255, 90))
-    cx, cy, r = 340, 360, 126
-    shape(im, darker(g, 0.1), _ell(cx, cy, r, r), gloss=False)
-    flat(im, mask(_ell(cx, cy, r - 12, r - 12)), (240, 250, 200))
-    for i in range(8):
-        a0 = i * 45 + 4
-        flat(im, mask(lambda d, a0=a0: d.pieslice((cx - r + 22, cy - r + 22, cx + r - 22, cy + r - 22), a0, a0 + 37, fill=255)), (170, 220, 80))
-    return im
+    pts = []
+    for t in range(80):
+        a = t / 80 * 2 * math.pi
+        r = 1 + 0.13 * abs(math.cos(a)) ** 12  # the nubs
+        pts.append((256 + 200 * r * math.cos(a), 256 + 130 * math.sin(a)))
+    shape(im, g, lambda d: d.polygon(pts, fill=255), shade=0.3)
+    for k in range(14):  # the peel's dimples
+        x, y = 150 + (k * 37) % 220, 200 + (k * 53) % 110
+        flat(im, mask(_ell(x, y, 4, 4)), darker(g, 0.15))
+    shape(im, (60, 150, 50), lambda d: d.polygon(leaf_poly(470, 250, 150, 70, 30), fill=255))
+    return im.rotate(28, resample=Image.BICUBIC, expand=True)
+
+
+def apple_with_slice_cut():
+    """A green apple with a slice cut out of it: the wedge shows the white inside."""
+    im = emoji("\U0001F34F")
+    im = im.resize((im.width * 3, im.height * 3), Image.LANCZOS)
+    w, h = im.size
+    from PIL import ImageChops
+    wedge = mask(lambda d: d.polygon(((w * 0.42, h * 0.56), (w * 1.05, h * 0.08), (w * 1.05, h * 0.92)), fill=255), w, h)
+    a = ImageChops.subtract(im.getchannel("A"), wedge)
+    cut = ImageChops.multiply(ImageChops.subtract(wedge.filter(ImageFilter.MaxFilter(15)), wedge), a)
+    out = im.copy()
+    out.putalpha(a)
+    flat(out, cut, (250, 246, 210))
+    return out
 
 
 def donut():
@@ -528,7 +667,13 @@ def sandwich():
         layer = mask(lambda d, y=y, h=half, w=wave: d.polygon([(256 - h - 30, y)] + [(256 - h - 30 + i * (2 * h + 60) / 12, y - 12 + (w if i % 2 else 0)) for i in range(13)] + [(256 + h + 30, y + 24), (256 - h - 30, y + 24)], fill=255))
         flat(im, ImageChops.multiply(layer, room), col)
     shape(im, (214, 160, 90), lambda d: d.rounded_rectangle((40, 424, 472, 470), 20, fill=255), gloss=False)
-    return im
+    # a party pick with an olive holds it together
+    out = canvas(S, S + 120)
+    out.alpha_composite(im, (0, 120))
+    shape(out, (230, 200, 150), lambda d: d.line(((256, 30), (256, 300)), fill=255, width=10), gloss=False)
+    shape(out, (90, 130, 50), _ell(256, 60, 40, 34))
+    flat(out, mask(_ell(256, 60, 12, 10), S, S + 120), (220, 60, 60))
+    return out
 
 
 def fridge_drawn():
@@ -654,15 +799,27 @@ def flute_with_notes():
 
 
 def marker_upright():
-    """A fat felt-tip marker standing up, cap beside it, with a scribble it made."""
+    """A fat felt-tip marker, its cap pushed on the back end, drawing a thick
+    wavy line: the line it leaves is what tells a marker from a pencil."""
     im = canvas()
-    cap = (40, 130, 240)
-    shape(im, cap, lambda d: d.line(((40, 470), (120, 420), (150, 460), (230, 400)), fill=255, width=14, joint="curve"), gloss=False)
-    shape(im, (40, 40, 46), lambda d: d.polygon(((236, 60), (276, 60), (290, 120), (222, 120)), fill=255), gloss=False)
-    shape(im, (250, 250, 252), lambda d: d.rounded_rectangle((206, 110, 306, 480), 22, fill=255), shade=0.2)
-    flat(im, mask(lambda d: d.rounded_rectangle((226, 200, 286, 400), 10, fill=255)), lighter(cap, 0.2))
-    shape(im, cap, lambda d: d.rounded_rectangle((340, 160, 430, 400), 26, fill=255))
-    shape(im, darker(cap, 0.2), lambda d: d.rounded_rectangle((424, 190, 444, 330), 8, fill=255), gloss=False)  # clip
+    ink = (40, 130, 240)
+    wave = [(20 + i * 12, 440 + 34 * math.sin(i / 3.2)) for i in range(40)]
+    shape(im, ink, lambda d: d.line(wave, fill=255, width=34, joint="curve"), gloss=False)
+    body = Image.new("L", (S, S), 0)
+    dd = ImageDraw.Draw(body)
+    dd.rounded_rectangle((206, 40, 306, 330), 26, fill=255)
+    dd.polygon(((222, 320), (290, 320), (270, 380), (242, 380)), fill=255)
+    tip = Image.new("L", (S, S), 0)
+    ImageDraw.Draw(tip).polygon(((244, 376), (268, 376), (262, 414), (250, 414)), fill=255)
+    angle = -28
+    paint(im, body.rotate(angle, center=(256, 256), resample=Image.BICUBIC), (250, 250, 252), shade=0.2)
+    flat(im, tip.rotate(angle, center=(256, 256), resample=Image.BICUBIC), darker(ink, 0.2))
+    cap = Image.new("L", (S, S), 0)
+    ImageDraw.Draw(cap).rounded_rectangle((200, 20, 312, 150), 30, fill=255)
+    paint(im, cap.rotate(angle, center=(256, 256), resample=Image.BICUBIC), ink)
+    label = Image.new("L", (S, S), 0)
+    ImageDraw.Draw(label).rounded_rectangle((226, 180, 286, 300), 10, fill=255)
+    flat(im, label.rotate(angle, center=(256, 256), resample=Image.BICUBIC), lighter(ink, 0.3))
     return im
 
 
@@ -711,42 +868,87 @@ def compass_big():
 
 
 def cabbage():
-    """A round head of cabbage sitting in a wide rosette of scalloped outer leaves."""
-    im = canvas()
-    g = (112, 186, 80)
-    for cx, cy, r in ((112, 350, 80), (400, 350, 80), (166, 410, 86), (346, 410, 86), (256, 426, 80)):
-        shape(im, darker(g, 0.1), _ell(cx, cy, r, r * 0.8), shade=0.25, gloss=False)
-        for k in range(5):  # scalloped leaf edge
-            ang = math.pi * (0.9 + k * 0.3)
-            ex, ey = cx + r * 0.95 * math.cos(ang), cy + r * 0.76 * math.sin(ang) * -1
-            shape(im, darker(g, 0.1), _ell(ex, ey, 26, 22), gloss=False)
-    shape(im, (176, 222, 128), _ell(256, 280, 146, 140), shade=0.22)
-    for a0 in (-60, -20, 20, 60):
-        flat(im, mask(lambda d, a0=a0: d.arc((106, 130, 406, 410), 200 + a0, 260 + a0, fill=255, width=5)), (240, 250, 220))
-    shape(im, g, lambda d: d.pieslice((116, 170, 396, 470), 20, 160, fill=255), shade=0.25)
-    for x in (180, 256, 332):
-        flat(im, mask(lambda d, x=x: d.line(((256, 466), (x, 350)), fill=255, width=6)), (220, 245, 200))
-    im = crop_alpha(im)
-    return im.resize((int(im.width * 1.15), im.height), Image.LANCZOS)
+    """A head of cabbage: a firm round ball of pale leaves with their veins, on
+    big darker outer leaves spread open to both sides."""
+    W = 720
+    im = canvas(W, S)
+    m7 = lambda fn: mask(fn, W, S)
+    outer, inner = (60, 130, 56), (150, 206, 110)
+    c = W // 2
+    for cx, cy, rx, ry, ang in ((c - 200, 330, 160, 86, -22), (c + 200, 330, 160, 86, 22), (c, 420, 190, 70, 0)):
+        leaf = m7(lambda d, p=(cx, cy, rx, ry): d.ellipse((p[0] - p[2], p[1] - p[3], p[0] + p[2], p[1] + p[3]), fill=255))
+        paint(im, leaf.rotate(ang, center=(cx, cy)), outer, shade=0.3, gloss=False)
+        flat(im, m7(lambda d, p=(cx, cy, rx, ang): d.line(((c, 430), (p[0] + (p[0] - c) * 0.4, p[1] - math.sin(math.radians(p[3])) * p[2] * 0.6)), fill=255, width=6)),
+             lighter(outer, 0.4))
+    shape(im, inner, _ell(c, 270, 170, 165), shade=0.3)
+    for a0 in (200, 235, 270, 305, 340):  # leaf edges wrapping the head
+        flat(im, m7(lambda d, a0=a0: d.arc((c - 170, 105, c + 170, 435), a0, a0 + 40, fill=255, width=6)), darker(inner, 0.2))
+    for x in (c - 56, c, c + 56):  # veins fanning up from the stem
+        flat(im, m7(lambda d, x=x: d.line(((c, 430), (x, 150)), fill=255, width=6)), lighter(inner, 0.5))
+    return im
+
+
+def peas_in_pod():
+    """An open pea pod lying flat with its row of peas, and three peas rolled out."""
+    pod = emoji("\U0001FADB")
+    pod = pod.resize((pod.width * 3, pod.height * 3), Image.LANCZOS)
+    pod = crop_alpha(pod.rotate(-35, resample=Image.BICUBIC, expand=True))
+    out = canvas(pod.width + 40, pod.height + 170)
+    out.alpha_composite(pod, (0, 0))
+    for k, x in enumerate((out.width * 0.35, out.width * 0.58, out.width * 0.81)):
+        shape(out, (110, 190, 60), _ell(x, out.height - 60 - (k % 2) * 16, 46, 46), shade=0.3)
+    return out
+
+
+def tomatoes_on_vine():
+    """Two tomatoes hanging from one green vine."""
+    t = emoji("\U0001F345")
+    t = t.resize((t.width * 2, t.height * 2), Image.LANCZOS)
+    out = canvas(int(t.width * 2.0), int(t.height * 1.5))
+    vine = (70, 140, 50)
+    w, h = out.size
+    shape(out, vine, lambda d: d.line(((w * 0.1, h * 0.08), (w * 0.5, h * 0.12), (w * 0.9, h * 0.05)), fill=255, width=16, joint="curve"), gloss=False)
+    for x in (w * 0.28, w * 0.72):
+        shape(out, vine, lambda d, x=x: d.line(((x, h * 0.1), (x, h * 0.4)), fill=255, width=12), gloss=False)
+    out.alpha_composite(t, (0, h - t.height))
+    out.alpha_composite(t, (w - t.width, h - t.height - int(h * 0.08)))
+    return out
+
+
+def orange_on_twig():
+    """An orange on a short twig with two leaves spread out either side."""
+    im = emoji("\U0001F34A")
+    im = im.resize((im.width * 3, im.height * 3), Image.LANCZOS)
+    out = canvas(im.width + 160, im.height + 90)
+    cx = out.width / 2
+    shape(out, (110, 80, 40), lambda d: d.line(((cx, 120), (cx + 6, 30)), fill=255, width=16), gloss=False)
+    for ang in (-62, 62):
+        shape(out, (60, 150, 50), lambda d, a=ang: d.polygon(leaf_poly(cx + 4, 50, 190, 90, a), fill=255))
+    out.alpha_composite(im, (80, 90))
+    return out
 
 
 def potato_long():
-    """A long knobbly potato lying aslant."""
+    """Two knobbly potatoes, a big one and a small one lying against it."""
     im = emoji("\U0001F954")
-    im = im.resize((int(im.width * 1.9), im.height), Image.LANCZOS)
-    return im.rotate(-38, resample=Image.BICUBIC, expand=True)
+    big = im.resize((im.width * 3, im.height * 3), Image.LANCZOS)
+    small = im.resize((im.width * 2, im.height * 2), Image.LANCZOS).rotate(70, resample=Image.BICUBIC, expand=True)
+    out = canvas(int(big.width * 1.55), int(big.height * 1.25))
+    out.alpha_composite(big, (0, 0))
+    out.alpha_composite(small, (out.width - small.width, out.height - small.height))
+    return out
 
 
 DRAWN.update({
     "Ostrich": ostrich, "Fridge": fridge_drawn, "Gas stove": gas_stove_with_pot, "Toaster": toaster,
-    "Tap": tap, "Beet": beet, "Raspberry": raspberry, "Bass": bass, "Compass": compass_big,
+    "Tap": tap, "Pizza": pizza_whole, "Bread": baguette_long, "Ice cream": ice_cream_scoops, "Beet": beet, "Raspberry": raspberry_heap, "Lime": lime, "Watermelon": watermelon_slice, "Strawberry": strawberry_cone, "Bass": bass, "Compass": compass_big,
     "Marker": marker_upright, "Speakers": speakers, "Bottle gourd": bottle_gourd,
     "School bus": school_bus, "Eggs": eggs, "Fruit basket": fruit_basket,
     "Bear": bear, "Rat": rat, "Hen": hen, "Pigeon": pigeon, "Cell Phone": cell_phone,
-    "Radio": radio, "Phone Charger": phone_charger, "Green apple": green_apple, "Lime": lime,
+    "Radio": radio, "Phone Charger": phone_charger, "Green apple": apple_with_slice_cut,
     "Donut": donut, "Sandwich": sandwich, "Knife": table_knife, "Bottle": bottle, "Mug": mug,
     "Piano": grand_piano, "Flute": flute_with_notes, "Scale": ruler, "Globe": desk_globe,
-    "Cabbage": cabbage, "Potato": potato_long, "Apple": red_apple,
+    "Cabbage": cabbage, "Potato": potato_long, "Peas": peas_in_pod, "Tomato": tomatoes_on_vine, "Orange": orange_on_twig,
 })
 
 
@@ -766,13 +968,23 @@ DRAWN["Burger"] = burger_with_flag
 
 
 def camera_on_strap():
-    """A camera with its flash going off, hanging from a strap."""
-    cam = emoji("\U0001F4F8")
-    cam = cam.resize((cam.width * 3, cam.height * 3), Image.LANCZOS)
-    out = canvas(cam.width, cam.height + 160)
-    shape(out, (60, 60, 70), lambda d: d.arc((30, 20, out.width - 110, 420), 180, 360, fill=255, width=22), gloss=False)
-    out.alpha_composite(cam, (0, 160))
-    return out
+    """A camera seen half from the side: the body with its viewfinder hump and
+    button, and the long lens standing out, its glass at the end (no strap:
+    with one it read as a handbag)."""
+    im = canvas()
+    body = (60, 62, 74)
+    shape(im, body, lambda d: d.polygon(((110, 160), (140, 106), (210, 106), (240, 160)), fill=255), gloss=False)
+    shape(im, (200, 60, 60), lambda d: d.rounded_rectangle((40, 128, 96, 160), 8, fill=255), gloss=False)
+    shape(im, body, lambda d: d.rounded_rectangle((20, 150, 320, 380), 30, fill=255))
+    flat(im, mask(lambda d: d.rectangle((20, 220, 320, 320), fill=255)), (150, 110, 80))
+    shape(im, (250, 250, 240), lambda d: d.rounded_rectangle((40, 168, 96, 200), 8, fill=255), gloss=False)
+    shape(im, (90, 94, 108), lambda d: d.rectangle((300, 190, 440, 340), fill=255))
+    for x in (330, 380):
+        flat(im, mask(lambda d, x=x: d.rectangle((x, 190, x + 14, 340), fill=255)), (40, 40, 48))
+    shape(im, (30, 30, 36), _ell(450, 265, 50, 100), gloss=False)
+    shape(im, (50, 80, 150), _ell(456, 265, 36, 80), light=0.5)
+    flat(im, mask(_ell(446, 230, 10, 20)), (255, 255, 255, 170))
+    return im
 
 
 DRAWN["Camera"] = camera_on_strap
@@ -790,7 +1002,6 @@ def strawberry_on_stalk():
     return out
 
 
-DRAWN["Strawberry"] = strawberry_on_stalk
 
 
 def paint_brush():
@@ -810,3 +1021,148 @@ def paint_brush():
 
 
 DRAWN["Brush"] = paint_brush
+
+
+def turtle_from_above():
+    """A turtle seen from above: the patterned shell, four flippers, head and a
+    pointed tail sticking out, an outline like no other animal's."""
+    im = canvas()
+    skin = (120, 190, 80)
+    for ang in (35, 145, 215, 325):  # flippers reaching out
+        a = math.radians(ang)
+        x0, y0 = 256 + 110 * math.cos(a), 270 + 90 * math.sin(a)
+        x1, y1 = 256 + 230 * math.cos(a), 270 + 200 * math.sin(a)
+        shape(im, skin, lambda d, p=(x0, y0, x1, y1): d.line((p[:2], p[2:]), fill=255, width=62), gloss=False)
+        shape(im, skin, _ell(x1, y1, 31, 31), gloss=False)
+    shape(im, skin, lambda d: d.polygon(((236, 400), (276, 400), (256, 470)), fill=255), gloss=False)  # tail
+    shape(im, skin, _ell(256, 92, 50, 60))  # head
+    _eye(im, 230, 80, 9)
+    _eye(im, 282, 80, 9)
+    shape(im, (84, 140, 60), _ell(256, 270, 160, 140), shade=0.3)
+    shell = (110, 170, 70)
+    for cx, cy, r in ((256, 270, 52), (178, 226, 40), (334, 226, 40), (178, 318, 40), (334, 318, 40), (256, 180, 36), (256, 362, 36)):
+        flat(im, mask(lambda d, c=(cx, cy, r): d.polygon(regular_polygon(c[0], c[1], c[2], 6, 30), fill=255)), shell)
+    return im
+
+
+def snake_coiled():
+    """A snake lying in a coil, its head raised above the coil, tongue out."""
+    im = canvas()
+    green = (90, 180, 70)
+    # the coil: a thick spiral seen from above, going round twice
+    pts = []
+    for i in range(200):
+        t = i / 199 * 2 * math.pi * 2.1
+        r = 26 + 150 * i / 199
+        pts.append((256 + r * math.cos(t), 330 + r * 0.62 * math.sin(t)))
+    shape(im, darker(green, 0.15), lambda d: d.line(pts, fill=255, width=58, joint="curve"), gloss=False)
+    shape(im, green, lambda d: d.line(pts[40:], fill=255, width=46, joint="curve"), gloss=False)
+    # the neck rising from the coil's middle, the head on top
+    neck = [(256, 330), (236, 250), (250, 170), (290, 100)]
+    shape(im, green, lambda d: d.line(neck, fill=255, width=56, joint="curve"), gloss=False)
+    shape(im, green, _ell(320, 80, 74, 54))
+    flat(im, mask(lambda d: d.line(((392, 86), (440, 92), (458, 76)), fill=255, width=7)), (220, 40, 60))
+    flat(im, mask(lambda d: d.line(((440, 92), (456, 108)), fill=255, width=7)), (220, 40, 60))
+    _eye(im, 340, 60, 12)
+    for i in range(50, 190, 14):  # yellow belly spots along the coil
+        x, y = pts[i]
+        flat(im, mask(_ell(x, y, 9, 7)), (250, 220, 90))
+    return im
+
+
+DRAWN["Turtle"] = turtle_from_above
+DRAWN["Snake"] = snake_coiled
+
+
+def elephant_side():
+    """An elephant side on, trunk raised high: pillar legs, a big ear, a thin tail."""
+    im = canvas()
+    grey = (158, 166, 184)
+    for x in (130, 330):  # far legs
+        shape(im, darker(grey, 0.18), lambda d, x=x: d.rounded_rectangle((x, 300, x + 56, 470), 22, fill=255), gloss=False)
+    shape(im, grey, lambda d: d.line(((440, 230), (480, 330)), fill=255, width=10), gloss=False)  # tail
+    shape(im, grey, _ell(290, 250, 170, 120))
+    for x in (170, 370):
+        shape(im, grey, lambda d, x=x: d.rounded_rectangle((x, 300, x + 64, 480), 26, fill=255), gloss=False)
+    shape(im, grey, _ell(130, 190, 90, 84))  # head
+    trunk = [(70, 220), (34, 160), (26, 80), (50, 24), (104, 12)]
+    shape(im, grey, lambda d: d.line(trunk, fill=255, width=42, joint="curve"), gloss=False)
+    shape(im, grey, _ell(104, 14, 22, 20), gloss=False)
+    shape(im, darker(grey, 0.1), lambda d: d.polygon(((150, 130), (250, 120), (260, 250), (190, 290), (150, 230)), fill=255), gloss=False)  # ear
+    shape(im, (250, 246, 236), lambda d: d.polygon(((70, 250), (30, 280), (84, 270)), fill=255), gloss=False)  # tusk
+    _eye(im, 104, 170, 9)
+    return im
+
+
+DRAWN["Elephant"] = elephant_side
+
+
+def crow_flying():
+    """A black crow gliding side on, wings spread out flat, beak open: a long,
+    low outline, not the plump standing bird of the others."""
+    im = canvas(S, S)
+    black = (44, 44, 56)
+    shape(im, black, lambda d: d.polygon(((150, 250), (250, 110), (330, 60), (300, 170), (270, 260)), fill=255), gloss=False)  # far wing
+    shape(im, black, _ell(250, 270, 140, 52))
+    shape(im, black, lambda d: d.polygon(((370, 250), (470, 220), (490, 300), (380, 300)), fill=255), gloss=False)  # tail
+    shape(im, black, _ell(110, 250, 56, 46))  # head
+    shape(im, (70, 70, 80), lambda d: d.polygon(((64, 236), (10, 252), (62, 262)), fill=255), gloss=False)
+    shape(im, lighter(black, 0.12), lambda d: d.polygon(((170, 270), (260, 330), (380, 460), (300, 300), (280, 270)), fill=255), gloss=False)  # near wing down
+    for k in range(4):  # wing tip feathers
+        x, y = 330 + k * 14, 420 + k * 14
+        shape(im, lighter(black, 0.12), lambda d, x=x, y=y: d.line(((x - 40, y - 60), (x + 6, y + 10)), fill=255, width=16), gloss=False)
+    _eye(im, 104, 238, 8)
+    return im
+
+
+DRAWN["Crow"] = crow_flying
+
+
+def television():
+    """An old television on splayed legs: screen, knobs, the two aerials."""
+    im = canvas()
+    case = (200, 120, 70)
+    for p in (((256, 140), (130, 6)), ((256, 140), (390, 10))):
+        shape(im, METAL, lambda d, p=p: d.line(p, fill=255, width=10), gloss=False)
+        flat(im, mask(_ell(p[1][0], p[1][1], 12, 12)), (90, 90, 100))
+    for p in (((120, 380), (70, 506)), ((392, 380), (442, 506))):
+        shape(im, (80, 60, 50), lambda d, p=p: d.line(p, fill=255, width=22), gloss=False)
+    shape(im, case, lambda d: d.rounded_rectangle((40, 130, 472, 410), 40, fill=255))
+    shape(im, (60, 150, 170), lambda d: d.rounded_rectangle((70, 160, 370, 380), 40, fill=255), light=0.4)
+    flat(im, mask(_ell(150, 220, 40, 20)), (255, 255, 255, 90))
+    for y in (200, 270):
+        shape(im, (70, 60, 60), _ell(422, y, 22, 22), gloss=False)
+    for y in (330, 350, 370):
+        flat(im, mask(lambda d, y=y: d.line(((400, y), (446, y)), fill=255, width=5)), darker(case, 0.3))
+    return im
+
+
+DRAWN["Television"] = television
+
+
+def dump_truck():
+    """A tipper truck with its bed raised, tipping out a load of stones: cab,
+    chassis, big wheels, the bed standing up at the back."""
+    im = canvas(640, S)
+    m6 = lambda fn: mask(fn, 640, S)
+    orange, dark = (246, 150, 30), (50, 52, 60)
+    shape(im, dark, lambda d: d.rounded_rectangle((30, 330, 600, 372), 12, fill=255), gloss=False)  # chassis
+    # the bed, turned up about its back hinge
+    bed = Image.new("L", (640, S), 0)
+    ImageDraw.Draw(bed).polygon(((230, 200), (600, 200), (580, 320), (250, 320)), fill=255)
+    bed = bed.rotate(-28, center=(590, 330), resample=Image.BICUBIC)
+    paint(im, bed, orange, shade=0.3)
+    shape(im, dark, lambda d: d.line(((330, 340), (360, 190)), fill=255, width=16), gloss=False)  # ram
+    rnd = random.Random("stones")
+    for _ in range(9):
+        x, y, r = rnd.uniform(560, 620), rnd.uniform(330, 440), rnd.uniform(12, 22)
+        shape(im, (150, 130, 110), _ell(x, y, r, r * 0.8), gloss=False)
+    shape(im, orange, lambda d: d.polygon(((30, 340), (30, 210), (70, 150), (200, 150), (200, 340)), fill=255), shade=0.25)  # cab
+    flat(im, m6(lambda d: d.polygon(((52, 240), (82, 176), (176, 176), (176, 240)), fill=255)), (150, 210, 245))
+    for cx in (120, 480):
+        shape(im, dark, _ell(cx, 390, 66, 66), gloss=False)
+        shape(im, (190, 196, 206), _ell(cx, 390, 28, 28), gloss=False)
+    return im
+
+
+DRAWN["Truck"] = dump_truck

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a find, a win and a popped balloon look and sound like.
 
 Six find chimes that climb a scale (the sixth a full chord, so the last find

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Everything another language needs, beside its texts file: written into assets/lang/<code>/.
 
 - its font, when the Latin fonts cannot write it (Noto Sans Arabic, Devanagari, CJK SC from

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How clearly the spoken names come out, measured by an offline recogniser:
 each Say_*.mp3 is decoded and given to pocketsphinx (Debian's English model)
 with a grammar of the game's 119 names only, a forced choice; a name counts

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Pictures for looking at the generated content (not shipped):
 contact_sheet.png (every level's scene, bar and shadow pictures),
 contact_sheet_layout_N.png (level N laid out as the play screen lays it),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sound effects, two looping tunes, the spoken praise and every object's spoken name.
 
 Synthesised sample by sample from fixed notes and a seeded noise source,

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Tests of the name rules and of check_assets: each damage to a copy of
 assets/ must be reported, and the untouched copy must pass.
   /usr/bin/python3 tools/assets/test_check_assets.py [--determinism]"""
@@ -116,10 +117,10 @@ DAMAGE = [
     ("I_Book.png", solid_block, "level 9: shadow of Book is a plain block"),
     # the bar's first brush (the emoji's, aslant) against the pencil: 0.56 turned
     ("I_Brush.png", earlier("I_Brush_emoji.png"), "level 9: shadows of Brush and Pencil are alike"),
-    ("I_Dog.png", earlier("I_Dog_puppy.png"), "level 1: shadows of Dog and Elephant are alike"),
+    ("I_Dog.png", turned_copy_of("I_Elephant.png", 15, True), "level 1: shadows of Dog and Elephant are alike"),
     ("I_Knife.png", turned_copy_of("I_Bottle.png", 30, True), "level 7: shadows of Bottle and Knife are alike"),
     ("I_Globe.png", turned_copy_of("I_Compass.png", -45, False), "level 9: shadows of Compass and Globe are alike"),
-    # a pair still waiting for a redraw may not get worse
+    # a ruler turned 20 degrees is a pencil-and-ruler pair a child mixes up
     ("I_Pencil.png", turned_copy_of("I_Scale.png", 20, False), "level 9: shadows of Pencil and Scale are alike"),
     ("Level_completed.png", disc_under_grade, "results: something is drawn under the grade (centre 384)"),
     ("Level_completed.png", resize_to(300, 200), "results: the score leaves the panel"),

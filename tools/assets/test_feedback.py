@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the find feedback by ear's measure: every success chime is louder than a wrong tap
 (the loudest 100 ms, RMS), the six chimes climb in pitch, and the fanfare lasts from the last
 find to the results (1.5 s to success plus 3.9 s). Decodes with lame; prints the figures."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Screens, buttons, badges, popups and balloons.
 
 Pictures are drawn at four times their size and scaled down; positions

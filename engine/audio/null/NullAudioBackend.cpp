@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The silent backend: every call is recorded so tests can see what the game asked for.
 #include "engine/audio/null/NullAudioBackend.h"
 

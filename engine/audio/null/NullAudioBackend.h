@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes no sound and records every call, so tests can see what the game asked for.
 #pragma once
 
@@ -9,7 +10,7 @@
 namespace engine {
 
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     struct Call {
         std::string name;  // "playMusic", "pauseMusic", "playEffect", ...
         std::string file;  // the path, for play calls
@@ -34,7 +35,7 @@ public:
     void clear() { calls_.clear(); }
     float getMusicVolume() const { return volume_; }
 
-private:
+  private:
     std::vector<Call> calls_;
     unsigned nextEffect_ = 1;
     float volume_ = 1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls kept while the audio device opens, replayed in order once it has.
 #include "engine/audio/pending/PendingAudioBackend.h"
 

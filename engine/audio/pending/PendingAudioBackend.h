@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in while the audio device is still being opened (the search can take a tenth of a
 // second when there is no device, too long to hold up the first frame). It makes no sound and
 // keeps every call, in order, to replay into the real backend once that is ready: the music

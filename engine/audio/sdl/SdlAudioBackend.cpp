@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL_mixer backend. Effect ids are unique per play, not channel numbers, so stopping an
 // effect that already ended cannot stop a later one that reuses its channel.
 #include "engine/audio/sdl/SdlAudioBackend.h"

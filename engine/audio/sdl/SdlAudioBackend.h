@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound through SDL_mixer: one music stream (mp3), effects as cached chunks on mixer channels.
 // Only AudioEngine::openDefaultBackend makes one; callers use the AudioBackend interface.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open TrueType fonts by file and size.
 //
 // SDL_ttf takes whole point sizes; a fractional size is opened at a multiple of it and a

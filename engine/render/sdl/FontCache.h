@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open TrueType fonts by file and size, shared by every label of a renderer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL_Renderer backend and the two factories of engine::Renderer.
 //
 // Every texture made here is listed in live_ through its TextureHandle, so the renderer can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL_Renderer backend: a window (desktop) or a software renderer on an off-screen surface.
 //
 // Quads whose world transform keeps right angles go through SDL_RenderCopyExF (rotation and

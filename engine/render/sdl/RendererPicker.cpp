@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the window's renderer: software where a GPU renderer would be software anyway.
 #include "engine/render/sdl/RendererPicker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which SDL renderer draws into the window, and opening it.
 //
 // Auto picks SDL's software renderer presenting through the window surface (no GL context at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an SDL texture's engine::Texture::getHandle() points to: the SDL texture plus what is
 // needed to make it again after the drawing surface was lost.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the game: the canvas's fit, the loading bar, a plain message instead of a
 // blank page when the browser lacks something or a file fails, sound after the first touch,
 // one playing tab per browser, the full-screen button, the turn-me picture, the storage
@@ -165,7 +166,18 @@
   }
   watchDensity();
   refit();
-  window.quennetFit = function () { return { width: fit.width, height: fit.height, generation: fit.generation }; };
+  // Read by the game each frame; a density change that no event told of (not every browser
+  // fires the media query's) is caught here.
+  var fittedRatio = window.devicePixelRatio || 1;
+  window.quennetFit = function () {
+    var ratio = window.devicePixelRatio || 1;
+    if (ratio !== fittedRatio) {
+      fittedRatio = ratio;
+      refit();
+      watchDensity();
+    }
+    return { width: fit.width, height: fit.height, generation: fit.generation };
+  };
 
   // Sound --------------------------------------------------------------------------------
   // Browsers start an AudioContext suspended until a user activation (pointerup, touchend,

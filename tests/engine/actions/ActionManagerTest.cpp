@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running, stopping and pausing actions, and nodes (or scenes) that go away from inside them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Action timing with fixed 1/60 s steps: where each action is on a given frame, and when it ends.
 #include <gtest/gtest.h>
 

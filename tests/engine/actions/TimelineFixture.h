@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the action and scheduler tests: a running scene and a probe node that records its
 // callbacks, so a test can check what ran, in which order, and that freed nodes stay freed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio state machine on the recording backend, missing files, and the fallback to the
 // null backend when no device opens.
 #include "engine/audio/AudioEngine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL_mixer backend on SDL's dummy audio driver: real decoding, undecodable files and
 // effect ids that outlive their channel.
 #include "engine/audio/sdl/SdlAudioBackend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log on disk: which runs are kept, the size bound, whole lines under threads, and a
 // directory that cannot be written.
 #include "engine/base/LogFile.h"

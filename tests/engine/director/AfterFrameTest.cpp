@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work queued to run after the frame: it runs once, after that frame was drawn, and never
 // delays what the frame shows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames are drawn only when something seen changed: every drawn property marks the frame when
 // it really changes, a setter given the value it holds marks nothing, and a skipped frame
 // leaves the last picture, which is still the right one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only what changed is drawn: a change nobody can see draws no frame, and a frame that draws
 // only the changed rectangles has the very pixels a whole redraw of the same state has.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which targets a screen offers, in which orders, and where a tap reaches them.
 #include "engine/input/FocusList.h"
 

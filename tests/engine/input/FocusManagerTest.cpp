@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The focus as the keys, a controller and a switch use it: what activating sends, the back
 // key, the ring's life, scanning, and where the focus goes when its target goes.
 #include "engine/input/FocusManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen for the focus tests: a layer that offers its own menu's items and any extra nodes
 // as targets, with a back item, a start, speech and a scroll hook set by the test. Its item
 // presses and reveals go into a shared journal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layer's touch switch: what it registers, when, and that switching off removes it all.
 #include "engine/scene/Layer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A layer that writes every touch call it gets into a shared journal, e.g. "A began 0", and
 // can claim touches or run a hook from inside a call.
 #pragma once

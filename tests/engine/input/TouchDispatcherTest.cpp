@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Touch routing: priority order, swallowing, claims, registration rules and changes made
 // from inside a callback.
 #include "engine/input/TouchDispatcher.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host touches to window touches: the y flip, finger ids, and events the View must drop.
 #include "engine/director/View.h"
 

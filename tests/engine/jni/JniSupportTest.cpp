@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JNI support without a real VM: no VM at all, and a scripted VM whose function tables hold
 // just the calls the support makes, so lookups, exceptions, local references and thread
 // attachment can be checked call by call.

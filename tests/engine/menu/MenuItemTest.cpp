@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu items: which image shows in which state, image replacement, and items from files.
 #include "engine/scene/MenuItemImage.h"
 

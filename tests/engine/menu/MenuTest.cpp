@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus: hit order, selection following the finger, activation on release, enabled flags,
 // layout and creation.
 #include "engine/scene/Menu.h"

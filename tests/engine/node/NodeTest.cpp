@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Node transforms, bounding boxes, child order and lifecycle.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Culling: a node whose box lies wholly off the target is not drawn, and nothing else changes
 // (every frame is pixel-identical to the same frame drawn with culling switched off).
 #include <SDL.h>

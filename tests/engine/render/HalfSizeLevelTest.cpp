@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Half-size levels: a picture drawn whole at half size or less for a while gets a half-size
 // copy, which then draws what the scaled picture drew, within a few levels per pixel; any
 // other draw keeps using the picture itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures judged by their header before decoding: the sizes read from PNG and JPEG headers,
 // and oversized pictures refused by the texture cache with one log line, without decoding.
 #include "engine/render/PictureHeader.h"

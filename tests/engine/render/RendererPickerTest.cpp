@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window renderer's choice: software where the GPU's renderer would be software anyway.
 #include <gtest/gtest.h>
 

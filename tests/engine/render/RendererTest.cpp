@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Off-screen drawing: small scenes rendered and checked pixel by pixel.
 #include <SDL.h>
 #include <SDL_image.h>

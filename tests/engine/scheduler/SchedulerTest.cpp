@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timers and per-frame updates with fixed 1/60 s steps, and callbacks that change the schedule
 // (or free their node) while the scheduler runs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a host may sleep between frames: the director says when the next frame has work,
 // and a loop that sleeps exactly that long fires every timer when a 60 Hz loop would.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Once warm, a frame of timers, updates and running actions makes no C++ heap allocation.
 // Counts calls of the global operator new (replaced for this test program) over many frames.
 #include <gtest/gtest.h>

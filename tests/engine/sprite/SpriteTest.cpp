@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprites and labels: factories, pictures, texture rectangles, text sizes and fonts.
 #include <SDL.h>
 

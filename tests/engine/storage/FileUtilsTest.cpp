@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asset lookup along the search path, font names without extension, and the writable folder.
 #include "engine/storage/FileUtils.h"
 

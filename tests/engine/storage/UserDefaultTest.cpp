@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store: defaults, durability of each write, restarts, damaged files and
 // directories that cannot be written.
 #include "engine/storage/UserDefault.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's host calls go to the host's services under the game's names, and nowhere (quietly)
 // when no host set them.
 #include <gtest/gtest.h>

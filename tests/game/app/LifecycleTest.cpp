@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Background and foreground: the animation stops and restarts; the music follows "SoundOn".
 #include <gtest/gtest.h>
 

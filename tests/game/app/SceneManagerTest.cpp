@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scene switching: run first, replace afterwards, at the next frame; levels store their number.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seven stored keys: the store's defaults, and values that survive a restart.
 #include <gtest/gtest.h>
 

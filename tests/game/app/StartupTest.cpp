@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the launch handler's order, the database it seeds, and a second start.
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the game can ask for is in the shipped list and loads through the engine: pictures
 // as sprites, fonts as labels, sounds as MP3 that SDL_mixer decodes. A damaged copy of each
 // kind is put in front of the real one to show the checks fail on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language entry of the grown-ups' settings: first on the screen, each step stored in the
 // choice file, the game in the new language (pictures, words) once "Done" is tapped.
 #include <gtest/gtest.h>

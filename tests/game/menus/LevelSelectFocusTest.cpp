@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level select without pointing: the rows' buttons only once they take taps, a focused
 // button's row scrolled so the whole button shows, and the back key.
 #include <gtest/gtest.h>

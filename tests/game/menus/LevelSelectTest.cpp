@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level select: badges and total from the database, tap vs drag, the chooser, parents' picture.
 #include <gtest/gtest.h>
-#include <cstdlib>
 #include <sqlite3.h>
+#include <cstdlib>
 
 #include <SDL_image.h>
 

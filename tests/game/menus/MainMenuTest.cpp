@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Title screen: music state and button picture, interstitials, buttons.
 #include <gtest/gtest.h>
 

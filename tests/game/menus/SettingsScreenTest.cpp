@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grown-ups' settings: reached from the title only by the pointer (through the host),
 // each step stored in its own file, used on the next start, a damaged file ignored.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sliding rows: drag, glide, ease back, and the shared tap/drag flag.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gesture recognition as a table of touch sequences with timings.
 #include <gtest/gtest.h>
 

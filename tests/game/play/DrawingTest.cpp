@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a player sees: each object is drawn where it stands, in every mode. With
 // QUENNET_SCREENSHOT_DIR set, one frame per mode is kept there as play-<mode>.png.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a round: the check, the celebration, the results popup, the back button, and
 // rounds played against missing pictures and storms of taps.
 #include <gtest/gtest.h>

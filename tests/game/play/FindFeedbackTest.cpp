@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a find adds on top of the rules: a chime a step higher each time, a burst at the object,
 // a tick in its box that stays, and the fanfare at the last find; the counts stay as they were.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taps on the scene: finds, wrong taps, decoys, overlapping objects, the name bubble and the lock.
 #include <gtest/gtest.h>
 

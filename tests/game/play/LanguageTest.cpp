@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve languages: their texts files, the choice of one, what is drawn (no missing glyph,
 // every name inside its box at two window sizes) and what is spoken.
 #include <gtest/gtest.h>

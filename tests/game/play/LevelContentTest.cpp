@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level table: its parsing, its shape, and the tool-bar names with their exceptions.
 #include <gtest/gtest.h>
 

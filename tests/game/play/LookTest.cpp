@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a child sees of each level: every level in every way laid out inside the window, a name
 // that stays on the window wherever its bubble stands, and the answers to a finger (a pressed
 // button darker, a ring where a wrong tap landed, a decoy that wobbles). With

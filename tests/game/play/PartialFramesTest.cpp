@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's screens drawn frame by frame as the program draws them, only the changed
 // rectangles at a time: every such frame has the very pixels a whole redraw of the same state
 // has, on the title, level select, the chooser and through a whole round to its results and

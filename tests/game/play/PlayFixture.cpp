@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens real play screens on the off-screen director and finds spots to tap on them.
 #include "tests/game/play/PlayFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play screen without pointing: what the focus can reach, reading-mode names that are
 // only read, the lock that pauses scanning, the tools, and the end of the scene's taps.
 #include <gtest/gtest.h>

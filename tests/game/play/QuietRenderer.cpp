@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Forwards to the real renderer, drawing only when asked to.
 #include "tests/game/play/QuietRenderer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Forwards everything to another renderer but can skip the drawing itself: the play tests
 // step thousands of frames, and rasterising them on the software renderer would be most of
 // their time. Pictures and text still load through the real renderer, so sizes are true.

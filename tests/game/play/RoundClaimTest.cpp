@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The round's star from the moment of success: kept through the 3.9 s celebration (a quit or a
 // kill then loses nothing), stored by the results, and taken back by the back button, which
 // leaves a round without a result.

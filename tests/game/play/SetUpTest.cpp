@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building a play screen: shuffle, modes, layout at every window size, buttons, touch registration.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole rounds played by one switch on the fake clock: a simulated child presses 0.5 s after
 // the ring lands on what it wants. The round's time and the scan steps it took are printed
 // (figures, not asserted against the clock).

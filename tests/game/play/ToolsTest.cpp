@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buttons: hint, bomb, the label and voice switches.
 #include <gtest/gtest.h>
 

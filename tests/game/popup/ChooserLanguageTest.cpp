@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chooser's heading in every language: the theme in the language's words and font, inside
 // the ribbon at both window sizes; English as it always was.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game chooser: stars per way, the boxes, the music switch, closing, touches, animation
 // and layout.
 #include <algorithm>

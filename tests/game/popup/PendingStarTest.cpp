@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A star earned when the database cannot take it (another program's lock, a full disk) is
 // kept pending, shown, and written at the next database use or the next start, never over
 // a star earned meanwhile.

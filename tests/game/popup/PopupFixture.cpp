@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Popup harness: host layer, opener-style popup placement and a test-owned database handle.
 #include "tests/game/popup/PopupFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the popup the way its openers do (tag 50, the highest z-order) on a plain host layer,
 // and prepares or inspects the progress database with the test's own connection.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The popup without pointing: the chooser's boxes and close button, the balloons of the
 // results, and what the back key does in each role.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input for the popup: roles it does not know, missing pictures and fonts, and many visits
 // that must not leave database connections open.
 #include <climits>

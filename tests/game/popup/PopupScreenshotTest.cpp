@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The popup as a player sees it, over the real screens beneath it. The pictures go to
 // $QUENNET_SCREENSHOT_DIR when set (docs/screenshots is made from them), else to the test's
 // own folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the results board adds to the grading: the lit stars given one after another, each with
 // its own chime, and a popped balloon that bursts into shreds and confetti.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results popup tells its host when a round's star went into the stored files, so a host
 // that keeps them elsewhere can write them back; a round that stores nothing says nothing.
 #include <algorithm>

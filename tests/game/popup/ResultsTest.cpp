@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The round results: grade table, stars only raised (also when the read fails), the failing
 // write, the interstitial, balloons, the 8.0 s close and the panel's layout.
 #include <sqlite3.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up with a progress database that cannot be used: every case is only logged, the
 // title screen still runs and stars read 0.
 //

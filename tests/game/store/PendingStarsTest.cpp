@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The side file of pending stars: what it reads, and two copies of the game on one folder
 // that each rewrite it.
 #include "game/store/PendingStars.h"

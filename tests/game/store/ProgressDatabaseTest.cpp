@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The star table: the seeding's layout, reads that answer from the first start's rows,
 // updates of every copy, and pairs outside the table.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A damaged "Data.db" gives up every star it can still answer before it is set aside, and a
 // database whose DataFTO is not the star table counts as damaged. Symlinks, FIFOs and devices
 // in place of the database or its journal are set aside, never read or written through.

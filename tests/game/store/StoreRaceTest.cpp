@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What another program can do to the star table at the worst moment: take the lock between
 // the start-up check's statements, lower a star behind the game's back, or reach the data
 // folder through a link. None of it may set a healthy file aside or lose a star.
@@ -204,7 +205,7 @@ TEST_F(StoreRaceTest, ADataFolderReachedThroughALinkStoresStars) {
 TEST_F(StoreRaceTest, AFileAnotherProcessHoldsIsNotSetAsideNorItsJournalMoved) {
     const std::string file = ProgressDatabase::path();
     std::ofstream(file, std::ios::binary) << std::string(4096, 'x');  // no database header
-    std::ofstream(file + "-journal", std::ios::binary).flush();  // empty: not a hot journal
+    std::ofstream(file + "-journal", std::ios::binary).flush();       // empty: not a hot journal
     int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(done), 0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The letterbox fit: the picture keeps its aspect, sits centred, and input maps back onto the
 // same logical point whatever the window's shape or density.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks in a window of another shape than the game's: on the picture they reach the game at
 // the fitted point, on the bars beside it they reach nothing (the title screen writes every
 // touch no button takes, which shows what arrived).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and a game controller into the focus: the key table, and a controller made with SDL's
 // virtual joystick, plugged in, used and pulled out again.
 #include "hosts/common/FocusInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop loop's frame times: every interval while something runs each frame, asleep
 // until the nearest timer otherwise, and input brought in on time.
 #include <gtest/gtest.h>

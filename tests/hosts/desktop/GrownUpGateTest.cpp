@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grown-up gate with the real title screen behind it: the share buttons open it, it asks
 // a sum in words, the right two digits pass it (once), a wrong answer brings a new question,
 // random taps pass about once in a hundred answers at most, a tap elsewhere or Escape close

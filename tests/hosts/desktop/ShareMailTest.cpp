@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared message's mailto: link: every field survives the trip through the link intact.
 #include "hosts/desktop/ShareMail.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop window host on SDL's dummy video driver: a new window size moves the picture
 // into the new fit and asks for the frame to be shown again (frames are drawn only when
 // something changed), and so does the window being uncovered.

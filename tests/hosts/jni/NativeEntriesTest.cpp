@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer's native init entry without a JVM: the first surface starts the one GameApp,
 // a later one only restores drawing state. (tests/hosts drives the same entries from Java.)
 #include <gtest/gtest.h>

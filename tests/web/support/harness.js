@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every browser test shares: Debian's chromium through playwright-core (headless,
 // 1024x768), the site served from 127.0.0.1, the desktop program for reference pictures, and
 // small helpers to read the game's state back through its probe and to compare pictures.

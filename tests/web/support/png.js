@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes the PNG screenshots chromium makes (8-bit RGB or RGBA, not interlaced) in node, so
 // a picture can be measured without a browser round trip or an image library.
 "use strict";

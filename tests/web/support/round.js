@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One round played as a child would, by real mouse clicks or touchscreen taps on the page:
 // title -> level select -> a level -> a way of playing -> the six wanted objects -> results ->
 // level select. The title's play button is at its design position; the rest move (sliding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer side of the Java host: its native methods are the entries of libquennet.so.
 // A phone host calls them from its GL thread; the test host calls them from its main thread.
 package com.tavrel.quennet;

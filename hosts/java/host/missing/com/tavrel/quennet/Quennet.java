@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host variant without showInterStitial (an older host): the game's lookup fails and the call
 // is skipped.
 package com.tavrel.quennet;

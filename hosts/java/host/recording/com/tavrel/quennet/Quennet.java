@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-in for the host activity: the static methods the game calls. This one records each
 // call; a real activity would show an interstitial, open a share sheet or speak.
 package com.tavrel.quennet;

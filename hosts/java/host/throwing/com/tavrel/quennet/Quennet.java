@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host variant whose methods throw after recording the call, as a host with a broken ad SDK
 // would: the game must clear the exception and go on.
 package com.tavrel.quennet;
