@@ -110,11 +110,17 @@ bool FocusRing::computeQuit(float& filled) const {
     return true;
 }
 
-void FocusRing::drawQuit(Renderer& renderer, float filled) const {
+Rect FocusRing::quitSquare() {
     const Size window = Director::getInstance()->getWinSize();
     const float side = std::round(std::min(window.width, window.height) * 0.25f);
-    const float x = std::round((window.width - side) / 2),
-                y = std::round((window.height - side) / 2);
+    return Rect(std::round((window.width - side) / 2), std::round((window.height - side) / 2), side,
+                side);
+}
+
+void FocusRing::drawQuit(Renderer& renderer, float filled) const {
+    const Rect square = quitSquare();
+    const float side = square.size.width;
+    const float x = square.getMinX(), y = square.getMinY();
     const float band = std::max(8.0f, std::round(side / 10));
     drawFrame(renderer, Rect(x, y, side, side), band, kDark);
     // The four sides in turn: top (left to right), right (down), bottom (right to left), left.
@@ -173,7 +179,21 @@ void FocusRing::update(float dt) {
 }
 
 bool FocusRing::getDrawnBox(const Affine&, Rect& box) const {
-    return computeOuter(box);
+    const bool ring = computeOuter(box);
+    float filled = 0;
+    if (!computeQuit(filled))
+        return ring;
+    const Rect square = quitSquare();
+    if (!ring) {
+        box = square;
+        return true;
+    }
+    const float minX = std::min(box.getMinX(), square.getMinX());
+    const float minY = std::min(box.getMinY(), square.getMinY());
+    const float maxX = std::max(box.getMaxX(), square.getMaxX());
+    const float maxY = std::max(box.getMaxY(), square.getMaxY());
+    box = Rect(minX, minY, maxX - minX, maxY - minY);
+    return true;
 }
 
 void FocusRing::draw(Renderer& renderer, const Affine&) {

@@ -46,6 +46,7 @@ class FocusRing : public Node {
     bool computeOuter(Rect& outer) const;
     bool computeQuit(float& filled) const;
     void drawQuit(Renderer& renderer, float filled) const;
+    static Rect quitSquare();  // where the quit ring is drawn, in window coordinates
     void keepAwake(float dt);  // does nothing: its schedule keeps frames coming
     void askForFrames(float interval);
 

@@ -8,11 +8,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/input/FocusManager.h"
+#include "engine/input/FocusRing.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/input/FocusScreen.h"
 #include "tests/support/EngineFixture.h"
@@ -118,8 +122,28 @@ TEST_F(FocusInputTest, AStrayEscapeOnTheFirstScreenDoesNothingAHeldOneQuits) {
 
     // Held: the ring fills, and at two seconds the program is asked to quit.
     input.handle(keyDown(SDLK_ESCAPE));
+    setDrawing(true);
     stepSeconds(1);
     EXPECT_NEAR(focus.getQuitHoldProgress(), 0.5f, 0.02f);
+    // The filling ring is seen: its top band (filled first) yellow, its bottom band not yet.
+    const engine::Size win = windowSize();
+    const float side = std::round(std::min(win.width, win.height) * 0.25f);
+    const int x = int(win.width / 2), top = int((win.height + side) / 2) - 4,
+              bottom = int((win.height - side) / 2) + 4;
+    uint8_t rgba[4] = {};
+    ASSERT_TRUE(pixelAt(x, top, rgba));
+    EXPECT_GT(rgba[0], 200) << "the filled band is not drawn";
+    EXPECT_GT(rgba[1], 180);
+    ASSERT_TRUE(pixelAt(x, bottom, rgba));
+    EXPECT_LT(rgba[0], 60) << "the band still to fill is not dark";
+    // A window that redraws only what changed redraws it too.
+    engine::Rect drawn;
+    ASSERT_NE(focus.getRing(), nullptr);
+    ASSERT_TRUE(focus.getRing()->getDrawnBox(engine::Affine::identity(), drawn));
+    EXPECT_TRUE(drawn.containsPoint(engine::Vec2(float(x), float(top))) &&
+                drawn.containsPoint(engine::Vec2(float(x), float(bottom))))
+        << "the quit ring lies outside what the ring says it draws";
+    setDrawing(false);
     input.handle(keyDown(SDLK_ESCAPE, KMOD_NONE, true));  // the key's repeat changes nothing
     EXPECT_FALSE(focus.isQuitRequested());
     stepSeconds(0.9);
