@@ -233,6 +233,7 @@
   // be counted, and still compiled while it streams) and the data package (whose loader
   // reports its own). Until both sizes are known it waits at 0.
   var bytes = { wasm: [0, 0], data: [0, 0] };
+  var dataPackages = {};  // done bytes by package size
   function counted(which, done, total) {
     bytes[which] = [done, total];
     if (bytes.wasm[1] > 0 && bytes.data[1] > 0)
@@ -327,9 +328,17 @@
       },
       instantiateWasm: instantiateWasm,
       // The file packager reports "Downloading data... (done/total)".
+      // Another language adds its own package: both report here, told apart by their sizes,
+      // and the bar counts them together once both have.
       setStatus: function (text) {
         var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
-        if (m && Number(m[2]) > 0) counted("data", Number(m[1]), Number(m[2]));
+        if (!m || !(Number(m[2]) > 0)) return;
+        dataPackages[m[2]] = Number(m[1]);
+        var sizes = Object.keys(dataPackages);
+        if (sizes.length < (language === "en" ? 1 : 2)) return;
+        var done = 0, total = 0;
+        sizes.forEach(function (size) { done += dataPackages[size]; total += Number(size); });
+        counted("data", done, total);
       },
       onFirstFrame: function () {
         progress(1);
