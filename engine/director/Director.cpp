@@ -244,6 +244,8 @@ void Director::collectDamage(Node* node, const Affine& parentToWorld, bool shown
     }
     if (now.drawn && node->isStretchedUpright(world))
         damage.addUnclippable(now.box);
+    if (now.drawn && node->isCostlyToClip(world))
+        damage.addCostly(now.box);
     if (now.drawn && node->isOpaque() && std::fabs(world.b) < 1e-6f && std::fabs(world.c) < 1e-6f)
         damage.addCover(now.box, at);
     node->lookChanged_ = false;

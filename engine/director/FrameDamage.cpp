@@ -78,6 +78,31 @@ void FrameDamage::addUnclippable(const Rect& box) {
         unclippable_.push_back(clipped);
 }
 
+void FrameDamage::addCostly(const Rect& box) {
+    const Rect clipped = clip(box);
+    if (area(clipped) > 0)
+        costly_.push_back(clipped);
+}
+
+bool FrameDamage::joinOverCostly() {
+    bool joined = false;
+    for (const Rect& box : costly_) {
+        size_t first = rects_.size();
+        for (size_t i = 0; i < rects_.size();) {
+            if (!overlaps(rects_[i], box)) {
+                ++i;
+            } else if (first == rects_.size()) {
+                first = i++;
+            } else {
+                rects_[first] = unite(rects_[first], rects_[i]);
+                rects_.erase(rects_.begin() + long(i));
+                joined = true;
+            }
+        }
+    }
+    return joined;
+}
+
 bool FrameDamage::growOverUnclippable() {
     // Each round only grows rectangles, so this ends; the bound keeps a pathological tree cheap.
     for (int round = 0; round < 16; ++round) {
@@ -108,7 +133,18 @@ std::vector<Rect> FrameDamage::finish(float wholeShare) {
                 rects_.push_back(box.rect);
         }
         merge();
-        if (!growOverUnclippable())
+        // Joining and growing only ever make rectangles larger and fewer, so this ends.
+        bool settled = false;
+        for (int round = 0; round < 16 && !settled; ++round) {
+            if (!growOverUnclippable()) {
+                whole_ = true;
+                break;
+            }
+            settled = !joinOverCostly();
+            if (!settled)
+                merge();
+        }
+        if (!settled)
             whole_ = true;
         float covered = 0;
         for (const Rect& r : rects_) covered += area(r);

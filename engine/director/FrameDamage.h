@@ -33,6 +33,10 @@ class FrameDamage {
     void addCover(const Rect& box, int order);
     // A box that is drawn wholly or not at all (a stretched upright copy).
     void addUnclippable(const Rect& box);
+    // A box whose draw costs the same however little of it is drawn (a turned copy, which a
+    // software renderer turns whole each time): the rectangles it touches become one, so it
+    // is drawn once.
+    void addCostly(const Rect& box);
     // Everything changed.
     void addWhole() { whole_ = true; }
     // The rectangles to draw again, merged; one rectangle of the whole target when whole or
@@ -52,11 +56,14 @@ class FrameDamage {
     // Grows every rectangle that cuts an unclippable box to hold all of it; false when that
     // does not settle.
     bool growOverUnclippable();
+    // Joins the rectangles each costly box touches; true when one was joined.
+    bool joinOverCostly();
 
     Size target_;
     std::vector<Box> boxes_;
     std::vector<Box> covers_;
     std::vector<Rect> unclippable_;
+    std::vector<Rect> costly_;
     std::vector<Rect> rects_;
     bool whole_ = false;
 };

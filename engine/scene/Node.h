@@ -166,6 +166,12 @@ class Node : public Ref {
         (void)nodeToWorld;
         return false;
     }
+    // Whether draw() costs the same however little of it is drawn (a picture turned by other
+    // than right angles): it is then drawn once per frame, not once per changed rectangle.
+    virtual bool isCostlyToClip(const Affine& nodeToWorld) const {
+        (void)nodeToWorld;
+        return false;
+    }
 
     // What the last drawn frame showed of this node, kept by the director.
     struct DrawnRecord {

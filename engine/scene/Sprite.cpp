@@ -162,6 +162,13 @@ bool Sprite::isStretchedUpright(const Affine& m) const {
            std::fabs(std::fabs(m.d) * size.height - source.size.height) > 1e-3f;
 }
 
+bool Sprite::isCostlyToClip(const Affine& m) const {
+    // Right angles are copied without turning; anything else is turned whole before the clip.
+    const bool upright = std::fabs(m.b) <= 1e-6f && std::fabs(m.c) <= 1e-6f;
+    const bool quarter = std::fabs(m.a) <= 1e-6f && std::fabs(m.d) <= 1e-6f;
+    return texture_ && !upright && !quarter;
+}
+
 bool Sprite::isOpaque() const {
     return texture_ && texture_->isOpaque() && getOpacity() == 255;
 }

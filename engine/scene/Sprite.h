@@ -41,6 +41,7 @@ class Sprite : public Node {
     bool getDrawnBox(const Affine& nodeToWorld, Rect& box) const override;
     bool isOpaque() const override;
     bool isStretchedUpright(const Affine& nodeToWorld) const override;
+    bool isCostlyToClip(const Affine& nodeToWorld) const override;
 
   private:
     Ptr<Texture> texture_;
