@@ -14,8 +14,8 @@
 namespace {
 
 constexpr size_t kMaxFileBytes = 64 * 1024;
-// The step's tick: the softest effect the game has (the buttons' click).
-constexpr const char* kScanTickSound = "main_button (mp3cut).mp3";
+// The step's tick: short and quiet, under every other effect.
+constexpr const char* kScanTickSound = "Scan tick.mp3";
 
 constexpr const char* kScan = "scan";
 constexpr const char* kInterval = "scan-interval-ms";

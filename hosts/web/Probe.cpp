@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
+#include "engine/input/FocusManager.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -15,6 +16,7 @@
 #include "game/app/Language.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/SettingsScreen.h"
 #include "game/play/PlayScreen.h"
 #include "game/popup/RingAlert.h"
 
@@ -50,6 +52,8 @@ std::string screenName(engine::Node* screen) {
         return "LevelSelect";
     if (auto* play = dynamic_cast<PlayScreen*>(screen))
         return "Level" + std::to_string(play->getLevelNumber());
+    if (dynamic_cast<SettingsScreen*>(screen))
+        return "Settings";
     return screen ? "other" : "none";
 }
 
@@ -90,6 +94,7 @@ std::string describeScreen() {
     else
         out << (popup->getRole() == RingAlert::Role::Chooser ? "\"chooser\"" : "\"results\"");
     out << ",\"frames\":" << engine::Director::getInstance()->getFrameCount();
+    out << ",\"scanning\":" << (engine::FocusManager::shared().isScanning() ? "true" : "false");
     out << ",\"music\":"
         << (engine::AudioEngine::shared().isBackgroundMusicPlaying() ? "true" : "false");
     if (auto* title = dynamic_cast<MainMenu*>(screen)) {

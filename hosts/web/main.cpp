@@ -111,6 +111,11 @@ EM_JS(void, quennet_page_renderer, (const char* kind), {
         Module["onRenderer"](UTF8ToString(kind));
 });
 
+EM_JS(void, quennet_page_close_gate, (), {
+    if (Module["onCloseGate"])
+        Module["onCloseGate"]();
+});
+
 void chooseLanguage() {
     char answer[512] = {};
     quennet_page_languages(answer, int(sizeof answer));
@@ -134,6 +139,34 @@ void chooseLanguage() {
 // The page's grown-up gate was passed for the title's grown-ups button.
 extern "C" EMSCRIPTEN_KEEPALIVE void quennet_open_settings() {
     SceneManager::goSettings();
+}
+
+namespace {
+
+// While the page's gate is open no key or controller button reaches the game; B or Back
+// close it, and so does the switch once the scan went a whole lap since it opened.
+bool gateOpen = false;
+unsigned long gateOpenedAtStep = 0;
+
+bool switchClosesGate() {
+    const engine::FocusManager& focus = engine::FocusManager::shared();
+    if (!focus.isScanning())
+        return false;
+    const int lap = focus.getScanLapLength() > 0 ? focus.getScanLapLength() : 1;
+    return focus.getScanStepCount() - gateOpenedAtStep >= (unsigned long)lap;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quennet_set_gate_open(int open) {
+    gateOpen = open != 0;
+    if (gateOpen)
+        gateOpenedAtStep = engine::FocusManager::shared().getScanStepCount();
+}
+
+// The page's keys at its open gate: 1 when the switch (Space or Enter let go) closes it now.
+extern "C" EMSCRIPTEN_KEEPALIVE int quennet_gate_switch() {
+    return gateOpen && switchClosesGate() ? 1 : 0;
 }
 
 // For the page's tests and figures (Module.probe in pre.js).
@@ -217,6 +250,16 @@ void tick() {
     // Input ---------------------------------------------
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (gateOpen && (event.type == SDL_CONTROLLERBUTTONDOWN ||
+                         event.type == SDL_CONTROLLERBUTTONUP || event.type == SDL_KEYDOWN ||
+                         event.type == SDL_KEYUP || event.type == SDL_CONTROLLERAXISMOTION)) {
+            const bool back = event.type == SDL_CONTROLLERBUTTONDOWN &&
+                              (event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+                               event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK);
+            if (back || (event.type == SDL_CONTROLLERBUTTONUP && switchClosesGate()))
+                quennet_page_close_gate();
+            continue;
+        }
         if (game.keys.handle(event) == InputResult::NotMine)
             game.input->handle(event, *game.app);
     }

@@ -120,5 +120,6 @@ def object_pictures():
 
 def all_names():
     import feedback
+    import scan_tick
     return (SCREEN_PICTURES + object_pictures() + SOUNDS + [spoken_file(o) for o in spoken_names()] + FONTS
-            + feedback.NAMES)
+            + feedback.NAMES + scan_tick.NAMES)

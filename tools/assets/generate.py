@@ -45,6 +45,7 @@ like its code, under the GNU General Public License version 3 or later
 | Object, button and screen pictures drawn from emoji art (most objects, some recoloured in one colour, turned, mirrored or with parts added: the nine colour objects, apples, burger flag, camera strap, flute notes, globe; the hint, bomb and voice glyphs, trophy, hourglass) | Noto Color Emoji, Google (`fonts-noto-color-emoji`) | SIL Open Font License 1.1 (font); the emoji images are also under Apache License 2.0 |
 | All other drawing: shapes, ostrich, bear, rat, hen, pigeon, phone in a hand, radio, speakers, phone charger, lime, doughnut, sandwich, fridge, gas stove, toaster, tap, table knife, bottle, mug, grand piano, double bass, compass, marker, ruler, beet, raspberry, cabbage, bottle gourd, school bus, backgrounds, buttons, boxes, stars, balloons, the wrong-tap ring | our own, drawn by `tools/assets/*.py` | ours, CC-BY-SA-4.0 |
 | Find feedback: `Find 1.mp3` to `Find 6.mp3`, `Fanfare.mp3`, `Star 1.mp3` to `Star 3.mp3`, `Camera.mp3`, and the pictures `Find sparkle.png`, `Find burst.png`, `Find tick.png`, `Balloon pop.png`, `Confetti.png`, `Result star.png`, `Result star empty.png` | our own, synthesised and drawn by `tools/assets/feedback.py` (sox, lame, Pillow) | ours, CC-BY-SA-4.0 |
+| The switch scan's step, `Scan tick.mp3` | our own, synthesised by `tools/assets/scan_tick.py` (sox, lame) | ours, CC-BY-SA-4.0 |
 | `SWEETASCANDY.TTF` | Andika Bold, SIL International (`fonts-sil-andika`), file renamed, font unchanged | SIL Open Font License 1.1 (Reserved Font Name "Andika") |
 | `AmericanTypewriter-Bold.ttf` | Quicksand Bold, The Quicksand Project Authors (`fonts-quicksand`), file renamed, font unchanged | SIL Open Font License 1.1 |
 | Lettering inside pictures | Andika Bold and Quicksand Bold, as above | SIL Open Font License 1.1 (text set with a font is not covered by it) |
@@ -90,6 +91,12 @@ def _feedback(out):
     return "find feedback"
 
 
+def _scan_tick(out):
+    import scan_tick
+    scan_tick.generate(out)
+    return "scan tick"
+
+
 def main():
     out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets"))
     t0 = time.time()
@@ -106,7 +113,8 @@ def main():
     with open(os.path.join(out, os.path.basename(content.TABLE)), "wb") as f:
         f.write(table)
     with Pool(3) as pool:
-        jobs = [pool.apply_async(f, (out,)) for f in (_objects, _ui, _sounds, _feedback, _languages)]
+        jobs = [pool.apply_async(f, (out,))
+                for f in (_objects, _ui, _sounds, _feedback, _languages, _scan_tick)]
         for j in jobs:
             print("made", j.get(), flush=True)
     for name, (_, src) in FONT_SOURCES.items():

@@ -356,7 +356,8 @@
       },
       onStarsStored: askPersist,
       onAbort: function () { fail("The game stopped unexpectedly. Please reload the page."); },
-      onShareRequest: function (method) { window.quennetShare(method); }
+      onShareRequest: function (method) { window.quennetShare(method); },
+      onCloseGate: function () { window.quennetCloseGate(); }
     };
     // The language's package first: it adds its files before the game starts.
     if (language !== "en") {
@@ -492,7 +493,7 @@
     document.getElementById("gate-copy").textContent = "Copy the address";
     document.getElementById("gate-mail").href = "mailto:?subject=" + encodeURIComponent("quennet") +
       "&body=" + encodeURIComponent(SHARE_TEXT + " " + gameAddress());
-    gate.hidden = false;
+    setGateOpen(true);
   }
   var gate = document.getElementById("gate");
   var question = document.getElementById("gate-question");
@@ -526,8 +527,12 @@
     gate.dataset.asked = WORDS[asked[0]] + " times " + WORDS[asked[1]];
     showTyped();
   }
+  function setGateOpen(open) {
+    gate.hidden = !open;
+    if (window.Module && Module.ccall) Module.ccall("quennet_set_gate_open", null, ["number"], [open ? 1 : 0]);
+  }
   function closeGate() {
-    gate.hidden = true;
+    setGateOpen(false);
     gate.classList.remove("offering");
     offer.hidden = true;
     pendingShare = null;
@@ -577,15 +582,27 @@
       navigator.clipboard.writeText(address.value).then(copied, function () { document.execCommand("copy"); copied(); });
     else { document.execCommand("copy"); copied(); }
   });
+  // While the gate is open no key reaches the game behind it (caught before the game's own
+  // listener on the window); Escape closes it, and so does the switch (Space or Enter let go)
+  // once the scan behind has gone a whole lap.
   document.addEventListener("keydown", function (event) {
-    if (!gate.hidden && event.key === "Escape") closeGate();
-  });
+    if (gate.hidden) return;
+    event.stopPropagation();
+    if (event.key === "Escape") closeGate();
+  }, true);
+  document.addEventListener("keyup", function (event) {
+    if (gate.hidden) return;
+    event.stopPropagation();
+    if ((event.key === " " || event.key === "Enter") &&
+        Module.ccall("quennet_gate_switch", "number", [], []) === 1) closeGate();
+  }, true);
+  window.quennetCloseGate = closeGate;
   window.quennetShare = function (method) {
     // The title's grown-ups button: the same gate, then the settings screen.
     if (!gate.hidden) return;
     pendingShare = method;
     ask(false);
-    gate.hidden = false;
+    setGateOpen(true);
   };
 
   // Offline after the first visit, and installable. Registered once the game runs, so its

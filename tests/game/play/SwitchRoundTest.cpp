@@ -282,10 +282,12 @@ TEST_F(SwitchRoundTest, EachObjectSaysItsNameAsTheRingLands) {
 
     // Voice off while scanning: a tick instead.
     focus().setScanVoice(false);
-    focus().setScanTickSound("main_button (mp3cut).mp3");
-    const int ticks = audio().count("playEffect", "main_button (mp3cut).mp3");
+    const int ticks = audio().count("playEffect", "Scan tick.mp3");
     stepSeconds(1.6);
-    EXPECT_EQ(audio().count("playEffect", "main_button (mp3cut).mp3"), ticks + 1);
+    EXPECT_EQ(audio().count("playEffect", "Scan tick.mp3"), ticks + 1);
+    focus().setScanTicks(false);
+    stepSeconds(1.6);
+    EXPECT_EQ(audio().count("playEffect", "Scan tick.mp3"), ticks + 1) << "ticks switched off";
 }
 
 }  // namespace
