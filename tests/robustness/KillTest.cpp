@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,23 +26,7 @@ bool soak() {
     return value && *value && std::string(value) != "0";
 }
 
-fs::path buildDir() {
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    return n > 0 ? fs::path(std::string(self, size_t(n))).parent_path() : fs::current_path();
-}
-
-// Runs a command, returning its exit status and everything it wrote.
-int run(const std::string& command, std::string& output) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return -1;
-    char chunk[512];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using qtest::buildDir;
 
 TEST(RobustnessKill, NothingStoredIsLostToKillsDuringWrites) {
     const fs::path script = fs::path(QUENNET_SOURCE_ASSETS).parent_path() / "scripts/kill-test.sh";
@@ -51,9 +37,9 @@ TEST(RobustnessKill, NothingStoredIsLostToKillsDuringWrites) {
     const int iterations = soak() ? 200 : 10;
     std::string output;
     const int status =
-        run("bash '" + script.string() + "' --iterations " + std::to_string(iterations) +
-                " --build '" + buildDir().string() + "'",
-            output);
+        qtest::runCommand("bash '" + script.string() + "' --iterations " +
+                              std::to_string(iterations) + " --build '" + buildDir().string() + "'",
+                          output);
     std::printf("%s", output.c_str());
     if (status == kSkipped)
         GTEST_SKIP() << "the desktop program has no --autoplay yet: " << output;

@@ -23,15 +23,13 @@
 #include <utility>
 #include <vector>
 
+#include "ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path buildDir() {
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    return n > 0 ? fs::path(std::string(self, size_t(n))).parent_path() : fs::current_path();
-}
+using qtest::buildDir;
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path);

@@ -12,26 +12,13 @@
 #include <filesystem>
 #include <string>
 
+#include "ProgramRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path buildDir() {
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    return n > 0 ? fs::path(std::string(self, size_t(n))).parent_path() : fs::current_path();
-}
-
-int run(const std::string& command, std::string& output) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return -1;
-    char chunk[512];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) output.append(chunk, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using qtest::buildDir;
 
 TEST(RobustnessTwoCopies, NoStarLoweredNoClaimLostNothingHealthySetAside) {
     const fs::path script =
@@ -40,7 +27,7 @@ TEST(RobustnessTwoCopies, NoStarLoweredNoClaimLostNothingHealthySetAside) {
     ASSERT_TRUE(fs::exists(buildDir() / "quennet"))
         << "the desktop program is built beside this test";
     std::string output;
-    const int status = run(
+    const int status = qtest::runCommand(
         "bash '" + script.string() + "' --iterations 3" + " --build '" + buildDir().string() + "'",
         output);
     std::printf("%s", output.c_str());

@@ -12,14 +12,12 @@ import math
 import os
 import random
 import shutil
-import struct
-import subprocess
 import tempfile
-import wave
 
 from PIL import Image, ImageDraw, ImageFilter
 
-RATE = 44100
+from sounds import RATE, _run, _write_wav  # one wav writer and one runner for every sound
+
 
 PICTURES = ["Find sparkle.png", "Find burst.png", "Find tick.png", "Balloon pop.png", "Confetti.png",
             "Result star.png", "Result star empty.png"]
@@ -60,18 +58,6 @@ def _silence(seconds):
     return [0.0] * int(seconds * RATE)
 
 
-def _write_wav(path, samples):
-    peak = max(1e-9, max(abs(s) for s in samples))
-    k = 0.89 / peak
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", int(round(s * k * 32767))) for s in samples))
-
-
-def _run(cmd):
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
 # C major from C6 up: each find a step higher; the sixth lands on the top C with its chord.
