@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
+#include "game/app/Language.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ constexpr const char* kFont = "AmericanTypewriter-Bold.ttf";
 constexpr float kPanelWidth = 560, kPanelHeight = 680;
 constexpr float kKeyWidth = 104, kKeyHeight = 74, kKeyGap = 14;
 constexpr float kDigitBox = 72;
+constexpr float kTextMargin = 20,
+                kKeyMargin = 6;  // words keep this far from the panel's, a key's, edge
 const engine::Color4B kShade(0, 0, 0, 170);
 const engine::Color4B kPanel(255, 250, 240, 255);
 const engine::Color4B kKey(46, 125, 50, 255);
@@ -30,16 +33,38 @@ const engine::Color3B kLightText(255, 255, 255);
 
 constexpr const char* kRestNote = "Tap outside or press Escape to go back";
 constexpr const char* kWrongNote = "Not that one. Here is a new question.";
+// The question in the chosen language: {1} and {2} stand for its number words.
+constexpr const char* kQuestion = "What is {1} times {2}?";
 
 engine::LabelTTF* addLabel(engine::Node* parent, const std::string& text, float size,
-                           const engine::Vec2& at, const engine::Color3B& color) {
-    engine::LabelTTF* label = engine::LabelTTF::create(text, kFont, size);
+                           const engine::Vec2& at, const engine::Color3B& color,
+                           const std::string& font = kFont) {
+    engine::LabelTTF* label = engine::LabelTTF::create(text, font, size);
     if (!label)
         return nullptr;  // the font's absence is logged by the label
     label->setColor(color);
     label->setPosition(at);
     parent->addChild(label, 4);
     return label;
+}
+
+// Words in the chosen language's font, kept inside width (a longer translation shrinks, then
+// wraps); the digits stay in the game's own font.
+engine::LabelTTF* addWords(engine::Node* parent, const char* english, float size,
+                           const engine::Vec2& at, const engine::Color3B& color, float width,
+                           float height = 0) {
+    engine::LabelTTF* label = addLabel(parent, Language::shared().word(english), size, at, color,
+                                       Language::shared().font(kFont));
+    if (label)
+        label->setFitBox(engine::Size(width, height > 0 ? height : size * 2.2f), size * 0.5f);
+    return label;
+}
+
+std::string replaced(std::string text, const std::string& mark, const std::string& by) {
+    const size_t at = text.find(mark);
+    if (at != std::string::npos)
+        text.replace(at, mark.size(), by);
+    return text;
 }
 
 bool isDigit(int key) {
@@ -69,9 +94,10 @@ void GrownUpGate::open() {
     askNew();
     // Laid out once per window size; a later opening only changes the words.
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    if (!(win == laidOutFor_)) {
+    if (!(win == laidOutFor_) || Language::shared().getCode() != laidOutIn_) {
         layOut();
         laidOutFor_ = win;
+        laidOutIn_ = Language::shared().getCode();
     } else {
         showQuestion(kRestNote, kDarkText);
     }
@@ -183,9 +209,9 @@ void GrownUpGate::press(int key) {
 
 void GrownUpGate::showQuestion(const char* note, const engine::Color3B& noteColour) {
     if (questionLabel_)
-        questionLabel_->setString("What is " + question_.getText() + "?");
+        questionLabel_->setString(getShownQuestion());
     if (noteLabel_) {
-        noteLabel_->setString(note);
+        noteLabel_->setString(Language::shared().word(note));
         noteLabel_->setColor(noteColour);
     }
     showTyped();
@@ -197,6 +223,7 @@ void GrownUpGate::layOut() {
     removeAllChildren();
     std::fill(std::begin(keys_), std::end(keys_), nullptr);
     std::fill(std::begin(digitLabels_), std::end(digitLabels_), nullptr);
+    std::fill(std::begin(keyLabels_), std::end(keyLabels_), nullptr);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float s = std::min(win.width / 1024.0f, win.height / 768.0f);
     const float cx = win.width / 2, cy = win.height / 2;
@@ -209,10 +236,15 @@ void GrownUpGate::layOut() {
     panel->setPosition(panelArea_.origin);
     addChild(panel, 1);
 
-    addLabel(this, "Ask a grown-up", 44 * s, {cx, cy + 296 * s}, kDarkText);
-    addLabel(this, "To go on, type the answer:", 24 * s, {cx, cy + 248 * s}, kDarkText);
-    questionLabel_ = addLabel(this, "What is " + question_.getText() + "?", 34 * s,
-                              {cx, cy + 204 * s}, kQuestionText);
+    const float lineWidth = (kPanelWidth - kTextMargin * 2) * s;
+    // The heading keeps below the panel's top edge (a tall script's line is shrunk to it).
+    addWords(this, "Ask a grown-up", 44 * s, {cx, cy + 296 * s}, kDarkText, lineWidth,
+             (kPanelHeight / 2 - 296 - 4) * 2 * s);
+    addWords(this, "To go on, type the answer:", 24 * s, {cx, cy + 248 * s}, kDarkText, lineWidth);
+    questionLabel_ =
+        addWords(this, kQuestion, 34 * s, {cx, cy + 204 * s}, kQuestionText, lineWidth);
+    if (questionLabel_)
+        questionLabel_->setString(getShownQuestion());
 
     // The two answer boxes: a rim, a white middle, the digit typed.
     for (int i = 0; i < GateQuestion::kDigits; ++i) {
@@ -241,12 +273,14 @@ void GrownUpGate::layOut() {
                                                 kKeyHeight * s);
         keys_[key]->setPosition(keyAreas_[key].origin);
         addChild(keys_[key], 2);
-        const std::string text = isDigit(key)       ? std::string(1, char('0' + key))
-                                 : key == kClearKey ? "Clear"
-                                                    : "Close";
-        addLabel(this, text, (isDigit(key) ? 40 : 24) * s, {x, y}, kLightText);
+        if (isDigit(key))
+            addLabel(this, std::string(1, char('0' + key)), 40 * s, {x, y}, kLightText);
+        else
+            keyLabels_[key == kClearKey ? 0 : 1] =
+                addWords(this, key == kClearKey ? "Clear" : "Close", 24 * s, {x, y}, kLightText,
+                         (kKeyWidth - kKeyMargin * 2) * s);
     }
-    noteLabel_ = addLabel(this, kRestNote, 19 * s, {cx, cy - 316 * s}, kDarkText);
+    noteLabel_ = addWords(this, kRestNote, 19 * s, {cx, cy - 316 * s}, kDarkText, lineWidth);
     showTyped();
 }
 
@@ -261,4 +295,11 @@ void GrownUpGate::showPressed(int key, bool down) {
     if (key < 0 || key >= kKeyCount || !keys_[key])
         return;
     keys_[key]->setFillColor(down ? kKeyDown : isDigit(key) ? kKey : kSideKey);
+}
+
+std::string GrownUpGate::getShownQuestion() const {
+    const Language& language = Language::shared();
+    const std::string left = language.word(GateQuestion::numberWord(question_.getLeft()));
+    const std::string right = language.word(GateQuestion::numberWord(question_.getRight()));
+    return replaced(replaced(language.word(kQuestion), "{1}", left), "{2}", right);
 }

@@ -50,6 +50,16 @@ class GrownUpGate : public engine::Node {
     bool isOpen() const { return state_ != State::Closed; }
     State getState() const { return state_; }
     const GateQuestion& getQuestion() const { return question_; }
+    // The question as drawn, in the chosen language ("What is six times seven?"); the log line
+    // keeps the English words.
+    std::string getShownQuestion() const;
+    // The drawn words: the question, the note under the keypad, Clear and Close (null before
+    // the first opening).
+    const engine::LabelTTF* getQuestionLabel() const { return questionLabel_; }
+    const engine::LabelTTF* getNoteLabel() const { return noteLabel_; }
+    const engine::LabelTTF* getKeyLabel(int key) const {
+        return key == kClearKey ? keyLabels_[0] : key == kCloseKey ? keyLabels_[1] : nullptr;
+    }
     // The digits typed so far for this question ("", "4").
     const std::string& getTyped() const { return typed_; }
     int getWrongAnswers() const { return wrongAnswers_; }
@@ -82,6 +92,7 @@ class GrownUpGate : public engine::Node {
     int pressedKey_ = -1;  // the key under the finger that pressed it, -1 when none
     int64_t presser_ = 0;
     engine::Size laidOutFor_;
+    std::string laidOutIn_;  // the language the words were laid out in
     engine::Rect panelArea_;
     engine::Rect keyAreas_[kKeyCount];
     std::function<void()> onPassed_;
@@ -90,4 +101,5 @@ class GrownUpGate : public engine::Node {
     engine::LabelTTF* questionLabel_ = nullptr;
     engine::LabelTTF* noteLabel_ = nullptr;
     engine::LabelTTF* digitLabels_[GateQuestion::kDigits] = {};
+    engine::LabelTTF* keyLabels_[2] = {};  // Clear, Close
 };

@@ -8,6 +8,8 @@ const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const h = require("./support/harness.js");
 const r = require("./support/round.js");
+const fs = require("node:fs");
+const path = require("node:path");
 
 const stage = h.useBrowserAndSite();
 
@@ -98,4 +100,71 @@ test("without Web Share the gate, once answered, offers the address to copy and 
   await r.tap(page, "mouse", [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]);
   await r.screenIs(page, (s) => s.screen === "LevelSelect");
   await context.close();
+});
+
+// The gate's words as a texts file gives them (the English word where it has none).
+function gateWords(code) {
+  const file = path.join(__dirname, "..", "..", "assets", "lang", code, "texts.txt");
+  const words = {};
+  let section = "";
+  for (const raw of fs.readFileSync(file, "utf8").split("\n")) {
+    const line = raw.trim();
+    if (!line || line.startsWith("#")) continue;
+    const head = /^\[(\w+)\]$/.exec(line);
+    if (head) { section = head[1]; continue; }
+    const at = line.indexOf(" =");
+    if (section === "words" && at > 0) words[line.slice(0, at).trim()] = line.slice(at + 2).trim();
+    if (section === "language" && line.startsWith("direction =")) words[" direction"] = line.slice(11).trim();
+  }
+  return (english) => (english in words ? words[english] : english);
+}
+
+test("the gate asks in the game's language, in its font and direction, inside the page", async () => {
+  for (const code of ["de", "ar", "hi", "zh-Hans"]) {
+    const word = gateWords(code);
+    const context = await h.newContext(stage.browser);
+    const page = await context.newPage();
+    await h.openGame(page, stage.server.url() + "?lang=" + code);
+    await r.screenIs(page, (s) => s.screen === "MainMenu");
+    await page.mouse.click(SHARE_BUTTONS.sharefacebook.x, SHARE_BUTTONS.sharefacebook.y);
+    await page.waitForSelector("#gate", { state: "visible" });
+    for (let i = 0; i < 2; i++) {
+      // The log's English words stay in dataset.asked; the page shows the language's.
+      const { asked } = await askedAnswer(page);
+      const [left, right] = asked.split(" times ");
+      const expected = word("What is {1} times {2}?").replace("{1}", word(left)).replace("{2}", word(right));
+      assert.equal(await page.textContent("#gate-question"), expected, code);
+      if (i === 0) {
+        await pressKey(page, "1");
+        await pressKey(page, "1");  // never a product: the next question, and the wrong note
+        assert.equal(await page.textContent("#gate-note"), word("Not that one. Here is a new question."), code);
+      }
+    }
+    await page.evaluate(() => document.fonts.ready.then(() => 0));
+    const shown = await page.evaluate(() => {
+      const gate = document.getElementById("gate");
+      const panel = gate.querySelector(".panel").getBoundingClientRect();
+      const texts = ["#gate-title", ".lead", "#gate-question", "#gate-note", '[data-key="clear"]', '[data-key="close"]'];
+      return {
+        texts: texts.map((s) => gate.querySelector(s).textContent),
+        direction: getComputedStyle(document.getElementById("gate-question")).direction,
+        font: getComputedStyle(gate.querySelector(".panel")).fontFamily,
+        faces: Array.from(document.fonts).filter((f) => f.family === "quennet-gate").map((f) => f.status),
+        inside: panel.left >= 0 && panel.top >= 0 && panel.right <= innerWidth && panel.bottom <= innerHeight,
+        overflowing: texts.filter((s) => { const e = gate.querySelector(s); return e.scrollWidth > e.clientWidth + 1; }),
+      };
+    });
+    assert.deepEqual(shown.texts.slice(0, 2), [word("Ask a grown-up"), word("To go on, type the answer:")], code);
+    assert.deepEqual(shown.texts.slice(4), [word("Clear"), word("Close")], code);
+    assert.notEqual(word("Clear"), "Clear", code + ": the file has no word for Clear");
+    assert.equal(shown.direction, word(" direction") === "rtl" ? "rtl" : "ltr", code);
+    // The language's own cut font (the one the game draws with), where it has one.
+    if (code !== "de") {
+      assert.match(shown.font, /quennet-gate/, code);
+      assert.deepEqual(shown.faces, ["loaded"], code);
+    }
+    assert.equal(shown.inside, true, code + ": the panel leaves the page");
+    assert.deepEqual(shown.overflowing, [], code);
+    await context.close();
+  }
 });

@@ -516,19 +516,81 @@
     digits[0].textContent = typed.charAt(0);
     digits[1].textContent = typed.charAt(1);
   }
+  // The gate's words in the game's language: the [words] of the texts file its package put in
+  // the game's files (read as the game reads it), drawn in that language's own font. English,
+  // or a word the file lacks, is the English word itself.
+  var gateTexts = null;
+  function readTexts() {
+    var out = { words: {}, language: {} };
+    if (language === "en" || !window.Module || !Module.FS) return out;
+    var content;
+    try {
+      content = Module.FS.readFile("/assets/lang/" + language + "/texts.txt", { encoding: "utf8" });
+    } catch (e) {
+      return out;
+    }
+    var section = null;
+    content.split("\n").forEach(function (line) {
+      line = line.trim();
+      if (!line || line.charAt(0) === "#") return;
+      var head = /^\[(\w+)\]$/.exec(line);
+      if (head) { section = out[head[1]] || null; return; }
+      var at = line.indexOf(" =");
+      if (section && at > 0) section[line.slice(0, at).trim()] = line.slice(at + 2).trim();
+    });
+    return out;
+  }
+  function gateWord(english) {
+    return Object.prototype.hasOwnProperty.call(gateTexts.words, english) ? gateTexts.words[english] : english;
+  }
+  function setGateWords() {
+    if (gateTexts) return;
+    gateTexts = readTexts();
+    var font = gateTexts.language.font;
+    if (font && /^[\w.-]+$/.test(font) && window.FontFace) {
+      try {
+        var face = new FontFace("quennet-gate", Module.FS.readFile("/assets/lang/" + language + "/" + font),
+          { weight: "100 900" });
+        document.fonts.add(face);
+        face.load().catch(function () {});
+        gate.style.setProperty("--gate-font", '"quennet-gate", sans-serif');
+      } catch (e) {
+        console.log("quennet: the gate keeps the page's font: " + e);
+      }
+    }
+    gate.lang = language === "en" ? "en" : language;
+    var direction = gateTexts.language.direction === "rtl" ? "rtl" : "ltr";
+    ["gate-title", "gate-question", "gate-note"].forEach(function (id) { document.getElementById(id).dir = direction; });
+    gate.querySelector(".lead").dir = direction;
+    document.getElementById("gate-title").textContent = gateWord("Ask a grown-up");
+    gate.querySelector(".lead").textContent = gateWord("To go on, type the answer:");
+    gate.querySelector('[data-key="clear"]').textContent = gateWord("Clear");
+    gate.querySelector('[data-key="close"]').textContent = gateWord("Close");
+  }
   function ask(wrong) {
     var next = PAIRS[randomIndex(PAIRS.length)];
     while (asked && next[0] === asked[0] && next[1] === asked[1]) next = PAIRS[randomIndex(PAIRS.length)];
     asked = next;
     typed = "";
-    question.textContent = "What is " + WORDS[asked[0]] + " times " + WORDS[asked[1]] + "?";
-    note.textContent = wrong ? "Not that one. Here is a new question." : "Tap outside or press Escape to go back";
+    setGateWords();
+    question.textContent = gateWord("What is {1} times {2}?").replace("{1}", gateWord(WORDS[asked[0]]))
+      .replace("{2}", gateWord(WORDS[asked[1]]));
+    note.textContent = gateWord(wrong ? "Not that one. Here is a new question." : "Tap outside or press Escape to go back");
     note.classList.toggle("wrong", !!wrong);
     gate.dataset.asked = WORDS[asked[0]] + " times " + WORDS[asked[1]];
     showTyped();
   }
+  // A longer word than "Close" is drawn smaller until it fits its key (laid out only when shown).
+  function fitSideKeys() {
+    Array.prototype.forEach.call(gate.querySelectorAll(".keypad .side"), function (key) {
+      key.style.fontSize = "";
+      var size = parseFloat(getComputedStyle(key).fontSize);
+      while (key.scrollWidth > key.clientWidth && size > 10) key.style.fontSize = --size + "px";
+    });
+  }
   function setGateOpen(open) {
     gate.hidden = !open;
+    if (open) fitSideKeys();
     if (window.Module && Module.ccall) Module.ccall("quennet_set_gate_open", null, ["number"], [open ? 1 : 0]);
   }
   function closeGate() {

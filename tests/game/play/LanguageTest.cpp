@@ -133,7 +133,11 @@ TEST_F(LanguageTest, NoTextOfAnyLanguageMissesAGlyph) {
             const std::string font =
                 engine::FileUtils::shared().fullPathForFont(Language::shared().font(gameFont));
             ASSERT_FALSE(font.empty()) << code << " " << gameFont;
-            for (const std::string& text : allTexts(checked)) {
+            for (std::string text : allTexts(checked)) {
+                // A template's marks ("{1}") are replaced before it is drawn.
+                for (const char* mark : {"{1}", "{2}"}) {
+                    for (size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, 3);
+                }
                 EXPECT_EQ(renderer()->countMissingGlyphs(text, font, 21), 0)
                     << code << ": \"" << text << "\" in " << font;
             }

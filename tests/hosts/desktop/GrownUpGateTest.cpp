@@ -17,8 +17,12 @@
 
 #include "engine/director/Director.h"
 #include "engine/input/FocusManager.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/FileUtils.h"
 #include "game/app/HostBridge.h"
+#include "game/app/Language.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
 #include "hosts/desktop/DesktopSharing.h"
@@ -41,6 +45,7 @@ class GrownUpGateTest : public qtest::GameFixture {
     }
     void TearDown() override {
         sharing_.reset();
+        Language::shared().reset();
         GameFixture::TearDown();
     }
 
@@ -225,6 +230,70 @@ TEST_F(GrownUpGateTest, TheInterstitialIsSaidOnceInTheLog) {
     for (int i = 0; i < 3; ++i) HostBridge::showInterStitial();
     EXPECT_EQ(said(), 1);
     EXPECT_FALSE(gate()->isOpen());
+}
+
+// Every question of the table, in every language, with the words around it: drawn with no
+// missing glyph and inside the panel. English reads exactly as it always did.
+TEST_F(GrownUpGateTest, EveryQuestionInEveryLanguageIsWholeAndFitsThePanel) {
+    const char* shots = std::getenv("QUENNET_SCREENSHOT_DIR");
+    setDrawing(shots != nullptr);  // drawn only for the pictures to look at
+    gate()->seedQuestions(3);
+    for (const std::string& code : Language::codes()) {
+        ASSERT_TRUE(Language::shared().use(code)) << code;
+        gate()->cancel();
+        gate()->open();
+        const engine::Rect panel = gate()->getPanelArea();
+        if (shots) {
+            stepFrames(1);
+            EXPECT_TRUE(saveScreenshot(std::string(shots) + "/grown-up-gate-" + code + ".png"));
+        }
+        const auto checkWords = [&](const engine::LabelTTF* label) {
+            ASSERT_NE(label, nullptr) << code;
+            const std::string font =
+                engine::FileUtils::shared().fullPathForFont(label->getFontName());
+            const std::string& text = label->getDrawnString();
+            EXPECT_EQ(renderer()->countMissingGlyphs(text, font, label->getFontSize()), 0)
+                << code << ": \"" << text << "\" in " << font;
+            EXPECT_TRUE(label->fitsBox()) << code << ": \"" << text << "\"";
+            const engine::Rect drawn = label->getBoundingBox();
+            EXPECT_TRUE(drawn.getMinX() >= panel.getMinX() && drawn.getMaxX() <= panel.getMaxX() &&
+                        drawn.getMinY() >= panel.getMinY() && drawn.getMaxY() <= panel.getMaxY())
+                << code << ": \"" << text << "\" leaves the panel: " << drawn.getMinX() << ".."
+                << drawn.getMaxX() << " x " << drawn.getMinY() << ".." << drawn.getMaxY();
+        };
+        for (const engine::Node* child : gate()->getChildren()) {
+            if (const auto* label = dynamic_cast<const engine::LabelTTF*>(child))
+                checkWords(label);
+        }
+        std::set<std::string> asked, shown;
+        for (int i = 0; i < 3000 && int(asked.size()) < GateQuestion::getPairCount(); ++i) {
+            const GateQuestion& q = gate()->getQuestion();
+            asked.insert(q.getText());
+            const std::string words = gate()->getShownQuestion();
+            shown.insert(words);
+            EXPECT_EQ(gate()->getQuestionLabel()->getString(), words);
+            EXPECT_EQ(words.find('{'), std::string::npos) << code << ": " << words;
+            if (code == "en")
+                EXPECT_EQ(words, "What is " + q.getText() + "?");
+            checkWords(gate()->getQuestionLabel());
+            type(11);  // never a product: the next question
+            checkWords(gate()->getNoteLabel());
+        }
+        EXPECT_EQ(int(asked.size()), GateQuestion::getPairCount()) << code;
+        EXPECT_EQ(shown.size(), asked.size()) << code << ": two questions read the same";
+        for (int key : {GrownUpGate::kClearKey, GrownUpGate::kCloseKey})
+            checkWords(gate()->getKeyLabel(key));
+        if (code == "en") {
+            EXPECT_EQ(gate()->getKeyLabel(GrownUpGate::kClearKey)->getString(), "Clear");
+            EXPECT_EQ(gate()->getKeyLabel(GrownUpGate::kCloseKey)->getString(), "Close");
+            EXPECT_EQ(gate()->getNoteLabel()->getString(), "Not that one. Here is a new question.");
+            EXPECT_EQ(gate()->getQuestionLabel()->getDrawnString(),
+                      gate()->getQuestionLabel()->getString());  // one line, as before
+        }
+    }
+    // The log keeps the English words whatever the language.
+    EXPECT_TRUE(
+        logContains("Share: grown-up gate asks \"" + gate()->getQuestion().getText() + "\""));
 }
 
 TEST_F(GrownUpGateTest, TheGateIsDrawnAboveTheGame) {
