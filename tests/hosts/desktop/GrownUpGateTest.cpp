@@ -273,8 +273,9 @@ TEST_F(GrownUpGateTest, EveryQuestionInEveryLanguageIsWholeAndFitsThePanel) {
             shown.insert(words);
             EXPECT_EQ(gate()->getQuestionLabel()->getString(), words);
             EXPECT_EQ(words.find('{'), std::string::npos) << code << ": " << words;
-            if (code == "en")
+            if (code == "en") {
                 EXPECT_EQ(words, "What is " + q.getText() + "?");
+            }
             checkWords(gate()->getQuestionLabel());
             type(11);  // never a product: the next question
             checkWords(gate()->getNoteLabel());
