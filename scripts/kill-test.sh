@@ -56,14 +56,8 @@ trap cleanup EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 RANDOM=$seed
 
-# "level way star" for each pair, the first row of each as the game reads it.
-read_stars() {
-    [ -f "$data/Data.db" ] || return 0
-    sqlite3 -readonly "$data/Data.db" \
-        "SELECT LevelNo, SubLevel, Star FROM DataFTO t WHERE MainPK = (SELECT MIN(MainPK)
-         FROM DataFTO WHERE LevelNo = t.LevelNo AND SubLevel = t.SubLevel) ORDER BY 1, 2;" \
-        2>/dev/null | tr '|' ' '
-}
+# shellcheck source=read-stars.sh
+source "$(dirname "$0")/read-stars.sh"
 
 fail() {
     echo "kill-test: FAILED after kill $i: $*" >&2
