@@ -20,6 +20,7 @@
 #include "game/menus/MainMenu.h"
 #include "game/play/PlayScreen.h"
 #include "game/popup/RingAlert.h"
+#include "tests/support/ReadOnlyQuery.h"
 
 namespace qtest {
 
@@ -51,19 +52,7 @@ bool hits(const engine::Node* node, const engine::Vec2& p) {
     return box.size.width > 0 && box.size.height > 0 && box.containsPoint(p);
 }
 
-int queryInt(const std::string& dbPath, const std::string& sql) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            value = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return value;
-}
+using qtest::queryInt;
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "tests/support/ReadOnlyQuery.h"
 
 namespace {
 
@@ -141,21 +142,7 @@ class ProgramProcessTest : public ::testing::Test {
         return {"--headless", "--frames", std::to_string(frames), "--data-dir", data.string()};
     }
     static int star(const fs::path& data, int level, int way) {
-        sqlite3* db = nullptr;
-        int value = -1;
-        if (sqlite3_open_v2((data / "Data.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            const std::string sql =
-                "select Star from DataFTO where LevelNo=" + std::to_string(level) +
-                " AND SubLevel=" + std::to_string(way) + " order by MainPK";
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                value = sqlite3_column_int(st, 0);
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return value;
+        return qtest::firstStar((data / "Data.db").string(), level, way);
     }
 
     fs::path dir_;

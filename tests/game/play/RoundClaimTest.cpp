@@ -3,7 +3,6 @@
 // kill then loses nothing), stored by the results, and taken back by the back button, which
 // leaves a round without a result.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "game/store/PendingStars.h"
 #include "game/store/ProgressDatabase.h"
 #include "tests/game/play/PlayFixture.h"
+#include "tests/support/ReadOnlyQuery.h"
 
 namespace {
 
@@ -41,23 +41,7 @@ class RoundClaimTest : public qtest::PlayFixture {
         ASSERT_GE(stepUntil([&] { return logContains("Success"); }), 0);
     }
     // Read behind the game's back: the game's own open would write what is pending.
-    static int stored() {
-        sqlite3* db = nullptr;
-        int star = -1;
-        if (sqlite3_open_v2(ProgressDatabase::path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            const std::string sql =
-                "select Star from DataFTO where LevelNo=" + std::to_string(kLevel) +
-                " AND SubLevel=" + std::to_string(kWay) + " order by MainPK";
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                star = sqlite3_column_int(st, 0);
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return star;
-    }
+    static int stored() { return qtest::firstStar(ProgressDatabase::path(), kLevel, kWay); }
     static void restart() {
         PendingStars::shared().reset();
         ProgressDatabase db;

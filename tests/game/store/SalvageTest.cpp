@@ -18,6 +18,7 @@
 #include "game/store/PendingStars.h"
 #include "game/store/ProgressDatabase.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ReadOnlyQuery.h"
 
 namespace {
 
@@ -38,19 +39,7 @@ void exec(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-int queryInt(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            value = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
-}
+using qtest::queryInt;
 
 // The game's own table after `starts` starts, with kEarned stored.
 void makeDatabase(const std::string& path, int starts) {
