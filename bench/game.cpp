@@ -81,7 +81,7 @@ void prepareFiles() {
         engine::FileUtils::shared().setWritablePath(d);
         engine::UserDefault::shared().reload();
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         db.createAndSeed();
         for (int level = 1; level <= 12; ++level)
             db.updateStar(1 + level % 3, level, 1 + level % 3);
@@ -134,7 +134,7 @@ std::string earlierStartsDatabase() {
 
 int countRows() {
     ProgressDatabase db;
-    db.open(false);
+    db.open(ProgressDatabase::OpenFailure::Silent);
     return db.readInteger("select count(*) from DataFTO");
 }
 

@@ -124,7 +124,7 @@ class Harness {
 
 int countRows() {
     ProgressDatabase db;
-    db.open(false);
+    db.open(ProgressDatabase::OpenFailure::Silent);
     return db.readInteger("select count(*) from DataFTO");
 }
 
@@ -180,7 +180,7 @@ void BM_LevelSelectReads(benchmark::State& state) {
     int sum = 0;
     for (auto _ : state) {
         ProgressDatabase db;
-        db.open(true);
+        db.open(ProgressDatabase::OpenFailure::Logged);
         for (int level = 1; level <= 12; ++level)
             for (int way = 1; way <= 3; ++way) sum += db.readStar(level, way);
         sum += db.readStarTotal();
@@ -203,13 +203,13 @@ void BM_ResultsStar(benchmark::State& state) {
     GameApp::createEditableCopyOfDatabaseIfNeeded();  // this start's rows and the index
     if (!indexed) {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         db.execute("DROP INDEX IF EXISTS DataFTO_LevelNo_SubLevel");
     }
     int sum = 0, failed = 0;
     for (auto _ : state) {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         sum += db.readStar(5, 2);
         if (update)
             failed += db.updateStar(3, 5, 2) != 0;
@@ -234,7 +234,7 @@ void BM_ResultsStarChangedValue(benchmark::State& state) {
     int sum = 0, failed = 0, value = 2;
     for (auto _ : state) {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         sum += db.readStar(5, 2);
         value = value == 2 ? 3 : 2;
         failed += db.updateStar(value, 5, 2) != 0;

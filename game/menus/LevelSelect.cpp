@@ -125,7 +125,7 @@ bool LevelSelect::init() {
     }
 
     ProgressDatabase db;
-    db.open(true);
+    db.open(ProgressDatabase::OpenFailure::Logged);
 
     for (int level = 1; level <= kLevelsPerRow; ++level) {
         buttons1[level - 1] = makeLevelButton(

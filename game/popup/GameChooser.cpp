@@ -147,7 +147,7 @@ void GameChooser::build() {
     }
 
     ProgressDatabase database;
-    database.open(true);
+    database.open(ProgressDatabase::OpenFailure::Logged);
     for (WayOfPlaying way : GameShape::kWays) {
         const int row = GameShape::indexOf(way);
         const int value = database.readShownStar(levelNumber_, GameShape::storedValue(way));

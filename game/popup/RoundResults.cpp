@@ -141,7 +141,7 @@ void RoundResults::build() {
     engine::log("%d", level);
 
     auto database = std::make_shared<ProgressDatabase>();
-    database->open(false);
+    database->open(ProgressDatabase::OpenFailure::Silent);
     bool gotRow = false;
     const int stored = database->readStar(level, subLevel, &gotRow);
 

@@ -171,7 +171,7 @@ TEST_F(ResultsTest, FailedReadNeverLowersTheStars) {
         {
             // The injection does what it claims: the read fails, a write succeeds.
             ProgressDatabase probe;
-            ASSERT_EQ(probe.open(false), SQLITE_OK);
+            ASSERT_EQ(probe.open(ProgressDatabase::OpenFailure::Silent), SQLITE_OK);
             bool gotRow = true;
             EXPECT_EQ(probe.readStar(4, 3, &gotRow), 0);
             EXPECT_FALSE(gotRow);
