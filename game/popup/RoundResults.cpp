@@ -328,7 +328,8 @@ void RoundResults::burstBalloon(engine::Sprite* balloon) {
 
 void RoundResults::close() {
     if (RingAlert::isMusicSwitchAllowed())
-        engine::AudioEngine::shared().playBackgroundMusic("Play Area BK Sound 2.mp3", true);
+        engine::AudioEngine::shared().playBackgroundMusic("Play Area BK Sound 2.mp3",
+                                                          engine::AudioEngine::Loop::Forever);
     // The scheduler keeps the popup (and so these results) alive until the call returns.
     popup_.removeFromParentAndCleanup(true);
     SceneManager::goLevelSelect();

@@ -327,7 +327,7 @@ TEST_F(ResultsTest, AfterExactlyEightSecondsLevelSelectShowsTheNewStar) {
         engine::AudioEngine& audioEngine = engine::AudioEngine::shared();
         audioEngine.stopBackgroundMusic();
         if (c.music != Music::None)
-            audioEngine.playBackgroundMusic("music1.mp3", true);
+            audioEngine.playBackgroundMusic("music1.mp3", engine::AudioEngine::Loop::Forever);
         if (c.music == Music::Paused)
             audioEngine.pauseBackgroundMusic();
         engine::UserDefault::shared().setBoolForKey(SettingsKey::SoundOn, c.soundOn);
