@@ -140,7 +140,7 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
         return;
     // A rectangle reaching past the picture: its visible part is stretched over the whole quad.
     renderer.drawTexture(texture_.get(), source, getContentSize(), nodeToWorld, getOpacity(),
-                         getColor(), flipX_, flipY_);
+                         getDrawnTint(), flipX_, flipY_);
 }
 
 bool Sprite::getDrawnBox(const Affine& nodeToWorld, Rect& box) const {

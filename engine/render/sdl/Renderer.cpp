@@ -563,19 +563,34 @@ SDL_Texture* Renderer::makeText(const TextureHandle& params, int& width, int& he
     TTF_SetFontWrappedAlign(font, wrappedAlign(params.alignment));
     fonts_.prepareFor(font, params.text);
     const std::string ordered = fonts_.orderFor(font, params.text);
-    const SDL_Color white = {255, 255, 255, 255};
     const bool boxed = params.dimensions.width > 0;
-    SDL_Surface* text = nullptr;
-    if (boxed) {
-        text = TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white,
-                                              Uint32(std::ceil(params.dimensions.width)));
-    } else if (params.text.find('\n') != std::string::npos) {
-        text = TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white, 0);
-    } else {
-        text = TTF_RenderUTF8_Blended(font, ordered.c_str(), white);
-    }
+    auto render = [&](const Color3B& colour) -> SDL_Surface* {
+        const SDL_Color ink = {colour.r, colour.g, colour.b, 255};
+        if (boxed)
+            return TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), ink,
+                                                  Uint32(std::ceil(params.dimensions.width)));
+        if (params.text.find('\n') != std::string::npos)
+            return TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), ink, 0);
+        return TTF_RenderUTF8_Blended(font, ordered.c_str(), ink);
+    };
+    SDL_Surface* text = render(params.fill);
     if (!text)
         return nullptr;
+    if (params.outline > 0) {
+        // The stroked letters (grown by the outline all round), the letters laid over them.
+        TTF_SetFontOutline(font, params.outline);
+        SDL_Surface* outline = render(params.outlineColour);
+        TTF_SetFontOutline(font, 0);
+        if (!outline) {
+            SDL_FreeSurface(text);
+            return nullptr;
+        }
+        SDL_Rect at = {(outline->w - text->w) / 2, (outline->h - text->h) / 2, text->w, text->h};
+        SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(text, nullptr, outline, &at);
+        SDL_FreeSurface(text);
+        text = outline;
+    }
 
     SDL_Surface* picture = text;
     if (boxed) {
@@ -650,6 +665,25 @@ Ptr<Texture> Renderer::renderText(const std::string& text, const std::string& fo
     handle->fontSize = fontSize;
     handle->dimensions = dimensions;
     handle->alignment = alignment;
+    SDL_Texture* texture = makeText(*handle, handle->width, handle->height);
+    if (!texture) {
+        delete handle;
+        return nullptr;
+    }
+    return adopt(texture, handle, "", "");
+}
+
+Ptr<Texture> Renderer::renderOutlinedText(const std::string& text, const std::string& fontPath,
+                                          float fontSize, const Color3B& fill, float outline,
+                                          const Color3B& outlineColour) {
+    auto* handle = new TextureHandle;
+    handle->kind = TextureKind::Text;
+    handle->text = text;
+    handle->fontPath = fontPath;
+    handle->fontSize = fontSize;
+    handle->fill = fill;
+    handle->outline = std::max(0, int(std::lround(outline)));
+    handle->outlineColour = outlineColour;
     SDL_Texture* texture = makeText(*handle, handle->width, handle->height);
     if (!texture) {
         delete handle;
