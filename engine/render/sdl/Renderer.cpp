@@ -300,8 +300,10 @@ void Renderer::applyClipRect(const Rect* rect) {
 }
 
 void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
-                           const Affine& m, uint8_t opacity, const Color3B& tint, bool flipX,
-                           bool flipY) {
+                           const Affine& m, const QuadPaint& paint) {
+    const uint8_t opacity = paint.opacity;
+    const Color3B& tint = paint.tint;
+    const bool flipX = paint.flipX, flipY = paint.flipY;
     SDL_Texture* sdlTexture = sdlTextureOf(texture);
     if (!sdlTexture || opacity == 0)
         return;

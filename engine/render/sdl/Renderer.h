@@ -51,8 +51,7 @@ class Renderer : public engine::Renderer {
 
     void beginFrame(const Color4B& clearColor) override;
     void drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
-                     const Affine& nodeToWorld, uint8_t opacity, const Color3B& tint, bool flipX,
-                     bool flipY) override;
+                     const Affine& nodeToWorld, const QuadPaint& paint) override;
     void fillRect(const Size& quadSize, const Affine& nodeToWorld, const Color4B& color) override;
     void endFrame() override;
     // Both the window's frame texture and the off-screen surface keep their pixels.
