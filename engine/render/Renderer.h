@@ -126,8 +126,7 @@ class Renderer {
     virtual Ptr<Texture> renderOutlinedText(const std::string& text, const std::string& fontPath,
                                             float fontSize, const Color3B& fill, float outline,
                                             const Color3B& outlineColour) {
-        (void)text, (void)fontPath, (void)fontSize, (void)fill, (void)outline,
-            (void)outlineColour;
+        (void)text, (void)fontPath, (void)fontSize, (void)fill, (void)outline, (void)outlineColour;
         return nullptr;
     }
     // Whether the font file opens at that size (labels check it even for an empty text).

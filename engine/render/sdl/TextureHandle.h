@@ -42,7 +42,7 @@ struct TextureHandle {
     float fontSize = 0;
     Size dimensions;
     TextAlignment alignment = TextAlignment::Center;
-    Color3B fill;  // white (tinted when drawn), unless outlined
+    Color3B fill;     // white (tinted when drawn), unless outlined
     int outline = 0;  // pixels around the letters; 0: none
     Color3B outlineColour;
 };
