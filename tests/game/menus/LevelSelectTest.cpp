@@ -8,6 +8,7 @@
 
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/input/FocusList.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
@@ -331,6 +332,7 @@ TEST_F(LevelSelectTest, ArabicRowsStartAtTheRight) {
     for (const std::string code : {"en", "ar"}) {
         SCOPED_TRACE(code);
         ASSERT_TRUE(Language::shared().use(code));
+        engine::TextureCache::shared().removeAllTextures();  // the language's own pictures
         LevelSelect* screen = show();
         ASSERT_NE(screen, nullptr);
         const bool rtl = code == "ar";
@@ -351,6 +353,11 @@ TEST_F(LevelSelectTest, ArabicRowsStartAtTheRight) {
         EXPECT_TRUE(rtl ? early > centreOf(screen->getLevelButton(1)).x
                         : early < centreOf(screen->getLevelButton(1)).x)
             << "flies in from the reading side";
+        if (rtl) {
+            const char* dir = std::getenv("QUENNET_SCREENSHOT_DIR");
+            EXPECT_TRUE(saveScreenshot((dir && *dir ? std::string(dir) + "/" : writableDir()) +
+                                       "level-select-ar.png"));
+        }
     }
 }
 
