@@ -181,7 +181,6 @@ void UserDefault::store(const std::string& key, char type, const std::string& te
 }
 
 void UserDefault::flush() {
-    ++flushCount_;
     load();
     if (dirty_) {
         save();
@@ -222,7 +221,6 @@ bool UserDefault::mergeFrom(const std::string& theirs, const std::string& base) 
 
 void UserDefault::reload() {
     loaded_ = false;
-    flushCount_ = 0;
     load();
 }
 

@@ -147,7 +147,7 @@ void GameChooser::build() {
     }
 
     ProgressDatabase database;
-    database.open(true);
+    database.open(ProgressDatabase::OpenFailure::Logged);
     for (WayOfPlaying way : GameShape::kWays) {
         const int row = GameShape::indexOf(way);
         const int value = database.readShownStar(levelNumber_, GameShape::storedValue(way));
@@ -235,7 +235,8 @@ void GameChooser::charAnimation() {
 void GameChooser::startLevel(WayOfPlaying way) {
     engine::AudioEngine::shared().playEffect("Level UP.mp3");
     if (RingAlert::isMusicSwitchAllowed())
-        engine::AudioEngine::shared().playBackgroundMusic("music1.mp3", true);
+        engine::AudioEngine::shared().playBackgroundMusic("music1.mp3",
+                                                          engine::AudioEngine::Loop::Forever);
     engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelTypeOfimage,
                                                    GameShape::storedValue(way));
     // The menu keeps the popup (and so this chooser) alive until the action returns.

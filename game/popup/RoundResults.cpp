@@ -141,7 +141,7 @@ void RoundResults::build() {
     engine::log("%d", level);
 
     auto database = std::make_shared<ProgressDatabase>();
-    database->open(false);
+    database->open(ProgressDatabase::OpenFailure::Silent);
     bool gotRow = false;
     const int stored = database->readStar(level, subLevel, &gotRow);
 
@@ -328,7 +328,8 @@ void RoundResults::burstBalloon(engine::Sprite* balloon) {
 
 void RoundResults::close() {
     if (RingAlert::isMusicSwitchAllowed())
-        engine::AudioEngine::shared().playBackgroundMusic("Play Area BK Sound 2.mp3", true);
+        engine::AudioEngine::shared().playBackgroundMusic("Play Area BK Sound 2.mp3",
+                                                          engine::AudioEngine::Loop::Forever);
     // The scheduler keeps the popup (and so these results) alive until the call returns.
     popup_.removeFromParentAndCleanup(true);
     SceneManager::goLevelSelect();
