@@ -153,3 +153,28 @@ test("the other-tab screen is in the page's language before any game file is the
   assert.equal(await second.evaluate(() => document.documentElement.lang), "es");
   await context.close();
 });
+
+test("the storage notice and the share offer are in the page's language", async () => {
+  const context = await h.newContext(stage.browser, { locale: "pl-PL" });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    delete window.indexedDB;
+    delete Navigator.prototype.share;
+  });
+  await h.openGame(page, stage.server.url());
+  const words = wordsOf("pl");
+  await page.waitForSelector("#notice", { state: "visible" });
+  assert.equal(await page.textContent("#notice"),
+               words["Progress cannot be saved in this browser (a private window?). Stars last while this page is open."]);
+  const share = h.pagePoint(615, 710);
+  await page.mouse.click(share.x, share.y);
+  await page.waitForSelector("#gate", { state: "visible" });
+  await answerGate(page);
+  await page.waitForSelector("#gate-offer", { state: "visible" });
+  assert.equal(await page.textContent("#gate-offer-text"), words["Share the game's address:"]);
+  assert.equal(await page.textContent("#gate-copy"), words["Copy the address"]);
+  assert.equal(await page.textContent("#gate-mail"), words["Send by e-mail"]);
+  const mail = decodeURIComponent(await page.getAttribute("#gate-mail", "href"));
+  assert.ok(mail.includes(words["A seek-and-find picture game for young children."]), mail);
+  await context.close();
+});
