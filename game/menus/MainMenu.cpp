@@ -45,8 +45,11 @@ engine::MenuItemSprite* makeGrownUpsItem(MainMenu* menu, float scale) {
     engine::LayerColor* face = engine::LayerColor::create(kGrownUpsFace, w, h);
     if (!face)
         return nullptr;
-    if (engine::LabelTTF* label =
-            engine::LabelTTF::create("Grown-ups", kGrownUpsFont, 26 * scale)) {
+    // In the game's language; a longer word is drawn smaller (or on two lines) inside the face.
+    const Language& language = Language::shared();
+    if (engine::LabelTTF* label = engine::LabelTTF::create(
+            language.word("Grown-ups"), language.font(kGrownUpsFont), 26 * scale)) {
+        label->setFitBox(engine::Size(w - 16 * scale, h - 6 * scale), 13 * scale);
         label->setColor(kGrownUpsText);
         label->setPosition(w / 2, h / 2);
         face->addChild(label);
