@@ -181,7 +181,6 @@ void UserDefault::store(const std::string& key, char type, const std::string& te
 }
 
 void UserDefault::flush() {
-    ++flushCount_;
     load();
     if (dirty_) {
         save();
@@ -192,7 +191,6 @@ void UserDefault::flush() {
 
 void UserDefault::reload() {
     loaded_ = false;
-    flushCount_ = 0;
     load();
 }
 
