@@ -37,6 +37,13 @@ bool HostBridge::speak(const std::string& text) {
     return host && host->speak(text, Language::shared().getSpeechTag());
 }
 
+void HostBridge::fetchLanguage(const std::string& code, HostServices::LanguageReady ready) {
+    if (HostServices* host = HostServices::get())
+        host->fetchLanguage(code, std::move(ready));
+    else
+        ready(true);
+}
+
 void HostBridge::storedFilesChanged() {
     if (HostServices* host = HostServices::get())
         host->storedFilesChanged();

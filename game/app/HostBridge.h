@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "game/app/HostServices.h"
+
 class HostBridge {
   public:
     HostBridge() = delete;
@@ -21,4 +23,6 @@ class HostBridge {
     static void storedFilesChanged();
     // `ready(true)` at once without a host (see HostServices::prepareLevel).
     static void prepareLevel(int level, std::function<void(bool ready)> ready);
+    // See HostServices::fetchLanguage; ready at once without a host.
+    static void fetchLanguage(const std::string& code, HostServices::LanguageReady ready);
 };
