@@ -214,6 +214,7 @@ namespace {
 
 // The screens are built once for the desktop's default size; the page scales the canvas.
 const engine::Size kLogicalSize(1024, 768);
+constexpr size_t kMostSettingsBytes = 4 * 1024 * 1024;  // as the store itself reads
 
 struct WebGame {
     std::unique_ptr<engine::Renderer> renderer;
@@ -348,6 +349,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quennet_stop() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int quennet_merge_stars(const char* theirs) {
     return ProgressFile::raiseStars("/data/Data.db", theirs ? theirs : "");
+}
+
+// Settings another tab stored, taken in key by key: those this tab changed since `base` (the
+// file as this tab last read or stored it) stay ours. 1 when taken in.
+extern "C" EMSCRIPTEN_KEEPALIVE int quennet_merge_settings(const char* theirs, const char* base) {
+    std::string their, before;
+    if (!theirs || engine::FileUtils::readRegularFile(theirs, kMostSettingsBytes, their) !=
+                       engine::FileUtils::ReadStatus::Read)
+        return 0;
+    if (base && engine::FileUtils::readRegularFile(base, kMostSettingsBytes, before) !=
+                    engine::FileUtils::ReadStatus::Read)
+        before.clear();
+    return engine::UserDefault::shared().mergeFrom(their, before) ? 1 : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int quennet_star_total() {
