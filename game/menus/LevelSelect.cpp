@@ -29,6 +29,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameShape.h"
 #include "game/app/Globals.h"
+#include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/ScreenFactory.h"
 #include "game/app/SettingsKeys.h"
@@ -204,6 +205,13 @@ SlidingLayer* LevelSelect::makeRow(MenuPanel* panel, engine::MenuItemSprite* sec
                                    float endX, float endY) {
     const engine::Size button = second ? second->getContentSize() : engine::Size(220, 160);
     panel->alignItemsHorizontallyWithPadding(50 * scaleMin);
+    // Right to left (Arabic) the levels read from the right: the first level at the row's
+    // right end, the row flying in from the right and resting against it. The buttons keep
+    // their order (keys and the switch still go from the first level on).
+    const bool mirrored = Language::shared().getDirection() == TextDirection::RightToLeft;
+    if (mirrored) {
+        for (engine::Node* item : panel->getChildren()) item->setPositionX(-item->getPositionX());
+    }
     panel->setContentSize(engine::Size(button.width * scaleMin, button.height * scaleMin));
     const float stripWidth = static_cast<float>(double(scaleMin) * (7.14 * double(button.width)));
     SlidingLayer* row = SlidingLayer::create(SlideHorizontal, engine::Size(stripWidth, 0),
@@ -212,8 +220,11 @@ SlidingLayer* LevelSelect::makeRow(MenuPanel* panel, engine::MenuItemSprite* sec
     if (!row)
         return nullptr;
     row->addChildWithSize(panel, panel->getContentSize(), AlignCenter);
-    row->setPosition(-950 * scaleMin, startY * scaleMin);
-    row->runAction(engine::MoveTo::create(1.5f, engine::Vec2(endX * scaleMin, endY * scaleMin)));
+    // The strip's left edge, or mirrored its right edge that far from the window's right.
+    const auto across = [&](float x) { return mirrored ? width - x - stripWidth : x; };
+    row->setPosition(across(-950 * scaleMin), startY * scaleMin);
+    row->runAction(
+        engine::MoveTo::create(1.5f, engine::Vec2(across(endX * scaleMin), endY * scaleMin)));
     addChild(row, 5);
     return row;
 }

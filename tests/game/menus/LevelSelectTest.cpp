@@ -7,12 +7,15 @@
 #include <SDL_image.h>
 
 #include "engine/audio/null/NullAudioBackend.h"
+#include "engine/input/FocusList.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
+#include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/ScreenFactory.h"
 #include "game/menus/LevelSelect.h"
@@ -28,6 +31,7 @@ class LevelSelectTest : public qtest::EngineFixture {
     void TearDown() override {
         TAG_IS_TOUCH_ENABLED = 1;
         AlertIndex = 0;
+        Language::shared().reset();
         EngineFixture::TearDown();
     }
     void seed() {
@@ -319,6 +323,42 @@ TEST_F(LevelSelectTest, BackLeadsToTheTitle) {
     tap(55, 715);
     stepFrames(1);
     EXPECT_EQ(findFirst<LevelSelect>(), nullptr);
+}
+
+// Arabic reads right to left: each row's first level rests at the window's right, the next
+// ones to its left; the row flies in from the right. English rows start at the left.
+TEST_F(LevelSelectTest, ArabicRowsStartAtTheRight) {
+    seed();
+    for (const std::string code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(Language::shared().use(code));
+        engine::TextureCache::shared().removeAllTextures();  // the language's own pictures
+        LevelSelect* screen = show();
+        ASSERT_NE(screen, nullptr);
+        const bool rtl = code == "ar";
+        const float early = centreOf(screen->getLevelButton(1)).x;
+        stepSeconds(3);
+        for (int first : {1, 7}) {
+            const float x1 = centreOf(screen->getLevelButton(first)).x;
+            const float x2 = centreOf(screen->getLevelButton(first + 1)).x;
+            const float x3 = centreOf(screen->getLevelButton(first + 2)).x;
+            EXPECT_TRUE(rtl ? x1 > x2 && x2 > x3 : x1 < x2 && x2 < x3) << first;
+            // At rest, wholly on the window, on its reading side.
+            const engine::Rect shown =
+                engine::FocusList::worldBounds(screen->getLevelButton(first));
+            EXPECT_GE(shown.getMinX(), 0) << first;
+            EXPECT_LE(shown.getMaxX(), 1024) << first;
+            EXPECT_TRUE(rtl ? shown.getMinX() > 512 : shown.getMaxX() < 512) << first;
+        }
+        EXPECT_TRUE(rtl ? early > centreOf(screen->getLevelButton(1)).x
+                        : early < centreOf(screen->getLevelButton(1)).x)
+            << "flies in from the reading side";
+        if (rtl) {
+            const char* dir = std::getenv("QUENNET_SCREENSHOT_DIR");
+            EXPECT_TRUE(saveScreenshot((dir && *dir ? std::string(dir) + "/" : writableDir()) +
+                                       "level-select-ar.png"));
+        }
+    }
 }
 
 }  // namespace
