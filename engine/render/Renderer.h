@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -27,7 +28,7 @@ namespace engine {
 enum class RendererChoice { Auto, Software, Gpu };
 
 struct WindowOptions {
-    std::string title = "quennet";
+    std::string title = AppIdentity::current().name;
     int width = 1024;
     int height = 768;
     bool fullscreen = false;  // the window covers the display; the frame keeps its size
@@ -138,6 +139,15 @@ class Renderer {
     virtual Ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
                                     float fontSize, const Size& dimensions,
                                     TextAlignment alignment) = 0;
+    // Text in `fill` inside an outline `outline` pixels wide in `outlineColour`, as lettering
+    // on art is drawn, on transparent: renderText's picture grown by the outline on each side,
+    // drawn untinted. Null where the backend draws no outlines (the caller draws plain text).
+    virtual Ptr<Texture> renderOutlinedText(const std::string& text, const std::string& fontPath,
+                                            float fontSize, const Color3B& fill, float outline,
+                                            const Color3B& outlineColour) {
+        (void)text, (void)fontPath, (void)fontSize, (void)fill, (void)outline, (void)outlineColour;
+        return nullptr;
+    }
     // Whether the font file opens at that size (labels check it even for an empty text).
     virtual bool canOpenFont(const std::string& fontPath, float fontSize) {
         return !fontPath.empty() && fontSize > 0;

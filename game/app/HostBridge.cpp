@@ -2,6 +2,8 @@
 // Each call goes to the current host, when there is one.
 #include "game/app/HostBridge.h"
 
+#include <utility>
+
 #include "game/app/HostServices.h"
 #include "game/app/Language.h"
 
@@ -35,7 +37,21 @@ bool HostBridge::speak(const std::string& text) {
     return host && host->speak(text, Language::shared().getSpeechTag());
 }
 
+void HostBridge::fetchLanguage(const std::string& code, HostServices::LanguageReady ready) {
+    if (HostServices* host = HostServices::get())
+        host->fetchLanguage(code, std::move(ready));
+    else
+        ready(true);
+}
+
 void HostBridge::storedFilesChanged() {
     if (HostServices* host = HostServices::get())
         host->storedFilesChanged();
+}
+
+void HostBridge::prepareLevel(int level, std::function<void(bool ready)> ready) {
+    if (HostServices* host = HostServices::get())
+        host->prepareLevel(level, std::move(ready));
+    else
+        ready(true);
 }

@@ -21,6 +21,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/LogFile.h"
 #include "engine/base/Random.h"
@@ -30,6 +31,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameIdentity.h"
 #include "game/app/Language.h"
 #include "game/store/ProgressDatabase.h"
 #include "hosts/common/FrameStep.h"
@@ -238,8 +240,11 @@ int runWindow(const Options& options, DesktopLog& log) {
     }
     // The device search may take a tenth of a second: not before the first frame. What the
     // sound libraries print meanwhile goes to the log, as when it was opened here.
-    engine::AudioEngine::shared().openDefaultBackendInBackground(
-        [&log](const std::function<void()>& search) { log.quietly(search); });
+    engine::AudioEngine::shared().openBackendInBackground([&log](std::string& error) {
+        std::unique_ptr<engine::AudioBackend> backend;
+        log.quietly([&] { backend = engine::SdlAudioBackend::open(error); });
+        return backend;
+    });
     DesktopSharing sharing;  // no ads; shares behind the grown-up gate, by mail
     std::unique_ptr<GameApp> app = launchGame(renderer.get(), renderer->getOutputSize());
     applyScan(options);
@@ -366,6 +371,7 @@ int runWindow(const Options& options, DesktopLog& log) {
 
 int main(int argc, char** argv) {
     gMainMicros = monotonicMicros();
+    GameIdentity::use();  // first: the data folder, the log and the settings follow from it
 #ifdef __GLIBC__
     // Large blocks (decoded pictures, SDL's temporary surfaces) come from and go back to the
     // system. glibc's own threshold slides up after the first big free, and the holes such
@@ -393,7 +399,7 @@ int main(int argc, char** argv) {
                      dataDir.c_str());
         // The running copy's log says so too, for whoever reads it later.
         engine::LogFile::appendLine(
-            dataDir + engine::LogFile::kDefaultName,
+            dataDir + engine::LogFile::defaultName(),
             "quennet: a second start on this data folder was turned away (process " +
                 std::to_string(long(::getpid())) + ")");
         StopSignals::uninstall();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -21,6 +22,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameIdentity.h"
 #include "game/app/Language.h"
 #include "hosts/common/CanvasFit.h"
 #include "hosts/common/FrameStep.h"
@@ -114,7 +116,7 @@ void startGame(int width, int height) {
     }
     badSizeLogged = false;
     surface = made.release();
-    engine::AudioEngine::shared().openDefaultBackend();
+    engine::AudioEngine::shared().openBackend(&engine::SdlAudioBackend::open);
     const engine::Size size(static_cast<float>(width), static_cast<float>(height));
     fit.setLogicalSize(size);
     fit.setWindowSize(size, size);
@@ -137,6 +139,7 @@ void restoreSurface(int width, int height) {
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    GameIdentity::use();
     engine::JniSupport::setJavaVM(vm);
     HostServices::set(&hostServices);
     return kJniVersion;

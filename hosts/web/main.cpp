@@ -8,17 +8,21 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/director/Director.h"
 #include "engine/input/FocusManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameIdentity.h"
 #include "game/app/HostServices.h"
 #include "game/app/Language.h"
 #include "game/app/SceneManager.h"
@@ -89,6 +93,19 @@ EM_JS(void, quennet_page_store_language, (const char* code), {
     } catch (e) {
     }
 });
+// Another language's package into the game's files while it runs (page.js); the page answers
+// through quennet_language_fetched. 0 when the page cannot fetch one.
+EM_JS(int, quennet_page_fetch_language, (const char* code), {
+    if (!Module["onFetchLanguage"])
+        return 0;
+    Module["onFetchLanguage"](UTF8ToString(code));
+    return 1;
+});
+// The game's language now, for the page's own words.
+EM_JS(void, quennet_page_language, (const char* code), {
+    if (Module["onLanguage"])
+        Module["onLanguage"](UTF8ToString(code));
+});
 // ?scan-groups=1: group scanning for this visit.
 EM_JS(int, quennet_page_scan_groups, (),
       { return new URLSearchParams(window.location.search).get("scan-groups") == "1" ? 1 : 0; });
@@ -110,6 +127,11 @@ EM_JS(void, quennet_page_renderer, (const char* kind), {
     if (Module["onRenderer"])
         Module["onRenderer"](UTF8ToString(kind));
 });
+
+// A level's files (hosts/web/packages.js): 1 when they are here; 0 when they are on their
+// way, and quennet_level_files answers later.
+EM_JS(int, quennet_page_level_files, (int level),
+      { return Module["levelFiles"] ? Module["levelFiles"](level) : 1; });
 
 EM_JS(void, quennet_page_close_gate, (), {
     if (Module["onCloseGate"])
@@ -198,6 +220,7 @@ namespace {
 
 // The screens are built once for the desktop's default size; the page scales the canvas.
 const engine::Size kLogicalSize(1024, 768);
+constexpr size_t kMostSettingsBytes = 4 * 1024 * 1024;  // as the store itself reads
 
 struct WebGame {
     std::unique_ptr<engine::Renderer> renderer;
@@ -242,11 +265,14 @@ void applyFit(WebGame& game) {
     engine::Director::getInstance()->markFrameDirty();  // a new size clears the canvas
 }
 
+void deliverLevelFiles();
+
 void tick() {
     WebGame& game = *theGame;
     if (game.stopped)
         return;
     applyFit(game);
+    deliverLevelFiles();
     // Input ---------------------------------------------
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -281,8 +307,35 @@ void tick() {
 }
 
 // No ads in the browser; the page asks a grown-up before it shares or opens the settings.
+// A level's files are fetched when first needed; their answers reach the game between
+// frames (at the start of the next tick), as input does.
 class WebHost : public HostServices {
   public:
+    void prepareLevel(int level, std::function<void(bool ready)> ready) override {
+        if (quennet_page_level_files(level) == 1) {
+            ready(true);
+            return;
+        }
+        waiting_.push_back({level, std::move(ready)});
+    }
+    void levelFilesArrived(int level, bool ok) { arrived_.push_back({level, ok}); }
+    // The answers that came since the last frame.
+    void deliverLevelFiles() {
+        std::vector<std::pair<int, bool>> arrived;
+        arrived.swap(arrived_);
+        for (const auto& [level, ok] : arrived) {
+            std::vector<Waiting> answered;
+            for (auto it = waiting_.begin(); it != waiting_.end();) {
+                if (it->level == level) {
+                    answered.push_back(std::move(*it));
+                    it = waiting_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (Waiting& w : answered) w.ready(ok);
+        }
+    }
     void share(ShareTarget target) override {
         quennet_page_share(target == ShareTarget::Facebook ? "sharefacebook" : "Sharetwitter");
     }
@@ -290,11 +343,46 @@ class WebHost : public HostServices {
     bool speak(const std::string& text, const std::string& language) override {
         return quennet_page_speak(text.c_str(), language.c_str()) != 0;
     }
+    // One fetch waits at a time: a later request (Done tapped again) replaces the earlier.
+    void fetchLanguage(const std::string& code, LanguageReady ready) override {
+        pendingCode_ = code;
+        pendingReady_ = std::move(ready);
+        if (!quennet_page_fetch_language(code.c_str()))
+            languageFetched(code, true);  // a page without a loader: the files may be there
+    }
+    void languageFetched(const std::string& code, bool ready) {
+        if (!pendingReady_ || code != pendingCode_)
+            return;
+        LanguageReady done = std::move(pendingReady_);
+        pendingReady_ = nullptr;
+        pendingCode_.clear();
+        done(ready);
+        quennet_page_language(Language::shared().getCode().c_str());
+    }
+
+  private:
+    struct Waiting {
+        int level;
+        std::function<void(bool)> ready;
+    };
+    std::vector<Waiting> waiting_;
+    std::vector<std::pair<int, bool>> arrived_;
+    std::string pendingCode_;
+    LanguageReady pendingReady_;
 };
 
 WebHost theHost;
 
+void deliverLevelFiles() {
+    theHost.deliverLevelFiles();
+}
+
 }  // namespace
+
+// The page's answer to quennet_page_fetch_language: 1 when the language's files are there.
+extern "C" EMSCRIPTEN_KEEPALIVE void quennet_language_fetched(const char* code, int ready) {
+    theHost.languageFetched(code ? code : "", ready != 0);
+}
 
 // The page's calls: another tab takes over (the game goes to the background for good, which
 // pauses its sound and stores its settings), and stars another tab stored, merged in.
@@ -305,8 +393,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quennet_stop() {
     theGame->stopped = true;
 }
 
+// packages.js: a level's files have come (ok 1) or could not be had (ok 0).
+extern "C" EMSCRIPTEN_KEEPALIVE void quennet_level_files(int level, int ok) {
+    theHost.levelFilesArrived(level, ok != 0);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE int quennet_merge_stars(const char* theirs) {
     return ProgressFile::raiseStars("/data/Data.db", theirs ? theirs : "");
+}
+
+// Settings another tab stored, taken in key by key: those this tab changed since `base` (the
+// file as this tab last read or stored it) stay ours. 1 when taken in.
+extern "C" EMSCRIPTEN_KEEPALIVE int quennet_merge_settings(const char* theirs, const char* base) {
+    std::string their, before;
+    if (!theirs || engine::FileUtils::readRegularFile(theirs, kMostSettingsBytes, their) !=
+                       engine::FileUtils::ReadStatus::Read)
+        return 0;
+    if (base && engine::FileUtils::readRegularFile(base, kMostSettingsBytes, before) !=
+                    engine::FileUtils::ReadStatus::Read)
+        before.clear();
+    return engine::UserDefault::shared().mergeFrom(their, before) ? 1 : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int quennet_star_total() {
@@ -315,6 +421,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int quennet_star_total() {
 
 int main() {
     // Init ------------------------------------------------
+    GameIdentity::use();
     engine::FileUtils::shared().setSearchPaths({"/assets/"});
     engine::FileUtils::shared().setWritablePath("/data/");
     engine::UserDefault::shared().reload();
@@ -337,7 +444,7 @@ int main() {
     const bool software = !sdlRenderer || SDL_GetRendererInfo(sdlRenderer, &info) != 0 ||
                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     quennet_page_renderer(software ? "software" : "webgl");
-    engine::AudioEngine::shared().openDefaultBackend();
+    engine::AudioEngine::shared().openBackend(&engine::SdlAudioBackend::open);
     HostServices::set(&theHost);
 
     theGame = new WebGame();
