@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -125,6 +126,11 @@ EM_JS(void, quennet_page_renderer, (const char* kind), {
     if (Module["onRenderer"])
         Module["onRenderer"](UTF8ToString(kind));
 });
+
+// A level's files (hosts/web/packages.js): 1 when they are here; 0 when they are on their
+// way, and quennet_level_files answers later.
+EM_JS(int, quennet_page_level_files, (int level),
+      { return Module["levelFiles"] ? Module["levelFiles"](level) : 1; });
 
 EM_JS(void, quennet_page_close_gate, (), {
     if (Module["onCloseGate"])
@@ -258,11 +264,14 @@ void applyFit(WebGame& game) {
     engine::Director::getInstance()->markFrameDirty();  // a new size clears the canvas
 }
 
+void deliverLevelFiles();
+
 void tick() {
     WebGame& game = *theGame;
     if (game.stopped)
         return;
     applyFit(game);
+    deliverLevelFiles();
     // Input ---------------------------------------------
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -297,8 +306,35 @@ void tick() {
 }
 
 // No ads in the browser; the page asks a grown-up before it shares or opens the settings.
+// A level's files are fetched when first needed; their answers reach the game between
+// frames (at the start of the next tick), as input does.
 class WebHost : public HostServices {
   public:
+    void prepareLevel(int level, std::function<void(bool ready)> ready) override {
+        if (quennet_page_level_files(level) == 1) {
+            ready(true);
+            return;
+        }
+        waiting_.push_back({level, std::move(ready)});
+    }
+    void levelFilesArrived(int level, bool ok) { arrived_.push_back({level, ok}); }
+    // The answers that came since the last frame.
+    void deliverLevelFiles() {
+        std::vector<std::pair<int, bool>> arrived;
+        arrived.swap(arrived_);
+        for (const auto& [level, ok] : arrived) {
+            std::vector<Waiting> answered;
+            for (auto it = waiting_.begin(); it != waiting_.end();) {
+                if (it->level == level) {
+                    answered.push_back(std::move(*it));
+                    it = waiting_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (Waiting& w : answered) w.ready(ok);
+        }
+    }
     void share(ShareTarget target) override {
         quennet_page_share(target == ShareTarget::Facebook ? "sharefacebook" : "Sharetwitter");
     }
@@ -324,11 +360,21 @@ class WebHost : public HostServices {
     }
 
   private:
+    struct Waiting {
+        int level;
+        std::function<void(bool)> ready;
+    };
+    std::vector<Waiting> waiting_;
+    std::vector<std::pair<int, bool>> arrived_;
     std::string pendingCode_;
     LanguageReady pendingReady_;
 };
 
 WebHost theHost;
+
+void deliverLevelFiles() {
+    theHost.deliverLevelFiles();
+}
 
 }  // namespace
 
@@ -344,6 +390,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quennet_stop() {
         return;
     theGame->input->enterBackground(*theGame->app);
     theGame->stopped = true;
+}
+
+// packages.js: a level's files have come (ok 1) or could not be had (ok 0).
+extern "C" EMSCRIPTEN_KEEPALIVE void quennet_level_files(int level, int ok) {
+    theHost.levelFilesArrived(level, ok != 0);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int quennet_merge_stars(const char* theirs) {
