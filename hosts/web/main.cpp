@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/director/Director.h"
 #include "engine/input/FocusManager.h"
 #include "engine/render/Renderer.h"
@@ -443,7 +444,7 @@ int main() {
     const bool software = !sdlRenderer || SDL_GetRendererInfo(sdlRenderer, &info) != 0 ||
                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     quennet_page_renderer(software ? "software" : "webgl");
-    engine::AudioEngine::shared().openDefaultBackend();
+    engine::AudioEngine::shared().openBackend(&engine::SdlAudioBackend::open);
     HostServices::set(&theHost);
 
     theGame = new WebGame();

@@ -289,8 +289,10 @@ TEST_F(SpriteTest, OutlinedLabelFillsItsLettersInsideTheOutline) {
     ASSERT_NE(label, nullptr);
     label->setColor(engine::Color3B(255, 0, 0));
     label->setOutline(3, engine::Color3B(0, 0, 255));
-    EXPECT_EQ(label->getContentSize().width, plain->getContentSize().width + 6);
-    EXPECT_EQ(label->getContentSize().height, plain->getContentSize().height + 6);
+    // The plain label is on no scene: the frames below free it, so its size is kept here.
+    const Size plainSize = plain->getContentSize();
+    EXPECT_EQ(label->getContentSize().width, plainSize.width + 6);
+    EXPECT_EQ(label->getContentSize().height, plainSize.height + 6);
     label->setPosition(64, 32);
     scene_->addChild(label);
     // Across the middle row: black, the outline, the letter, the outline, black.
@@ -337,7 +339,7 @@ TEST_F(SpriteTest, OutlinedLabelFillsItsLettersInsideTheOutline) {
     stepFrames(1);
     EXPECT_EQ(frame().at(64, 32)[1], 255);
     label->setOutline(0, engine::Color3B());
-    EXPECT_EQ(label->getContentSize().width, plain->getContentSize().width);
+    EXPECT_EQ(label->getContentSize().width, plainSize.width);
 }
 
 TEST_F(SpriteTest, LabelDrawsTheSameAfterTheDrawingStateIsRestored) {
