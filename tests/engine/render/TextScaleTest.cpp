@@ -220,4 +220,16 @@ TEST_F(TextScaleTest, AScaleChangeDrawsTheTextAgainAndFramesDoNot) {
     EXPECT_EQ(sdl_->getTextTextureBytes(), bytesAtOne);
 }
 
+TEST_F(TextScaleTest, AfterTheDrawingStateIsRestoredTextIsAtTheScaleItWas) {
+    window_->setFramePixels(kWidth * 2, kHeight * 2);
+    LabelTTF* label = addLabel(kFontSize, kWidth / 2, kHeight / 2);
+    ASSERT_NE(label, nullptr);
+    const Size units = label->getContentSize();
+    const std::vector<uint8_t> before = draw(window_.get());
+    engine::Director::getInstance()->restoreDrawingState();
+    EXPECT_EQ(label->getContentSize(), units);
+    EXPECT_EQ(pixelsOf(label), Size(units.width * 2, units.height * 2));
+    EXPECT_EQ(draw(window_.get()), before);
+}
+
 }  // namespace
