@@ -70,8 +70,10 @@ test("'play here' takes over: the first tab stops after storing, the second has 
   await h.waitForPlaying(b);
   await a.waitForSelector("#elsewhere", { state: "visible" });
   assert.equal(r.starOf(await levelSelectStars(b), 2, 2), 3);
+  // Something that must NOT happen: while the second tab runs thirty frames, the first runs none.
   const framesA = (await h.probe(a, "screen")).frames;
-  await b.waitForTimeout(500);
+  const framesB = (await h.probe(b, "screen")).frames;
+  await h.waitForProbe(b, "screen", (s) => s.frames >= framesB + 30);
   assert.equal((await h.probe(a, "screen")).frames, framesA, "the first tab still runs");
   await context.close();
 });
