@@ -86,8 +86,7 @@ class CountingRenderer : public engine::Renderer {
     bool isOffscreen() const override { return true; }
     void beginFrame(const engine::Color4B&) override { quads_ = 0; }
     void drawTexture(engine::Texture* texture, const engine::Rect&, const engine::Size&,
-                     const engine::Affine& m, uint8_t, const engine::Color3B&, bool,
-                     bool) override {
+                     const engine::Affine& m, const engine::QuadPaint&) override {
         ++quads_;
         benchmark::DoNotOptimize(texture);
         benchmark::DoNotOptimize(m);

@@ -81,7 +81,7 @@ void prepareFiles() {
         engine::FileUtils::shared().setWritablePath(d);
         engine::UserDefault::shared().reload();
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         db.createAndSeed();
         for (int level = 1; level <= 12; ++level)
             db.updateStar(1 + level % 3, level, 1 + level % 3);
@@ -134,18 +134,22 @@ std::string earlierStartsDatabase() {
 
 int countRows() {
     ProgressDatabase db;
-    db.open(false);
+    db.open(ProgressDatabase::OpenFailure::Silent);
     return db.readInteger("select count(*) from DataFTO");
 }
 
 // Each start: a fresh directory on tmpfs (no settings file; no database or the one of 1,000
 // earlier starts), no decoded picture; then the hosts' path, view size, GameApp, launch, and
 // the first frame drawn. Process start and dynamic loading are not included.
-void startUp(benchmark::State& state, bool earlierStarts) {
+// What a start finds: no database, or the one of 1,000 earlier starts.
+enum class Earlier { None, Starts };
+
+void startUp(benchmark::State& state, Earlier earlier) {
+    const bool earlierStarts = earlier == Earlier::Starts;
     engine::setLogSink([](const std::string&) {});
     engine::FileUtils::shared().setSearchPaths({QUENNET_SOURCE_ASSETS});
     engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>());
-    const std::string earlier = earlierStarts ? earlierStartsDatabase() : std::string();
+    const std::string earlierFile = earlierStarts ? earlierStartsDatabase() : std::string();
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createOffscreen(kWidth, kHeight);
     if (!renderer) {
         state.SkipWithError("no off-screen renderer");
@@ -166,7 +170,7 @@ void startUp(benchmark::State& state, bool earlierStarts) {
         engine::FileUtils::shared().setWritablePath(dir);
         engine::UserDefault::shared().reload();
         if (earlierStarts)
-            fs::copy_file(earlier, ProgressDatabase::path());
+            fs::copy_file(earlierFile, ProgressDatabase::path());
         engine::Director::getInstance()->setRenderer(renderer.get());
         state.ResumeTiming();
 
@@ -193,12 +197,12 @@ void startUp(benchmark::State& state, bool earlierStarts) {
 }
 
 void BM_StartUp_Fresh(benchmark::State& state) {
-    startUp(state, false);
+    startUp(state, Earlier::None);
 }
 BENCHMARK(BM_StartUp_Fresh)->Unit(benchmark::kMillisecond);
 
 void BM_StartUp_After1000Starts(benchmark::State& state) {
-    startUp(state, true);
+    startUp(state, Earlier::Starts);
 }
 BENCHMARK(BM_StartUp_After1000Starts)->Unit(benchmark::kMillisecond);
 

@@ -64,7 +64,7 @@ void prepareFiles() {
     engine::FileUtils::shared().setWritablePath(std::string(dir) + "/");
     engine::UserDefault::shared().reload();
     ProgressDatabase db;
-    db.open(false);
+    db.open(ProgressDatabase::OpenFailure::Silent);
     db.createAndSeed();
     for (int level = 1; level <= 12; ++level) db.updateStar(1 + level % 3, level, 1 + level % 3);
     db.close();

@@ -108,7 +108,7 @@ engine::Layer* startHost() {
 
 void seedDatabase() {
     ProgressDatabase database;
-    database.open(false);
+    database.open(ProgressDatabase::OpenFailure::Silent);
     database.createAndSeed();
     database.close();
 }

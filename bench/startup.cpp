@@ -124,19 +124,24 @@ class Harness {
 
 int countRows() {
     ProgressDatabase db;
-    db.open(false);
+    db.open(ProgressDatabase::OpenFailure::Silent);
     return db.readInteger("select count(*) from DataFTO");
 }
 
-void prepareDatabase(int disk, bool earlierStarts) {
+// What a start finds: no database, or the one that many earlier starts left.
+enum class Earlier { None, Starts };
+// Whether each start decodes its pictures again or finds them cached.
+enum class Pictures { Cached, Decoded };
+
+void prepareDatabase(int disk, Earlier earlier) {
     const std::string db = ProgressDatabase::path();
-    if (earlierStarts)
+    if (earlier == Earlier::Starts)
         fs::copy_file(earlierStartsTemplate(disk), db, fs::copy_options::overwrite_existing);
     else
         fs::remove(db);
 }
 
-void startUp(benchmark::State& state, bool earlierStarts, bool decoding) {
+void startUp(benchmark::State& state, Earlier earlier, Pictures pictures) {
     const int disk = int(state.range(0));
     Harness harness(disk);
     if (!harness.ok()) {
@@ -147,11 +152,11 @@ void startUp(benchmark::State& state, bool earlierStarts, bool decoding) {
     for (auto _ : state) {
         state.PauseTiming();
         harness.forgetApp();
-        if (decoding) {
+        if (pictures == Pictures::Decoded) {
             engine::Director::getInstance()->reset();  // drops the texture cache too
             harness.attach();
         }
-        prepareDatabase(disk, earlierStarts);
+        prepareDatabase(disk, earlier);
         state.ResumeTiming();
 
         harness.start();
@@ -161,13 +166,13 @@ void startUp(benchmark::State& state, bool earlierStarts, bool decoding) {
 }
 
 void BM_StartUpWarm_Fresh(benchmark::State& state) {
-    startUp(state, false, false);
+    startUp(state, Earlier::None, Pictures::Cached);
 }
 void BM_StartUpWarm_After10000Starts(benchmark::State& state) {
-    startUp(state, true, false);
+    startUp(state, Earlier::Starts, Pictures::Cached);
 }
 void BM_StartUpWithDecoding_Fresh(benchmark::State& state) {
-    startUp(state, false, true);
+    startUp(state, Earlier::None, Pictures::Decoded);
 }
 
 // Level select's reads: the 36 star queries and the total, on one connection.
@@ -175,12 +180,12 @@ void BM_LevelSelectReads(benchmark::State& state) {
     const int disk = int(state.range(0));
     const bool earlierStarts = state.range(1) != 0;
     Harness harness(disk);
-    prepareDatabase(disk, earlierStarts);
+    prepareDatabase(disk, earlierStarts ? Earlier::Starts : Earlier::None);
     GameApp::createEditableCopyOfDatabaseIfNeeded();  // this start's 36 rows
     int sum = 0;
     for (auto _ : state) {
         ProgressDatabase db;
-        db.open(true);
+        db.open(ProgressDatabase::OpenFailure::Logged);
         for (int level = 1; level <= 12; ++level)
             for (int way = 1; way <= 3; ++way) sum += db.readStar(level, way);
         sum += db.readStarTotal();
@@ -199,17 +204,17 @@ void BM_ResultsStar(benchmark::State& state) {
     const bool indexed = state.range(1) != 0;
     const bool update = state.range(2) != 0;
     Harness harness(disk);
-    prepareDatabase(disk, true);
+    prepareDatabase(disk, Earlier::Starts);
     GameApp::createEditableCopyOfDatabaseIfNeeded();  // this start's rows and the index
     if (!indexed) {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         db.execute("DROP INDEX IF EXISTS DataFTO_LevelNo_SubLevel");
     }
     int sum = 0, failed = 0;
     for (auto _ : state) {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         sum += db.readStar(5, 2);
         if (update)
             failed += db.updateStar(3, 5, 2) != 0;
@@ -229,12 +234,12 @@ void BM_ResultsStar(benchmark::State& state) {
 void BM_ResultsStarChangedValue(benchmark::State& state) {
     const int disk = int(state.range(0));
     Harness harness(disk);
-    prepareDatabase(disk, true);
+    prepareDatabase(disk, Earlier::Starts);
     GameApp::createEditableCopyOfDatabaseIfNeeded();
     int sum = 0, failed = 0, value = 2;
     for (auto _ : state) {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         sum += db.readStar(5, 2);
         value = value == 2 ? 3 : 2;
         failed += db.updateStar(value, 5, 2) != 0;

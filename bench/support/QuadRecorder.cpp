@@ -88,16 +88,16 @@ void QuadRecorder::beginFrame(const engine::Color4B& clear) {
 }
 
 void QuadRecorder::drawTexture(engine::Texture* texture, const engine::Rect& source,
-                               const engine::Size& size, const engine::Affine& m, uint8_t opacity,
-                               const engine::Color3B& tint, bool flipX, bool flipY) {
+                               const engine::Size& size, const engine::Affine& m,
+                               const engine::QuadPaint& paint) {
     ++quads_;
     if (mode_ == Mode::Skip) {
         benchmark::DoNotOptimize(m);
         return;
     }
-    inner_->drawTexture(texture, source, size, m, opacity, tint, flipX, flipY);
+    inner_->drawTexture(texture, source, size, m, paint);
     if (mode_ == Mode::Record)
-        recordTexture(texture, source, size, m, opacity, tint, flipX, flipY);
+        recordTexture(texture, source, size, m, paint);
 }
 
 void QuadRecorder::fillRect(const engine::Size& size, const engine::Affine& m,
@@ -141,15 +141,17 @@ bool QuadRecorder::pushTarget(engine::Texture* target) {
 
 // The same tests and choices the SDL renderer makes, so nothing is replayed it skipped.
 void QuadRecorder::recordTexture(engine::Texture* texture, const engine::Rect& source,
-                                 const engine::Size& size, const engine::Affine& m, uint8_t opacity,
-                                 const engine::Color3B& tint, bool flipX, bool flipY) {
+                                 const engine::Size& size, const engine::Affine& m,
+                                 const engine::QuadPaint& paint) {
+    const uint8_t opacity = paint.opacity;
+    const bool flipX = paint.flipX, flipY = paint.flipY;
     RawCall c{};
     c.texture = sdl()->sdlTextureOf(texture);
     if (!c.texture || opacity == 0 || size.width <= 0 || size.height <= 0 ||
         source.size.width <= 0 || source.size.height <= 0)
         return;
     c.opacity = opacity;
-    c.tint = tint;
+    c.tint = paint.tint;
     if (m.isRectilinear()) {
         if (!engine::sdl::Renderer::place(size, m, height_, flipX, flipY, c.placement))
             return;

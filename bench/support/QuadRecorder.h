@@ -88,8 +88,7 @@ class QuadRecorder : public engine::Renderer {
     bool isOffscreen() const override { return true; }
     void beginFrame(const engine::Color4B& clear) override;
     void drawTexture(engine::Texture* texture, const engine::Rect& source, const engine::Size& size,
-                     const engine::Affine& m, uint8_t opacity, const engine::Color3B& tint,
-                     bool flipX, bool flipY) override;
+                     const engine::Affine& m, const engine::QuadPaint& paint) override;
     void fillRect(const engine::Size& size, const engine::Affine& m,
                   const engine::Color4B& color) override;
     void endFrame() override;
@@ -117,8 +116,8 @@ class QuadRecorder : public engine::Renderer {
 
   private:
     void recordTexture(engine::Texture* texture, const engine::Rect& source,
-                       const engine::Size& size, const engine::Affine& m, uint8_t opacity,
-                       const engine::Color3B& tint, bool flipX, bool flipY);
+                       const engine::Size& size, const engine::Affine& m,
+                       const engine::QuadPaint& paint);
     void recordFill(const engine::Size& size, const engine::Affine& m,
                     const engine::Color4B& color);
     void corners(const engine::Size& size, const engine::Affine& m, SDL_Color colour,

@@ -43,7 +43,7 @@ std::string AudioEngine::resolve(const std::string& file) {
 
 // Music -------------------------------------------------------------------
 
-void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+void AudioEngine::playBackgroundMusic(const std::string& file, Loop loop) {
     std::string path = resolve(file);
     AudioBackend* backend = getBackend();
     if (path.empty()) {
@@ -52,7 +52,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
             backend->stopMusic();
         }
     } else {
-        backend->playMusic(path, loop);
+        backend->playMusic(path, loop == Loop::Forever);
     }
     track_ = file;
     playing_ = !file.empty();
@@ -97,12 +97,12 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 
 // Effects -----------------------------------------------------------------
 
-unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
+unsigned AudioEngine::playEffect(const std::string& file, Loop loop) {
     std::string path = resolve(file);
     if (path.empty()) {
         return 0;
     }
-    return getBackend()->playEffect(path, loop);
+    return getBackend()->playEffect(path, loop == Loop::Forever);
 }
 
 void AudioEngine::stopEffect(unsigned id) {

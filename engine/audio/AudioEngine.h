@@ -21,8 +21,11 @@ class AudioEngine {
   public:
     static AudioEngine& shared();
 
+    // Whether a track or effect starts again at its end.
+    enum class Loop { Once, Forever };
+
     // Music -------------------------------------------------------------
-    void playBackgroundMusic(const std::string& file, bool loop = true);
+    void playBackgroundMusic(const std::string& file, Loop loop = Loop::Forever);
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();  // only a paused track resumes
     void stopBackgroundMusic();
@@ -33,7 +36,7 @@ class AudioEngine {
     float getBackgroundMusicVolume() const { return musicVolume_; }
 
     // Effects -----------------------------------------------------------
-    unsigned playEffect(const std::string& file, bool loop = false);
+    unsigned playEffect(const std::string& file, Loop loop = Loop::Once);
     void stopEffect(unsigned id);
     void pauseAllEffects();
     void resumeAllEffects();

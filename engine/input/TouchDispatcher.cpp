@@ -49,7 +49,9 @@ const Entry* findEntry(const std::vector<Entry>& entries, const Layer* delegate)
 
 // Registration ----------------------------------------------------------
 
-void TouchDispatcher::addTargetedDelegate(Layer* delegate, int priority, bool swallowsTouches) {
+void TouchDispatcher::addTargetedDelegate(Layer* delegate, int priority,
+                                          TouchSwallowing swallowing) {
+    const bool swallowsTouches = swallowing == TouchSwallowing::Swallow;
     if (!delegate)
         return;
     if (dispatchDepth_ > 0) {

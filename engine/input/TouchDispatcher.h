@@ -24,9 +24,12 @@ class Event;
 class Layer;
 class Touch;
 
+// Whether a targeted delegate's claimed touches stop with it.
+enum class TouchSwallowing { Swallow, PassOn };
+
 class TouchDispatcher {
   public:
-    void addTargetedDelegate(Layer* delegate, int priority, bool swallowsTouches);
+    void addTargetedDelegate(Layer* delegate, int priority, TouchSwallowing swallowing);
     void addStandardDelegate(Layer* delegate, int priority);
     // Removes both registrations of the layer (if any).
     void removeDelegate(Layer* delegate);

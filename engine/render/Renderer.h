@@ -14,6 +14,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/QuadPaint.h"
 #include "engine/render/TextAlignment.h"
 #include "engine/render/Texture.h"
 
@@ -99,10 +100,9 @@ class Renderer {
     // Frame ---------------------------------------------------------------
     virtual void beginFrame(const Color4B& clearColor) = 0;
     // Draws `source` (texture pixels, origin top-left) of `texture` stretched over the local
-    // quad (0,0)-(quadSize), mapped to the world by `nodeToWorld`.
+    // quad (0,0)-(quadSize), mapped to the world by `nodeToWorld`, painted as `paint` says.
     virtual void drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
-                             const Affine& nodeToWorld, uint8_t opacity, const Color3B& tint,
-                             bool flipX, bool flipY) = 0;
+                             const Affine& nodeToWorld, const QuadPaint& paint) = 0;
     virtual void fillRect(const Size& quadSize, const Affine& nodeToWorld,
                           const Color4B& color) = 0;
     virtual void endFrame() = 0;  // presents (window) or keeps the frame (off-screen)

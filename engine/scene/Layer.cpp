@@ -67,7 +67,9 @@ void Layer::registerWithTouchDispatcher() {
     if (!d)
         return;
     if (touchMode_ == TouchMode::OneByOne) {
-        d->addTargetedDelegate(this, touchPriority_, swallowsTouches_);
+        d->addTargetedDelegate(
+            this, touchPriority_,
+            swallowsTouches_ ? TouchSwallowing::Swallow : TouchSwallowing::PassOn);
     } else {
         d->addStandardDelegate(this, 0);
     }

@@ -112,7 +112,9 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
 
 void Menu::registerWithTouchDispatcher() {
     if (TouchDispatcher* d = Director::getInstance()->getTouchDispatcher()) {
-        d->addTargetedDelegate(this, getTouchPriority(), isSwallowingTouches());
+        d->addTargetedDelegate(
+            this, getTouchPriority(),
+            isSwallowingTouches() ? TouchSwallowing::Swallow : TouchSwallowing::PassOn);
     }
 }
 

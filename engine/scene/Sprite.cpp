@@ -139,8 +139,12 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
     if (source.size.width <= 0)
         return;
     // A rectangle reaching past the picture: its visible part is stretched over the whole quad.
-    renderer.drawTexture(texture_.get(), source, getContentSize(), nodeToWorld, getOpacity(),
-                         getColor(), flipX_, flipY_);
+    QuadPaint paint;
+    paint.opacity = getOpacity();
+    paint.tint = getColor();
+    paint.flipX = flipX_;
+    paint.flipY = flipY_;
+    renderer.drawTexture(texture_.get(), source, getContentSize(), nodeToWorld, paint);
 }
 
 bool Sprite::getDrawnBox(const Affine& nodeToWorld, Rect& box) const {

@@ -52,7 +52,8 @@ void GameApp::applicationWillEnterForeground() {
 void GameApp::createEditableCopyOfDatabaseIfNeeded() {
     ProgressDatabase::setAsideIfDamaged();
     ProgressDatabase database;
-    database.open(true);  // a failure is logged; the statements below then fail and are logged
+    database.open(ProgressDatabase::OpenFailure::Logged);  // a failure is logged; the statements
+                                                           // below then fail and are logged
     database.createAndSeed();
     database.writePendingStars();  // stars a lock, a full disk or a damaged file held back
     database.close();

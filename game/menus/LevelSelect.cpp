@@ -87,7 +87,8 @@ bool LevelSelect::init() {
         return false;
     // Registered now, before the rows register on entering: among equal priorities the rows
     // are served first and this screen sees every touch last.
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(
+        this, 0, engine::TouchSwallowing::Swallow);
     setTouchEnabled(true);
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -125,7 +126,7 @@ bool LevelSelect::init() {
     }
 
     ProgressDatabase db;
-    db.open(true);
+    db.open(ProgressDatabase::OpenFailure::Logged);
 
     for (int level = 1; level <= kLevelsPerRow; ++level) {
         buttons1[level - 1] = makeLevelButton(

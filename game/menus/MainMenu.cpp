@@ -63,7 +63,8 @@ bool MainMenu::init() {
     scaleMin = std::min(scaleX, scaleY);
 
     setTouchEnabled(true);
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 1, true);
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(
+        this, 1, engine::TouchSwallowing::Swallow);
 
     background = engine::Sprite::create("Splash_BG.jpg");
     if (background) {
@@ -124,12 +125,12 @@ void MainMenu::SoundCheck() {
     engine::AudioEngine& audio = engine::AudioEngine::shared();
     if (engine::UserDefault::shared().getBoolForKey(SettingsKey::SoundOn)) {
         if (!audio.isBackgroundMusicPlaying())
-            audio.playBackgroundMusic(kTitleMusic, true);
+            audio.playBackgroundMusic(kTitleMusic, engine::AudioEngine::Loop::Forever);
         setSoundPicture(kSoundOn);
     } else {
         setSoundPicture(kSoundOff);
         // Loaded and silent, so the switch can resume it later.
-        audio.playBackgroundMusic(kTitleMusic, true);
+        audio.playBackgroundMusic(kTitleMusic, engine::AudioEngine::Loop::Forever);
         audio.pauseBackgroundMusic();
     }
 }

@@ -41,5 +41,6 @@ MenuPanel* MenuPanel::createWithArray(engine::Array* items) {
 MenuPanel::~MenuPanel() = default;
 
 void MenuPanel::registerWithTouchDispatcher() {
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(
+        this, 0, engine::TouchSwallowing::PassOn);
 }

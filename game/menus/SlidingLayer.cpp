@@ -69,7 +69,8 @@ void SlidingLayer::onExit() {
 
 void SlidingLayer::registerWithTouchDispatcher() {
     // Does not swallow: the level buttons on the row still get the same touch.
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(
+        this, 0, engine::TouchSwallowing::PassOn);
 }
 
 void SlidingLayer::addChildWithSize(engine::Node* node, const engine::Size& size, int alignment) {

@@ -728,7 +728,7 @@ void PlayScreen::backMethod(engine::Ref*) {
     engine::AudioEngine& audio = engine::AudioEngine::shared();
     if (settings().getBoolForKey(SettingsKey::SoundOn) && audio.isBackgroundMusicPlaying()) {
         audio.stopBackgroundMusic();
-        audio.playBackgroundMusic(kLevelSelectMusic, true);
+        audio.playBackgroundMusic(kLevelSelectMusic, engine::AudioEngine::Loop::Forever);
     }
     SceneManager::goLevelSelect();
 }

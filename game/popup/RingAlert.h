@@ -12,10 +12,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/input/FocusProvider.h"
 #include "engine/scene/Layer.h"
 #include "game/app/GameShape.h"
+#include "game/popup/GameChooser.h"
+#include "game/popup/RoundResults.h"
 
 namespace engine {
 class LabelTTF;
@@ -24,11 +27,13 @@ class MenuItemImage;
 class Sprite;
 }  // namespace engine
 
+// The frame both roles share; the role's content and actions are GameChooser's or
+// RoundResults', and the entry points below forward to the one the popup was created as.
 class RingAlert : public engine::Layer, public engine::FocusProvider {
   public:
     enum class Role { Chooser, Results };
 
-    static constexpr int kBalloonCount = 10;
+    static constexpr int kBalloonCount = RoundResults::kBalloonCount;
     static constexpr int kResultsIndex = 15;
     static constexpr int kTouchPriority = 1;
     static constexpr int kBoxMenuZOrder = 26;
@@ -39,6 +44,8 @@ class RingAlert : public engine::Layer, public engine::FocusProvider {
     static RingAlert* create();
     // The stars a round earns with this many wrong objects (3, 2 or 1), as the results grade.
     static int starsFor(int wrongObjects);
+    // Both roles switch the music only while sound is on and music is playing.
+    static bool isMusicSwitchAllowed();
     ~RingAlert() override;
     bool init() override;
 
@@ -68,64 +75,67 @@ class RingAlert : public engine::Layer, public engine::FocusProvider {
     engine::Node* getFocusStart() const override;
     engine::Node* getFocusBackItem() const override;
 
-    // State, for the tests and previews --------------------------------------
+    // State, for the tests and previews; a role's parts are null in the other role ----------
     Role getRole() const { return role_; }
-    int getLevelNumber() const { return levelNumber_; }
+    // The role's own object: null unless the popup was created in that role.
+    GameChooser* getChooser() const { return chooser_.get(); }
+    RoundResults* getResults() const { return results_.get(); }
+    int getLevelNumber() const { return chooser_ ? chooser_->getLevelNumber() : 0; }
     float getScaleXFactor() const { return scaleX; }
     float getScaleYFactor() const { return scaleY; }
     float getScaleMin() const { return scaleMin; }
-    int getAnimPhase() const { return animPhase; }
+    int getAnimPhase() const { return chooser_ ? chooser_->getAnimPhase() : 1; }
     engine::Sprite* getBackdrop() const { return backdrop; }
     engine::Sprite* getPanelHolder() const { return panelHolder; }
     engine::Sprite* getDimmer() const { return dimmer; }
-    engine::Sprite* getBalloon(int k) const { return balloons[k - 1]; }  // k = 1..10
-    engine::Sprite* getStar(int row, int k) const {                      // 1..3, 1..3
-        return stars[row - 1][k - 1];
+    engine::Sprite* getBalloon(int k) const {  // k = 1..10
+        return results_ ? results_->getBalloon(k) : nullptr;
     }
-    engine::MenuItemImage* getPicturesBox(int k) const { return picturesBoxes[k - 1]; }  // 1..3
-    engine::MenuItemImage* getShadowsBox(int k) const { return shadowsBoxes[k - 1]; }    // 1..2
-    engine::MenuItemImage* getReadingBox(int k) const { return readingBoxes[k - 1]; }    // 1..3
-    engine::LabelTTF* getLevelNameLabel() const { return levelNameLabel; }
-    engine::Menu* getBoxMenu() const { return boxMenu; }
-    engine::MenuItemImage* getCloseItem() const { return closeItem; }
-    engine::LabelTTF* getScoreLabel() const { return scoreLabel_; }
-    engine::LabelTTF* getOutOfLabel() const { return outOfLabel_; }
-    engine::LabelTTF* getGradeLabel() const { return gradeLabel_; }
-    int getLitStars() const { return litStars_; }
+    engine::Sprite* getStar(int row, int k) const;        // 1..3, 1..3; the results use row 1
+    engine::MenuItemImage* getPicturesBox(int k) const {  // 1..3
+        return chooser_ ? chooser_->getPicturesBox(k) : nullptr;
+    }
+    engine::MenuItemImage* getShadowsBox(int k) const {  // 1..2
+        return chooser_ ? chooser_->getShadowsBox(k) : nullptr;
+    }
+    engine::MenuItemImage* getReadingBox(int k) const {  // 1..3
+        return chooser_ ? chooser_->getReadingBox(k) : nullptr;
+    }
+    engine::LabelTTF* getLevelNameLabel() const {
+        return chooser_ ? chooser_->getLevelNameLabel() : nullptr;
+    }
+    engine::Menu* getBoxMenu() const { return chooser_ ? chooser_->getBoxMenu() : nullptr; }
+    engine::MenuItemImage* getCloseItem() const {
+        return chooser_ ? chooser_->getCloseItem() : nullptr;
+    }
+    engine::LabelTTF* getScoreLabel() const {
+        return results_ ? results_->getScoreLabel() : nullptr;
+    }
+    engine::LabelTTF* getOutOfLabel() const {
+        return results_ ? results_->getOutOfLabel() : nullptr;
+    }
+    engine::LabelTTF* getGradeLabel() const {
+        return results_ ? results_->getGradeLabel() : nullptr;
+    }
+    int getLitStars() const { return results_ ? results_->getLitStars() : 0; }
     // Lit stars whose turn on the board has come (they are given one after another).
-    int getGivenStars() const { return givenStars_; }
+    int getGivenStars() const { return results_ ? results_->getGivenStars() : 0; }
 
   private:
-    void startLevel(WayOfPlaying way);
-    void addChooserContent();
-    void addResultsContent();
+    friend class RoundResults;  // its stars' actions call giveStar on the popup
+
     engine::Sprite* makeSheet();
     void giveStar(engine::Node* star);
-    void burstBalloon(engine::Sprite* balloon);
 
-    // Every node below belongs to the popup's tree; null where a picture or font was missing.
+    // The frame; every node belongs to the popup's tree, null where a picture was missing.
     float scaleX = 0;
     float scaleY = 0;
     float scaleMin = 0;
-    int animPhase = 1;
     engine::Sprite* backdrop = nullptr;
     engine::Sprite* panelHolder = nullptr;
-    engine::Sprite* balloons[kBalloonCount] = {};
-    engine::Sprite* stars[GameShape::kWayCount][GameShape::kMaxStars] = {};
     engine::Sprite* dimmer = nullptr;
-    engine::MenuItemImage* picturesBoxes[3] = {};
-    engine::MenuItemImage* shadowsBoxes[2] = {};
-    engine::MenuItemImage* readingBoxes[3] = {};
-    engine::LabelTTF* levelNameLabel = nullptr;
-    engine::Menu* boxMenu = nullptr;
-    engine::MenuItemImage* closeItem = nullptr;
 
-    engine::LabelTTF* scoreLabel_ = nullptr;
-    engine::LabelTTF* outOfLabel_ = nullptr;
-    engine::LabelTTF* gradeLabel_ = nullptr;
     Role role_ = Role::Chooser;
-    int levelNumber_ = 0;  // the chooser's level (AlertIndex at creation)
-    int litStars_ = 0;
-    int givenStars_ = 0;
-    std::function<void()> cancelCallback_;
+    std::unique_ptr<GameChooser> chooser_;   // AlertIndex 1..12
+    std::unique_ptr<RoundResults> results_;  // AlertIndex 15
 };

@@ -209,7 +209,7 @@ std::string ProgressDatabase::path() {
     return engine::FileUtils::shared().getWritablePath() + kFileName;
 }
 
-int ProgressDatabase::open(bool logFailure) {
+int ProgressDatabase::open(OpenFailure onFailure) {
     close();
     setAsideSpecialFiles();
     openResult_ =
@@ -218,7 +218,7 @@ int ProgressDatabase::open(bool logFailure) {
     if (db_)
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (openResult_ != SQLITE_OK) {
-        if (logFailure)
+        if (onFailure == OpenFailure::Logged)
             engine::log("open database failed,  number%d", openResult_);
         return openResult_;
     }
@@ -407,7 +407,7 @@ int ProgressDatabase::storeAtExit() {
     if (pending.isEmpty())
         return 0;
     ProgressDatabase database;
-    database.open(false);  // writes what it can
+    database.open(OpenFailure::Silent);  // writes what it can
     database.close();
     const int left = int(pending.all().size());
     if (left > 0)

@@ -33,12 +33,13 @@ class ProgressDatabase {
     static constexpr int kBusyTimeoutMs = 100;
     static std::string path();  // writable directory + "Data.db"
 
-    // sqlite3_open's result code (0 on success). With logFailure, a failure writes
-    // "open database failed,  number%d". A connection still open is closed first.
+    // Whether a failed open writes "open database failed,  number%d" to the log.
+    enum class OpenFailure { Logged, Silent };
+    // sqlite3_open's result code (0 on success). A connection still open is closed first.
     // Never through a symlink: a symlink, FIFO or device in place of "Data.db" or of its
     // journal is set aside first (one log line each). A successful open then writes the
     // pending stars it can.
-    int open(bool logFailure);
+    int open(OpenFailure onFailure);
     // At start-up, before the seeding: a "Data.db" that SQLite says is no database or is
     // corrupt, or whose DataFTO is not the table of the four columns, would leave every
     // later star unsaveable for ever. The stars it still answers are kept pending, then it is

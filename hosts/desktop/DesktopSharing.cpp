@@ -4,11 +4,14 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "game/app/SceneManager.h"
 #include "hosts/desktop/ShareMail.h"
 
-DesktopSharing::DesktopSharing() : gate_(GrownUpGate::create()) {
+DesktopSharing::DesktopSharing(std::string speechLibrary)
+    : gate_(GrownUpGate::create()), speech_(std::move(speechLibrary)) {
     opener_ = [](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) == 0)
             return true;

@@ -20,7 +20,8 @@ class DesktopSharing : public HostServices {
     // Opens a URL with the desktop's handler; false when it could not.
     using UrlOpener = std::function<bool(const std::string& url)>;
 
-    DesktopSharing();
+    // speechLibrary: the speech-dispatcher library to load (another one only in tests).
+    explicit DesktopSharing(std::string speechLibrary = SpeechDispatcher::kLibrary);
     DesktopSharing(const DesktopSharing&) = delete;
     DesktopSharing& operator=(const DesktopSharing&) = delete;
     // The game's host services from construction until destroyed.

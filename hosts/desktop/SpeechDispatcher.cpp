@@ -52,7 +52,7 @@ bool SpeechDispatcher::open() {
     if (state_ != State::Unopened)
         return state_ == State::Open;
     state_ = State::Unavailable;
-    library_ = dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);
+    library_ = dlopen(libraryName_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library_) {
         engine::log("speech: no speech-dispatcher library, the game's own voice speaks");
         return false;

@@ -6,10 +6,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 class SpeechDispatcher {
   public:
-    SpeechDispatcher() = default;
+    static constexpr const char* kLibrary = "libspeechd.so.2";
+
+    // library: what dlopen is given (another one only in tests).
+    explicit SpeechDispatcher(std::string library = kLibrary) : libraryName_(std::move(library)) {}
     ~SpeechDispatcher();
     SpeechDispatcher(const SpeechDispatcher&) = delete;
     SpeechDispatcher& operator=(const SpeechDispatcher&) = delete;
@@ -22,6 +26,7 @@ class SpeechDispatcher {
     bool open();
     bool hasVoiceFor(const std::string& language);
 
+    std::string libraryName_;
     State state_ = State::Unopened;
     void* library_ = nullptr;
     void* connection_ = nullptr;

@@ -288,7 +288,7 @@ TEST_F(RobustnessAttack, SymlinksAndFifosInPlaceOfEachFileWriteNothingOutside) {
             PendingStars::shared().reset();
             if (file != "Data.db") {
                 ProgressDatabase seeded;  // the file beside a real database
-                seeded.open(false);
+                seeded.open(ProgressDatabase::OpenFailure::Silent);
                 seeded.createAndSeed();
             }
             const std::string planted = dir + file;

@@ -91,7 +91,7 @@ struct Case {
 // A database as a few rounds leave it: the 36 seeds and some stars.
 void makeDatabase() {
     ProgressDatabase db;
-    ASSERT_EQ(db.open(true), 0);
+    ASSERT_EQ(db.open(ProgressDatabase::OpenFailure::Logged), 0);
     db.createAndSeed();
     ASSERT_EQ(db.updateStar(3, 5, 2), 0);
     ASSERT_EQ(db.updateStar(1, 9, 3), 0);

@@ -77,6 +77,10 @@ float snapAngle(float degrees) {
     return std::fabs(degrees - quarter) < 1e-3f ? quarter : degrees;
 }
 
+// Text is drawn at the frame's scale within these: beyond them it is scaled as before.
+constexpr float kSmallestTextScale = 0.25f;
+constexpr float kLargestTextScale = 4;
+
 // A window can be made this small (each side), not smaller: below it nothing can be hit.
 constexpr int kSmallestWindow = 240;
 
@@ -88,6 +92,13 @@ void fitToDisplay(int& width, int& height) {
     const double scale = std::min({1.0, double(usable.w) / width, double(usable.h) / height});
     width = std::max(1, int(width * scale));
     height = std::max(1, int(height * scale));
+}
+
+// A text texture drawn at another scale than its units.
+bool hasDenserPixels(const sdl::TextureHandle& handle, const Texture& texture) {
+    return handle.kind == sdl::TextureKind::Text && texture.getWidth() > 0 &&
+           texture.getHeight() > 0 &&
+           (handle.width != texture.getWidth() || handle.height != texture.getHeight());
 }
 
 // Whether an upright copy of the whole of a picture lands at half its size or less.
@@ -226,6 +237,16 @@ void Renderer::setFramePixels(int width, int height) {
     }
     if (targets_.empty())
         setTarget(frame_, height_);
+    // Text follows the frame: the world is shown at its scale, so text drawn at it is sharp.
+    float scale = std::min(float(framePixelWidth_) / float(std::max(1, width_)),
+                           float(framePixelHeight_) / float(std::max(1, height_)));
+    if (!(scale > 0) || std::fabs(scale - 1) < 1e-3f)
+
+        scale = std::min(std::max(scale, kSmallestTextScale), kLargestTextScale);
+    if (scale != textScale_) {
+        textScale_ = scale;
+        redrawTexts();
+    }
 }
 
 Renderer::~Renderer() {
@@ -300,8 +321,10 @@ void Renderer::applyClipRect(const Rect* rect) {
 }
 
 void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
-                           const Affine& m, uint8_t opacity, const Color3B& tint, bool flipX,
-                           bool flipY) {
+                           const Affine& m, const QuadPaint& paint) {
+    const uint8_t opacity = paint.opacity;
+    const Color3B& tint = paint.tint;
+    const bool flipX = paint.flipX, flipY = paint.flipY;
     SDL_Texture* sdlTexture = sdlTextureOf(texture);
     if (!sdlTexture || opacity == 0)
         return;
@@ -322,6 +345,15 @@ void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& qua
             return;
         SDL_Rect src = {int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
                         int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+        if (hasDenserPixels(*handle, *texture)) {
+            // The texture's units are fewer than its pixels (text at the frame's scale).
+            const float fx = float(handle->width) / float(texture->getWidth());
+            const float fy = float(handle->height) / float(texture->getHeight());
+            src.x = int(std::lround(source.getMinX() * fx));
+            src.y = int(std::lround(source.getMinY() * fy));
+            src.w = int(std::lround(source.getMaxX() * fx)) - src.x;
+            src.h = int(std::lround(source.getMaxY() * fy)) - src.y;
+        }
         // Half-size decisions go by the pixels the quad covers, the frame's scale included.
         float scaleX = 1, scaleY = 1;
         SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
@@ -347,6 +379,10 @@ void Renderer::drawTexture(Texture* texture, const Rect& source, const Size& qua
     // Skewed: the four corners as two triangles.
     int textureWidth = 0, textureHeight = 0;
     SDL_QueryTexture(sdlTexture, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (hasDenserPixels(*handle, *texture)) {
+        textureWidth = texture->getWidth();  // the source is in units, not pixels
+        textureHeight = texture->getHeight();
+    }
     if (textureWidth <= 0 || textureHeight <= 0)
         return;
     float u0 = source.getMinX() / float(textureWidth);
@@ -501,7 +537,9 @@ Ptr<Texture> Renderer::adopt(SDL_Texture* sdlTexture, TextureHandle* handle,
     handle->blendMode = SDL_BLENDMODE_BLEND;
     handle->index = live_.size();
     live_.push_back(handle);
-    auto* texture = new Texture(handle->width, handle->height, handle, name, path);
+    auto* texture = new Texture(handle->unitWidth > 0 ? handle->unitWidth : handle->width,
+                                handle->unitHeight > 0 ? handle->unitHeight : handle->height,
+                                handle, name, path);
     texture->setDeleter(&Renderer::destroyHandle);
     texture->setOpaque(handle->opaque && handle->kind == TextureKind::Picture);
     Ptr<Texture> result(texture);
@@ -556,41 +594,76 @@ int Renderer::getMaxTextureSize() const {
     return std::max(across, down);  // one side limited, or neither (0)
 }
 
-SDL_Texture* Renderer::makeText(const TextureHandle& params, int& width, int& height) {
-    TTF_Font* font = fonts_.get(params.fontPath, params.fontSize);
+SDL_Surface* Renderer::drawTextLines(const TextureHandle& params, float scale, TTF_Font*& font) {
+    font = fonts_.get(params.fontPath, params.fontSize * scale);
     if (!font || params.text.empty())
         return nullptr;
     TTF_SetFontWrappedAlign(font, wrappedAlign(params.alignment));
     fonts_.prepareFor(font, params.text);
     const std::string ordered = fonts_.orderFor(font, params.text);
     const SDL_Color white = {255, 255, 255, 255};
-    const bool boxed = params.dimensions.width > 0;
-    SDL_Surface* text = nullptr;
-    if (boxed) {
-        text = TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white,
-                                              Uint32(std::ceil(params.dimensions.width)));
-    } else if (params.text.find('\n') != std::string::npos) {
-        text = TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white, 0);
-    } else {
-        text = TTF_RenderUTF8_Blended(font, ordered.c_str(), white);
+    if (params.dimensions.width > 0) {
+        const float wrapWidth = std::ceil(params.dimensions.width) * scale;
+        return TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white,
+                                              Uint32(std::max(1L, std::lround(wrapWidth))));
     }
+    if (params.text.find('\n') != std::string::npos)
+        return TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white, 0);
+    return TTF_RenderUTF8_Blended(font, ordered.c_str(), white);
+}
+
+// The label's size in units is always that of the text drawn at its own font size; at another
+// scale the text is drawn again at the scaled font size and laid into that size's pixels.
+SDL_Texture* Renderer::makeText(TextureHandle& params) {
+    TTF_Font* font = nullptr;
+    SDL_Surface* text = drawTextLines(params, 1, font);
     if (!text)
         return nullptr;
+    const bool boxed = params.dimensions.width > 0;
+    // The box is the label's size: the text sits at its top, aligned across it.
+    const int unitWidth = boxed ? int(std::ceil(params.dimensions.width)) : text->w;
+    const int unitHeight =
+        boxed && params.dimensions.height > 0 ? int(std::ceil(params.dimensions.height)) : text->h;
+    float scale = textScale_;
+    int pixelWidth = unitWidth, pixelHeight = unitHeight;
+    int top = 0;  // where the text's top row goes in a box
+    if (scale != 1) {
+        pixelWidth = std::max(1, int(std::lround(unitWidth * scale)));
+        pixelHeight = std::max(1, int(std::lround(unitHeight * scale)));
+        const int most = getMaxTextureSize();
+        TTF_Font* denseFont = nullptr;
+        SDL_Surface* dense = most > 0 && (pixelWidth > most || pixelHeight > most)
+                                 ? nullptr
+                                 : drawTextLines(params, scale, denseFont);
+        // Wrapped at the larger size it must break into the same lines, else it leaves its box.
+        if (dense && std::fabs(float(dense->h) - float(text->h) * scale) >
+                         0.5f * float(TTF_FontLineSkip(denseFont))) {
+            SDL_FreeSurface(dense);
+            dense = nullptr;
+        }
+        if (dense) {
+            // The first baseline where the unit-sized text has it.
+            top = int(std::lround(float(TTF_FontAscent(font)) * scale)) - TTF_FontAscent(denseFont);
+            SDL_FreeSurface(text);
+            text = dense;
+        } else {
+            pixelWidth = unitWidth;
+            pixelHeight = unitHeight;
+        }
+    }
 
     SDL_Surface* picture = text;
-    if (boxed) {
-        // The box is the label's size: the text sits at its top, aligned across it.
-        const int boxWidth = int(std::ceil(params.dimensions.width));
-        const int boxHeight =
-            params.dimensions.height > 0 ? int(std::ceil(params.dimensions.height)) : text->h;
-        picture = SDL_CreateRGBSurfaceWithFormat(0, boxWidth, boxHeight, 32, kTextureFormat);
+    if (boxed || scale != 1) {
+        picture = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, kTextureFormat);
         if (picture) {
             SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 0, 0, 0, 0));
-            SDL_Rect at = {0, 0, text->w, text->h};
-            if (params.alignment == TextAlignment::Center)
-                at.x = (boxWidth - text->w) / 2;
-            if (params.alignment == TextAlignment::Right)
-                at.x = boxWidth - text->w;
+            SDL_Rect at = {0, top, text->w, text->h};
+            if (!boxed || params.alignment == TextAlignment::Center)
+                at.x = (pixelWidth - text->w) / 2;
+            if (boxed && params.alignment == TextAlignment::Right)
+                at.x = pixelWidth - text->w;
+            if (!boxed)
+                at.y = (pixelHeight - text->h) / 2;
             SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(text, nullptr, picture, &at);
         }
@@ -598,7 +671,47 @@ SDL_Texture* Renderer::makeText(const TextureHandle& params, int& width, int& he
         if (!picture)
             return nullptr;
     }
-    return upload(picture, width, height);
+    int width = 0, height = 0;
+    SDL_Texture* texture = upload(picture, width, height);
+    if (!texture)
+        return nullptr;
+    params.width = width;
+    params.height = height;
+    params.unitWidth = unitWidth;
+    params.unitHeight = unitHeight;
+    params.textScale = scale;
+    return texture;
+}
+
+void Renderer::redrawTexts() {
+    fonts_.clear();  // the sizes of the old scale are not wanted again
+    for (TextureHandle* handle : live_) {
+        if (handle->kind != TextureKind::Text || !handle->texture)
+            continue;
+        SDL_Texture* texture = makeText(*handle);
+        if (!texture)
+            continue;  // the old pixels stay, scaled
+        SDL_DestroyTexture(handle->texture);
+        if (handle->half)
+            SDL_DestroyTexture(handle->half);
+        handle->texture = texture;
+        handle->half = nullptr;
+        handle->smallDraws = 0;
+        handle->halfFailed = false;
+        handle->blendMode = SDL_BLENDMODE_BLEND;
+    }
+}
+
+size_t Renderer::getTextTextureBytes() const {
+    size_t bytes = 0;
+    for (const TextureHandle* handle : live_) {
+        if (handle->kind != TextureKind::Text)
+            continue;
+        bytes += size_t(handle->width) * size_t(handle->height) * 4;
+        if (handle->half)
+            bytes += size_t(handle->halfWidth) * size_t(handle->halfHeight) * 4;
+    }
+    return bytes;
 }
 
 SDL_Texture* Renderer::upload(SDL_Surface* surface, int& width, int& height) {
@@ -650,7 +763,7 @@ Ptr<Texture> Renderer::renderText(const std::string& text, const std::string& fo
     handle->fontSize = fontSize;
     handle->dimensions = dimensions;
     handle->alignment = alignment;
-    SDL_Texture* texture = makeText(*handle, handle->width, handle->height);
+    SDL_Texture* texture = makeText(*handle);
     if (!texture) {
         delete handle;
         return nullptr;
@@ -694,7 +807,7 @@ void Renderer::reloadTextures() {
                 handle->texture = makePicture(handle->path, width, height);
                 break;
             case TextureKind::Text:
-                handle->texture = makeText(*handle, width, height);
+                handle->texture = makeText(*handle);
                 break;
             case TextureKind::Target:
                 handle->texture = makeTarget(handle->width, handle->height);

@@ -51,8 +51,7 @@ class Renderer : public engine::Renderer {
 
     void beginFrame(const Color4B& clearColor) override;
     void drawTexture(Texture* texture, const Rect& source, const Size& quadSize,
-                     const Affine& nodeToWorld, uint8_t opacity, const Color3B& tint, bool flipX,
-                     bool flipY) override;
+                     const Affine& nodeToWorld, const QuadPaint& paint) override;
     void fillRect(const Size& quadSize, const Affine& nodeToWorld, const Color4B& color) override;
     void endFrame() override;
     // Both the window's frame texture and the off-screen surface keep their pixels.
@@ -95,6 +94,13 @@ class Renderer : public engine::Renderer {
     static bool place(const Size& quadSize, const Affine& nodeToWorld, int outputHeight, bool flipX,
                       bool flipY, Placement& out);
 
+    // Text is drawn at the frame's pixels per world unit (set with the frame's pixels), so it
+    // is as sharp as the frame: its textures have that many more pixels but keep their size in
+    // units (the same layout at any scale). 1 off-screen and for a frame at the world's size.
+    float getTextScale() const { return textScale_; }
+    // Bytes of the live text textures' pixels (their half-size copies included).
+    size_t getTextTextureBytes() const;
+
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     size_t getLiveTextureCount() const { return live_.size(); }
     // The SDL texture behind an engine texture of this renderer, or null.
@@ -114,7 +120,12 @@ class Renderer : public engine::Renderer {
                        const std::string& path);
     void forget(TextureHandle* handle);
     SDL_Texture* makePicture(const std::string& path, int& width, int& height);
-    SDL_Texture* makeText(const TextureHandle& params, int& width, int& height);
+    // Sets the handle's pixel and unit sizes and the scale it was drawn at.
+    SDL_Texture* makeText(TextureHandle& params);
+    // The text's own surface (before a box) at `scale` times its font size; null on failure.
+    SDL_Surface* drawTextLines(const TextureHandle& params, float scale, TTF_Font*& font);
+    // Draws every text texture again at textScale_ (their units stay).
+    void redrawTexts();
     // Turns a surface into a blending texture, taking the surface (freed here).
     SDL_Texture* upload(SDL_Surface* surface, int& width, int& height);
     SDL_Texture* makeTarget(int width, int height);
@@ -133,6 +144,7 @@ class Renderer : public engine::Renderer {
     SDL_Texture* frame_ = nullptr;  // windows only: what the frame is drawn into
     int framePixelWidth_ = 0;       // frame_'s size; the world is scaled onto it
     int framePixelHeight_ = 0;
+    float textScale_ = 1;
     int width_ = 0;
     int height_ = 0;
     int outputHeight_ = 0;              // of the current target: where y-up becomes y-down

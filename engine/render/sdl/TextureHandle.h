@@ -22,8 +22,13 @@ struct TextureHandle {
     Renderer* owner = nullptr;  // null once the renderer is gone (its textures went with it)
     size_t index = 0;           // slot in the owner's list of live textures
     TextureKind kind = TextureKind::Picture;
-    int width = 0;
+    int width = 0;  // of the SDL texture, in pixels
     int height = 0;
+    // The engine Texture's size when its pixels are denser than its units (text drawn at the
+    // frame's scale); 0: width x height.
+    int unitWidth = 0;
+    int unitHeight = 0;
+    float textScale = 1;                            // pixels per unit the text was drawn at
     bool opaque = false;                            // no alpha channel
     SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;  // as last set on the texture
     // The half-size level of a picture or text drawn at half size or less for a while: made

@@ -71,7 +71,7 @@ class AudioEngineTest : public ::testing::Test {
 TEST_F(AudioEngineTest, MusicGoesThroughPlayPauseResumeStop) {
     expectState(false, false, "");
 
-    audio().playBackgroundMusic("music1.mp3", true);
+    audio().playBackgroundMusic("music1.mp3", engine::AudioEngine::Loop::Forever);
     expectState(true, false, "music1.mp3");
     ASSERT_EQ(calls().count("playMusic", "music1.mp3"), 1);
     EXPECT_EQ(calls().getCalls().back().file, dir_ + "music1.mp3");
@@ -113,7 +113,7 @@ TEST_F(AudioEngineTest, ResumeNeedsAPausedTrack) {
 TEST_F(AudioEngineTest, ANewTrackReplacesAPausedOne) {
     audio().playBackgroundMusic("music1.mp3");
     audio().pauseBackgroundMusic();
-    audio().playBackgroundMusic("music2.mp3", false);
+    audio().playBackgroundMusic("music2.mp3", engine::AudioEngine::Loop::Once);
     expectState(true, false, "music2.mp3");
     EXPECT_EQ(calls().count("playMusic", "music2.mp3"), 1);
     EXPECT_FALSE(calls().getCalls().back().loop);
@@ -141,7 +141,7 @@ TEST_F(AudioEngineTest, AMissingTrackLogsOnceAndTheStateStillFollows) {
 
 TEST_F(AudioEngineTest, EffectsAreForwardedAndMissingOnesLogOnce) {
     unsigned first = audio().playEffect("click.mp3");
-    unsigned second = audio().playEffect("click.mp3", true);
+    unsigned second = audio().playEffect("click.mp3", engine::AudioEngine::Loop::Forever);
     EXPECT_NE(first, 0u);
     EXPECT_NE(second, 0u);
     EXPECT_NE(first, second);

@@ -143,9 +143,9 @@ TEST_F(SdlAudioBackendTest, AnUndecodableFileLogsOncePerName) {
 
 TEST_F(SdlAudioBackendTest, StoppingAnEndedEffectLeavesItsChannelsNextEffectAlone) {
     AudioEngine& audio = AudioEngine::shared();
-    unsigned first = audio.playEffect("tone.wav", true);
+    unsigned first = audio.playEffect("tone.wav", engine::AudioEngine::Loop::Forever);
     audio.stopAllEffects();
-    unsigned second = audio.playEffect("tone.wav", true);
+    unsigned second = audio.playEffect("tone.wav", engine::AudioEngine::Loop::Forever);
     ASSERT_NE(second, 0u);
     EXPECT_NE(first, second);
 

@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"MenuItemOverASwallowingLayer",
                 [](FocusScreen* s, std::shared_ptr<Journal> j) {
                     auto& d = *engine::Director::getInstance()->getTouchDispatcher();
-                    d.addTargetedDelegate(recorder("L", j, true), 1, true);
+                    d.addTargetedDelegate(recorder("L", j, true), 1,
+                                          engine::TouchSwallowing::Swallow);
                     d.addStandardDelegate(recorder("S", j, true), 0);
                     return s->addItem("item", Rect(100, 100, 120, 80));
                 },
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                     s->menu->setTouchPriority(0);
                     s->menu->setSwallowsTouches(false);
                     auto& d = *engine::Director::getInstance()->getTouchDispatcher();
-                    d.addTargetedDelegate(recorder("row", j, true), 0, false);
+                    d.addTargetedDelegate(recorder("row", j, true), 0,
+                                          engine::TouchSwallowing::PassOn);
                     return s->addItem("item", Rect(300, 300, 120, 80));
                 },
                 {"row began -1000", "pressed item", "row ended -1000"}},
@@ -116,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"NodeOnAClaimingScene",
                 [](FocusScreen* s, std::shared_ptr<Journal> j) {
                     auto& d = *engine::Director::getInstance()->getTouchDispatcher();
-                    d.addTargetedDelegate(recorder("scene", j, true), 1, true);
+                    d.addTargetedDelegate(recorder("scene", j, true), 1,
+                                          engine::TouchSwallowing::Swallow);
                     d.addStandardDelegate(recorder("S", j, true), 0);
                     return s->addNode("object", Rect(500, 200, 90, 90));
                 },
@@ -125,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"NodeNobodyClaims",
                 [](FocusScreen* s, std::shared_ptr<Journal> j) {
                     auto& d = *engine::Director::getInstance()->getTouchDispatcher();
-                    d.addTargetedDelegate(recorder("L", j, false), 1, true);
+                    d.addTargetedDelegate(recorder("L", j, false), 1,
+                                          engine::TouchSwallowing::Swallow);
                     d.addStandardDelegate(recorder("S", j, true), 0);
                     return s->addNode("object", Rect(500, 200, 90, 90));
                 },
@@ -135,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FocusManagerTest, FocusOnlyTargetsHoldTheFocusButTapNothing) {
     FocusScreen* s = FocusScreen::create(journal);
     engine::Node* name = s->addNode("name", Rect(100, 100, 200, 50), FocusAction::FocusOnly);
-    dispatcher().addTargetedDelegate(recorder("scene", journal, true), 1, true);
+    dispatcher().addTargetedDelegate(recorder("scene", journal, true), 1,
+                                     engine::TouchSwallowing::Swallow);
     run(s);
     focus().moveNext();
     ASSERT_EQ(focus().getFocusedNode(), name);
@@ -436,7 +441,8 @@ TEST_F(FocusManagerTest, AScrollableTargetIsRevealedWhenFocusedAndThenTapped) {
     FocusScreen* s = FocusScreen::create(journal);
     s->addItem("A", Rect(800, 300, 100, 100));
     engine::Node* far = s->addNode("far", Rect(1300, 300, 100, 100), FocusAction::Tap, true);
-    dispatcher().addTargetedDelegate(recorder("scene", journal, true), 1, true);
+    dispatcher().addTargetedDelegate(recorder("scene", journal, true), 1,
+                                     engine::TouchSwallowing::Swallow);
     s->onReveal = [](engine::Node* node) { node->setPosition(900, 100); };
     run(s);
     focus().moveNext();

@@ -26,7 +26,8 @@ namespace {
 class TargetedLayer : public RecordingLayer {
   public:
     void registerWithTouchDispatcher() override {
-        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(
+            this, 0, engine::TouchSwallowing::PassOn);
     }
 };
 
@@ -93,7 +94,7 @@ TEST_F(LayerTouchTest, SwitchingOffRemovesTheDirectTargetedRegistrationToo) {
     RecordingLayer* l = layer("L");
     scene->addChild(l);
     l->setTouchEnabled(true);
-    dispatcher().addTargetedDelegate(l, 1, true);
+    dispatcher().addTargetedDelegate(l, 1, engine::TouchSwallowing::Swallow);
 
     l->setTouchEnabled(false);
     tap(1, 1);
@@ -106,7 +107,8 @@ TEST_F(LayerTouchTest, SwitchingOffRemovesTheDirectTargetedRegistrationToo) {
 TEST_F(LayerTouchTest, LeavingTheStageRemovesEveryRegistration) {
     engine::Scene* scene = run();
     RecordingLayer* l = layer("L");
-    dispatcher().addTargetedDelegate(l, 1, true);  // made while building, before entering
+    dispatcher().addTargetedDelegate(
+        l, 1, engine::TouchSwallowing::Swallow);  // made while building, before entering
     l->setTouchEnabled(true);
     scene->addChild(l);
     EXPECT_TRUE(dispatcher().isTargetedDelegate(l));
@@ -125,7 +127,7 @@ TEST_F(LayerTouchTest, SwitchPlusTargetedRegistrationDeliversATapOnce) {
     l->init();
     l->autorelease();
     l->setTouchEnabled(true);
-    dispatcher().addTargetedDelegate(l, 0, false);
+    dispatcher().addTargetedDelegate(l, 0, engine::TouchSwallowing::PassOn);
     scene->addChild(l);
 
     tap(1, 1);
@@ -158,7 +160,7 @@ TEST_F(LayerTouchTest, SwitchingOffInsideTouchBeganEndsThatTouchToo) {
     RecordingLayer* l = layer("L");
     scene->addChild(l);
     l->setTouchEnabled(true);
-    dispatcher().addTargetedDelegate(l, 1, true);
+    dispatcher().addTargetedDelegate(l, 1, engine::TouchSwallowing::Swallow);
     l->onBegan = [&](Touch*) { l->setTouchEnabled(false); };
 
     touchDown(1, 1);
@@ -169,7 +171,7 @@ TEST_F(LayerTouchTest, SwitchingOffInsideTouchBeganEndsThatTouchToo) {
 
     l->onBegan = nullptr;
     l->setTouchEnabled(true);
-    dispatcher().addTargetedDelegate(l, 1, true);
+    dispatcher().addTargetedDelegate(l, 1, engine::TouchSwallowing::Swallow);
     tap(3, 3);
     EXPECT_THAT(*journal, ElementsAre("L began 0", "L began 0", "L ended 0"));
 }
@@ -237,8 +239,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SelfRemovalTest,
 TEST_F(LayerTouchTest, DefaultHandlersTakeNothing) {
     engine::Layer* plain = engine::Layer::create();
     RecordingLayer* later = layer("L");
-    dispatcher().addTargetedDelegate(plain, -1, true);
-    dispatcher().addTargetedDelegate(later, 0, true);
+    dispatcher().addTargetedDelegate(plain, -1, engine::TouchSwallowing::Swallow);
+    dispatcher().addTargetedDelegate(later, 0, engine::TouchSwallowing::Swallow);
     tap(1, 1);
     EXPECT_THAT(*journal, ElementsAre("L began 0", "L ended 0"));
 }

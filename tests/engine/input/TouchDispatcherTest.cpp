@@ -35,11 +35,11 @@ TEST_F(TouchDispatcherTest, TargetedByPriorityLaterFirstAmongEqualsThenStandard)
     RecordingLayer* c = layer("C");
     RecordingLayer* d = layer("D");
     RecordingLayer* s = layer("S");
-    dispatcher().addTargetedDelegate(a, 0, false);
+    dispatcher().addTargetedDelegate(a, 0, engine::TouchSwallowing::PassOn);
     dispatcher().addStandardDelegate(s, 0);
-    dispatcher().addTargetedDelegate(b, -5, false);
-    dispatcher().addTargetedDelegate(c, 0, false);
-    dispatcher().addTargetedDelegate(d, 5, false);
+    dispatcher().addTargetedDelegate(b, -5, engine::TouchSwallowing::PassOn);
+    dispatcher().addTargetedDelegate(c, 0, engine::TouchSwallowing::PassOn);
+    dispatcher().addTargetedDelegate(d, 5, engine::TouchSwallowing::PassOn);
 
     touchDown(10, 10);
     touchMove(20, 20);
@@ -67,8 +67,10 @@ TEST_P(SwallowTest, OnlyAClaimingSwallowerStopsTheTouch) {
     RecordingLayer* later = layer("L");
     RecordingLayer* standard = layer("S");
     first->claims = [&](Touch*) { return c.firstClaims; };
-    dispatcher().addTargetedDelegate(first, -1, c.firstSwallows);
-    dispatcher().addTargetedDelegate(later, 0, false);
+    dispatcher().addTargetedDelegate(
+        first, -1,
+        c.firstSwallows ? engine::TouchSwallowing::Swallow : engine::TouchSwallowing::PassOn);
+    dispatcher().addTargetedDelegate(later, 0, engine::TouchSwallowing::PassOn);
     dispatcher().addStandardDelegate(standard, 0);
 
     tap(5, 5);
@@ -96,8 +98,8 @@ TEST_F(TouchDispatcherTest, OnlyTheClaimerGetsMovesAndEnd) {
     RecordingLayer* taker = layer("T");
     RecordingLayer* decliner = layer("D");
     decliner->claims = [](Touch*) { return false; };
-    dispatcher().addTargetedDelegate(taker, 0, false);
-    dispatcher().addTargetedDelegate(decliner, -1, false);
+    dispatcher().addTargetedDelegate(taker, 0, engine::TouchSwallowing::PassOn);
+    dispatcher().addTargetedDelegate(decliner, -1, engine::TouchSwallowing::PassOn);
 
     touchDown(1, 1);
     touchMove(2, 2);
@@ -110,7 +112,7 @@ TEST_F(TouchDispatcherTest, StandardDelegatesGetTheUnswallowedTouchesInOneCall) 
     RecordingLayer* left = layer("L");
     RecordingLayer* standard = layer("S");
     left->claims = [](Touch* t) { return t->getLocation().x < 512; };
-    dispatcher().addTargetedDelegate(left, 0, true);
+    dispatcher().addTargetedDelegate(left, 0, engine::TouchSwallowing::Swallow);
     dispatcher().addStandardDelegate(standard, 0);
 
     // Three fingers in one host event, y in the host's top-down coordinates.
@@ -127,10 +129,10 @@ TEST_F(TouchDispatcherTest, StandardDelegatesGetTheUnswallowedTouchesInOneCall) 
 TEST_F(TouchDispatcherTest, RegisteringAgainUpdatesInsteadOfDoubling) {
     RecordingLayer* a = layer("A");
     RecordingLayer* b = layer("B");
-    dispatcher().addTargetedDelegate(a, 0, false);
-    dispatcher().addTargetedDelegate(b, 1, false);
+    dispatcher().addTargetedDelegate(a, 0, engine::TouchSwallowing::PassOn);
+    dispatcher().addTargetedDelegate(b, 1, engine::TouchSwallowing::PassOn);
     // A moves behind B and now swallows: B gets the touch first, A once, nobody after A.
-    dispatcher().addTargetedDelegate(a, 2, true);
+    dispatcher().addTargetedDelegate(a, 2, engine::TouchSwallowing::Swallow);
     dispatcher().addStandardDelegate(a, 0);
     dispatcher().addStandardDelegate(a, 0);
 
@@ -144,10 +146,10 @@ TEST_F(TouchDispatcherTest, ChangesDuringAnEventWaitForItsEnd) {
     RecordingLayer* a = layer("A");
     RecordingLayer* doomed = layer("X");
     RecordingLayer* newcomer = layer("N");
-    dispatcher().addTargetedDelegate(doomed, 5, false);
-    dispatcher().addTargetedDelegate(a, 0, false);
+    dispatcher().addTargetedDelegate(doomed, 5, engine::TouchSwallowing::PassOn);
+    dispatcher().addTargetedDelegate(a, 0, engine::TouchSwallowing::PassOn);
     a->onBegan = [&](Touch*) {
-        dispatcher().addTargetedDelegate(newcomer, -10, false);
+        dispatcher().addTargetedDelegate(newcomer, -10, engine::TouchSwallowing::PassOn);
         dispatcher().removeDelegate(doomed);
         // The layers see the outcome at once, though the lists change after the event.
         EXPECT_TRUE(dispatcher().isTargetedDelegate(newcomer));
@@ -169,8 +171,8 @@ TEST_F(TouchDispatcherTest, ChangesDuringAnEventWaitForItsEnd) {
 TEST_F(TouchDispatcherTest, RemovedDelegateGetsNothingMoreForItsClaims) {
     RecordingLayer* a = layer("A");
     RecordingLayer* b = layer("B");
-    dispatcher().addTargetedDelegate(a, 0, false);
-    dispatcher().addTargetedDelegate(b, 1, false);
+    dispatcher().addTargetedDelegate(a, 0, engine::TouchSwallowing::PassOn);
+    dispatcher().addTargetedDelegate(b, 1, engine::TouchSwallowing::PassOn);
     a->onEnded = [&](Touch*) { dispatcher().removeDelegate(a); };
     b->onEnded = [&](Touch*) { dispatcher().removeAllDelegates(); };
 
@@ -192,7 +194,7 @@ TEST_F(TouchDispatcherTest, DelegateLivesThroughACallThatDropsIt) {
     {
         RecordingLayer* a = layer("A");
         a->destroyed = &destroyed;
-        dispatcher().addTargetedDelegate(a, 0, true);
+        dispatcher().addTargetedDelegate(a, 0, engine::TouchSwallowing::Swallow);
         a->onEnded = [this, a](Touch*) {
             dispatcher().removeDelegate(a);
             a->name = "still here";  // ASan: the layer must not be gone yet
@@ -207,8 +209,8 @@ TEST_F(TouchDispatcherTest, DelegateLivesThroughACallThatDropsIt) {
 TEST_F(TouchDispatcherTest, CancellingEveryTouchFromACallbackIsSafe) {
     RecordingLayer* a = layer("A");
     RecordingLayer* b = layer("B");
-    dispatcher().addTargetedDelegate(a, 0, false);
-    dispatcher().addTargetedDelegate(b, 1, false);
+    dispatcher().addTargetedDelegate(a, 0, engine::TouchSwallowing::PassOn);
+    dispatcher().addTargetedDelegate(b, 1, engine::TouchSwallowing::PassOn);
     a->onBegan = [](Touch*) { engine::View::shared().cancelAllTouches(); };
 
     touchDown(1, 1);
@@ -226,7 +228,7 @@ TEST_F(TouchDispatcherTest, CancellingEveryTouchFromACallbackIsSafe) {
 
 TEST_F(TouchDispatcherTest, SwitchedOffDispatchDeliversNothing) {
     RecordingLayer* a = layer("A");
-    dispatcher().addTargetedDelegate(a, 0, true);
+    dispatcher().addTargetedDelegate(a, 0, engine::TouchSwallowing::Swallow);
     dispatcher().setDispatchEvents(false);
     tap(1, 1);
     dispatcher().setDispatchEvents(true);

@@ -34,8 +34,8 @@ class ViewTest : public qtest::EngineFixture {
         recorder->onBegan = [this](Touch* t) { seen.push_back(t); };
         recorder->onMoved = [this](Touch* t) { seen.push_back(t); };
         recorder->onEnded = [this](Touch* t) { seen.push_back(t); };
-        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(recorder, 0,
-                                                                                   false);
+        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(
+            recorder, 0, engine::TouchSwallowing::PassOn);
     }
     static void send(void (View::*handler)(int, const int[], const float[], const float[]), int id,
                      float x, float y) {

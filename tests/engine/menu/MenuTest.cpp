@@ -61,7 +61,8 @@ class MenuTest : public qtest::EngineFixture {
         scene = engine::Scene::create();
         screen = Screen::create();
         scene->addChild(screen);
-        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(screen, 0, true);
+        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(
+            screen, 0, engine::TouchSwallowing::Swallow);
         engine::Director::getInstance()->runWithScene(scene);
         stepFrames(1);
     }

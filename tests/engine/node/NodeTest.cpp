@@ -216,7 +216,8 @@ class GreedyLayer : public engine::Layer {
         auto* layer = new GreedyLayer();
         layer->init();
         layer->touches_ = touches;
-        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(layer, 0, true);
+        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(
+            layer, 0, engine::TouchSwallowing::Swallow);
         layer->autorelease();
         return layer;
     }

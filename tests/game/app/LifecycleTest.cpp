@@ -26,7 +26,7 @@ class LifecycleTest : public qtest::GameFixture {
 
 TEST_F(LifecycleTest, BackgroundStopsFramesAndPausesMusicAndEffects) {
     engine::AudioEngine& music = engine::AudioEngine::shared();
-    music.playBackgroundMusic(kMusic, true);
+    music.playBackgroundMusic(kMusic, engine::AudioEngine::Loop::Forever);
     music.playEffect(kEffect);
     audio().clear();
     engine::Director* director = engine::Director::getInstance();
@@ -56,7 +56,7 @@ TEST_P(ForegroundTest, MusicFollowsSoundOn) {
     const ForegroundCase c = GetParam();
     engine::UserDefault::shared().setBoolForKey(SettingsKey::SoundOn, c.soundOn);
     engine::AudioEngine& music = engine::AudioEngine::shared();
-    music.playBackgroundMusic(kMusic, true);
+    music.playBackgroundMusic(kMusic, engine::AudioEngine::Loop::Forever);
     enterBackground();
     if (c.musicPlayingAtForeground)
         music.resumeBackgroundMusic();
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LifecycleTest, SoundOnNeverWrittenLeavesTheMusicPausedAfterTheBackground) {
     engine::AudioEngine& music = engine::AudioEngine::shared();
-    music.playBackgroundMusic(kMusic, true);
+    music.playBackgroundMusic(kMusic, engine::AudioEngine::Loop::Forever);
     enterBackground();
     enterForeground();
     EXPECT_FALSE(music.isBackgroundMusicPlaying());
@@ -97,7 +97,7 @@ TEST_F(LifecycleTest, SoundOnNeverWrittenLeavesTheMusicPausedAfterTheBackground)
 TEST_F(LifecycleTest, MusicResumesWhereItStopped) {
     engine::UserDefault::shared().setBoolForKey(SettingsKey::SoundOn, true);
     engine::AudioEngine& music = engine::AudioEngine::shared();
-    music.playBackgroundMusic(kMusic, true);
+    music.playBackgroundMusic(kMusic, engine::AudioEngine::Loop::Forever);
     for (int round = 0; round < 3; ++round) {
         enterBackground();
         stepFrames(5);

@@ -45,7 +45,7 @@ TEST_F(StartupTest, ColdStartCreatesTheDatabaseAndShowsTheTitleScreen) {
     EXPECT_EQ(countRows(), 36);
     EXPECT_EQ(countRows("Star<>0"), 0);
     ProgressDatabase db;
-    db.open(true);
+    db.open(ProgressDatabase::OpenFailure::Logged);
     EXPECT_EQ(db.readStarTotal(), 0);
     EXPECT_TRUE(logLines().empty()) << logLines().front();
 
@@ -72,7 +72,7 @@ TEST_F(StartupTest, SecondStartAppendsRowsAndKeepsReadingTheFirstOnes) {
     ASSERT_TRUE(startGame());
     {
         ProgressDatabase db;
-        db.open(true);
+        db.open(ProgressDatabase::OpenFailure::Logged);
         db.updateStar(3, 3, 2);
     }
     clearLog();
@@ -83,7 +83,7 @@ TEST_F(StartupTest, SecondStartAppendsRowsAndKeepsReadingTheFirstOnes) {
     EXPECT_EQ(countRows(), 72);
     EXPECT_EQ(countRows("MainPK>=37 AND MainPK<=72 AND Star=0"), 36);
     ProgressDatabase db;
-    db.open(true);
+    db.open(ProgressDatabase::OpenFailure::Logged);
     EXPECT_EQ(db.readStar(3, 2), 3);  // row 8, although row 44 holds 0
     EXPECT_EQ(db.readStarTotal(), 3);
     EXPECT_NE(findFirst<MainMenu>(), nullptr);

@@ -30,7 +30,7 @@ class LevelSelectFocus : public qtest::EngineFixture {
     }
     LevelSelect* show() {
         ProgressDatabase db;
-        EXPECT_EQ(db.open(true), 0);
+        EXPECT_EQ(db.open(ProgressDatabase::OpenFailure::Logged), 0);
         db.createAndSeed();
         db.close();
         SceneManager::goLevelSelect();

@@ -32,7 +32,7 @@ class LevelSelectTest : public qtest::EngineFixture {
     }
     void seed() {
         ProgressDatabase db;
-        ASSERT_EQ(db.open(true), 0);
+        ASSERT_EQ(db.open(ProgressDatabase::OpenFailure::Logged), 0);
         db.createAndSeed();
         db.close();
     }

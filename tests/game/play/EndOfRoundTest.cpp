@@ -157,7 +157,7 @@ TEST_F(PlayEndOfRound, BackButtonSwitchesToTheMenuMusicOnlyWhenItPlays) {
         SCOPED_TRACE(std::to_string(c.soundOn) + std::to_string(c.playing));
         engine::UserDefault::shared().setBoolForKey(SettingsKey::SoundOn, c.soundOn);
         engine::AudioEngine& music = engine::AudioEngine::shared();
-        music.playBackgroundMusic("music1.mp3", true);
+        music.playBackgroundMusic("music1.mp3", engine::AudioEngine::Loop::Forever);
         if (!c.playing)
             music.pauseBackgroundMusic();
         PlayScreen* screen = openLevel(2, 1);

@@ -11,10 +11,9 @@ void QuietRenderer::beginFrame(const engine::Color4B& clear) {
 
 void QuietRenderer::drawTexture(engine::Texture* texture, const engine::Rect& source,
                                 const engine::Size& size, const engine::Affine& nodeToWorld,
-                                uint8_t opacity, const engine::Color3B& tint, bool flipX,
-                                bool flipY) {
+                                const engine::QuadPaint& paint) {
     if (drawing_)
-        inner_->drawTexture(texture, source, size, nodeToWorld, opacity, tint, flipX, flipY);
+        inner_->drawTexture(texture, source, size, nodeToWorld, paint);
 }
 
 void QuietRenderer::fillRect(const engine::Size& size, const engine::Affine& nodeToWorld,

@@ -19,8 +19,7 @@ class QuietRenderer : public engine::Renderer {
     bool isOffscreen() const override { return inner_->isOffscreen(); }
     void beginFrame(const engine::Color4B& clear) override;
     void drawTexture(engine::Texture* texture, const engine::Rect& source, const engine::Size& size,
-                     const engine::Affine& nodeToWorld, uint8_t opacity,
-                     const engine::Color3B& tint, bool flipX, bool flipY) override;
+                     const engine::Affine& nodeToWorld, const engine::QuadPaint& paint) override;
     void fillRect(const engine::Size& size, const engine::Affine& nodeToWorld,
                   const engine::Color4B& color) override;
     void endFrame() override;

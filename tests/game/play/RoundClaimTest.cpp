@@ -25,7 +25,7 @@ class RoundClaimTest : public qtest::PlayFixture {
     void SetUp() override {
         PlayFixture::SetUp();
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         db.createAndSeed();
         // As SceneManager stores them on the way into the round.
         engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelNumberOfGame, kLevel);
@@ -45,7 +45,8 @@ class RoundClaimTest : public qtest::PlayFixture {
     static void restart() {
         PendingStars::shared().reset();
         ProgressDatabase db;
-        db.open(false);  // as the start-up's open: the pending stars go in
+        db.open(ProgressDatabase::OpenFailure::Silent);  // as the start-up's open: the pending
+                                                         // stars go in
     }
     // What a new start would find in the side file.
     static int claimedAfterRestart() {

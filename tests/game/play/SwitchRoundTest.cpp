@@ -138,7 +138,7 @@ class SwitchRoundTest : public qtest::GameFixture {
 
     int storedStars() {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         const int stars = db.readStar(1, 1);
         db.close();
         return stars;

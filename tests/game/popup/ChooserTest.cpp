@@ -169,7 +169,8 @@ TEST_F(ChooserTest, SwitchesTheMusicOnlyWhenSoundIsOnAndMusicPlays) {
         engine::AudioEngine& audioEngine = engine::AudioEngine::shared();
         audioEngine.stopBackgroundMusic();
         if (c.music != Music::None)
-            audioEngine.playBackgroundMusic("Play Area BK Sound 2.mp3", true);
+            audioEngine.playBackgroundMusic("Play Area BK Sound 2.mp3",
+                                            engine::AudioEngine::Loop::Forever);
         if (c.music == Music::Paused)
             audioEngine.pauseBackgroundMusic();
         engine::UserDefault::shared().setBoolForKey(SettingsKey::SoundOn, c.soundOn);

@@ -65,7 +65,7 @@ class PendingStarTest : public qtest::PopupFixture {
     // The next database use, as any screen makes it.
     static void useDatabase() {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
     }
     static std::string sideFile() {
         return engine::FileUtils::shared().getWritablePath() + PendingStars::kFileName;
@@ -94,7 +94,7 @@ TEST_P(LockedRoundTest, StarEarnedUnderALockIsStoredOnceTheLockGoes) {
     EXPECT_TRUE(fs::exists(sideFile())) << "a pending star survives the process";
     {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         EXPECT_EQ(db.readShownStar(7, 2), c.stars) << "level select shows what was earned";
     }
     EXPECT_EQ(storedStar(7, 2), -1) << "still locked: nothing can be read";

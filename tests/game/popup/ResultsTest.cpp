@@ -171,7 +171,7 @@ TEST_F(ResultsTest, FailedReadNeverLowersTheStars) {
         {
             // The injection does what it claims: the read fails, a write succeeds.
             ProgressDatabase probe;
-            ASSERT_EQ(probe.open(false), SQLITE_OK);
+            ASSERT_EQ(probe.open(ProgressDatabase::OpenFailure::Silent), SQLITE_OK);
             bool gotRow = true;
             EXPECT_EQ(probe.readStar(4, 3, &gotRow), 0);
             EXPECT_FALSE(gotRow);
@@ -327,7 +327,7 @@ TEST_F(ResultsTest, AfterExactlyEightSecondsLevelSelectShowsTheNewStar) {
         engine::AudioEngine& audioEngine = engine::AudioEngine::shared();
         audioEngine.stopBackgroundMusic();
         if (c.music != Music::None)
-            audioEngine.playBackgroundMusic("music1.mp3", true);
+            audioEngine.playBackgroundMusic("music1.mp3", engine::AudioEngine::Loop::Forever);
         if (c.music == Music::Paused)
             audioEngine.pauseBackgroundMusic();
         engine::UserDefault::shared().setBoolForKey(SettingsKey::SoundOn, c.soundOn);

@@ -55,7 +55,7 @@ class DatabaseFailureTest : public qtest::GameFixture, public ::testing::WithPar
     // Another connection holds an exclusive lock on a seeded database.
     bool lockDatabase() {
         ProgressDatabase seeded;
-        seeded.open(true);
+        seeded.open(ProgressDatabase::OpenFailure::Logged);
         seeded.createAndSeed();
         seeded.close();
         return lock_.hold();
@@ -151,7 +151,7 @@ TEST_P(DatabaseFailureTest, StartUpGoesOnWithTheTitleScreen) {
         EXPECT_EQ(logCount(line), 1) << c.name << ": " << line;
 
     ProgressDatabase db;
-    db.open(false);
+    db.open(ProgressDatabase::OpenFailure::Silent);
     bool gotRow = false;
     EXPECT_EQ(db.readStar(1, 1, &gotRow), 0) << c.name;
     EXPECT_EQ(gotRow, c.usableAfterStart) << c.name;
@@ -189,6 +189,6 @@ TEST_F(DatabaseFailureTest, DamagedDatabaseIsSetAsideAndKept) {
     }
     EXPECT_EQ(kept, 1);
     ProgressDatabase db;
-    ASSERT_EQ(db.open(false), 0);
+    ASSERT_EQ(db.open(ProgressDatabase::OpenFailure::Silent), 0);
     EXPECT_EQ(db.readInteger("select count(*) from DataFTO"), 36);
 }

@@ -86,7 +86,7 @@ class ProgressDatabaseTest : public qtest::EngineFixture {
     // One start-up's database work, as GameApp does it.
     void seed() {
         ProgressDatabase db;
-        ASSERT_EQ(db.open(true), SQLITE_OK);
+        ASSERT_EQ(db.open(ProgressDatabase::OpenFailure::Logged), SQLITE_OK);
         db.createAndSeed();
         EXPECT_EQ(db.close(), SQLITE_OK);
     }
@@ -129,12 +129,12 @@ TEST_F(ProgressDatabaseTest, ReadsAnswerFromTheFirstStartsRowAndUpdatesWriteEver
     seed();
     {
         ProgressDatabase db;
-        db.open(true);
+        db.open(ProgressDatabase::OpenFailure::Logged);
         EXPECT_EQ(db.updateStar(1, 3, 2), SQLITE_OK);
     }
     seed();  // appends a (3,2) row holding 0
     ProgressDatabase db;
-    db.open(true);
+    db.open(ProgressDatabase::OpenFailure::Logged);
     bool gotRow = false;
     EXPECT_EQ(db.readStar(3, 2, &gotRow), 1);
     EXPECT_TRUE(gotRow);
@@ -191,7 +191,7 @@ TEST_F(ProgressDatabaseTest, AfterTenThousandStartsReadsAnswerFromRowsOneToThirt
     seed();  // this start: makes the index over 360,036 rows, then appends 36 rows of 0
     ASSERT_EQ(query("select count(*) from DataFTO"), std::vector<std::string>{"360072"});
     ProgressDatabase db;
-    ASSERT_EQ(db.open(true), SQLITE_OK);
+    ASSERT_EQ(db.open(ProgressDatabase::OpenFailure::Logged), SQLITE_OK);
     int total = 0;
     for (int level = 1; level <= 12; ++level) {
         for (int way = 1; way <= 3; ++way) {
@@ -213,7 +213,7 @@ TEST_F(ProgressDatabaseTest, TotalCoversOnlyTheFirstThirtySixRows) {
     seed();
     seed();
     ProgressDatabase db;
-    db.open(true);
+    db.open(ProgressDatabase::OpenFailure::Logged);
     for (int level = 1; level <= 12; ++level)
         for (int way = 1; way <= 3; ++way) EXPECT_EQ(db.updateStar(3, level, way), SQLITE_OK);
     EXPECT_EQ(db.readStarTotal(), 108);  // not 216: the copies of the second start are outside
@@ -222,7 +222,7 @@ TEST_F(ProgressDatabaseTest, TotalCoversOnlyTheFirstThirtySixRows) {
 TEST_F(ProgressDatabaseTest, PairsOutsideTheTableReadZeroAndUpdateNothing) {
     seed();
     ProgressDatabase db;
-    db.open(true);
+    db.open(ProgressDatabase::OpenFailure::Logged);
     const struct {
         int level, way;
     } outside[] = {{0, 1}, {1, 0}, {13, 1}, {1, 4}, {-1, -1}, {2147483647, -2147483647 - 1}};
@@ -239,7 +239,7 @@ TEST_F(ProgressDatabaseTest, PairsOutsideTheTableReadZeroAndUpdateNothing) {
 TEST_F(ProgressDatabaseTest, OnlyOneTwoAndThreeStarsHaveAnUpdate) {
     seed();
     ProgressDatabase db;
-    db.open(true);
+    db.open(ProgressDatabase::OpenFailure::Logged);
     for (int stars : {0, 4, -1}) EXPECT_NE(db.updateStar(stars, 1, 1), SQLITE_OK) << stars;
     EXPECT_EQ(db.readStar(1, 1), 0);
     EXPECT_EQ(db.updateStar(1, 1, 1), SQLITE_OK);
@@ -248,7 +248,7 @@ TEST_F(ProgressDatabaseTest, OnlyOneTwoAndThreeStarsHaveAnUpdate) {
 
 TEST_F(ProgressDatabaseTest, ATableWithoutRowsReadsZero) {
     ProgressDatabase db;
-    db.open(true);
+    db.open(ProgressDatabase::OpenFailure::Logged);
     EXPECT_EQ(db.execute("create table DataFTO(MainPK integer primary key autoincrement,LevelNo "
                          "integer,SubLevel number,Star number)"),
               SQLITE_OK);
@@ -260,7 +260,7 @@ TEST_F(ProgressDatabaseTest, ATableWithoutRowsReadsZero) {
 
 TEST_F(ProgressDatabaseTest, AMissingTableReadsZeroWithoutALogLine) {
     ProgressDatabase db;
-    ASSERT_EQ(db.open(true), SQLITE_OK);
+    ASSERT_EQ(db.open(ProgressDatabase::OpenFailure::Logged), SQLITE_OK);
     EXPECT_EQ(db.readStar(1, 1), 0);
     EXPECT_EQ(db.readStarTotal(), 0);
     EXPECT_NE(db.updateStar(3, 1, 1), SQLITE_OK);

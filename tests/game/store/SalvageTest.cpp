@@ -86,7 +86,7 @@ class SalvageTest : public qtest::GameFixture {
     Stars storedStars() {
         Stars out;
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         for (int level = 1; level <= 12; ++level)
             for (int way = 1; way <= 3; ++way)
                 if (int stars = db.readStar(level, way))
@@ -124,7 +124,7 @@ TEST_P(DamagedDatabaseTest, StarsTheDamagedFileAnswersAreCarriedIntoTheFreshOne)
     EXPECT_EQ(logCount("create table failed,number1"), 0);
     // And the fresh table takes new stars.
     ProgressDatabase db;
-    db.open(false);
+    db.open(ProgressDatabase::OpenFailure::Silent);
     EXPECT_EQ(db.updateStar(2, 6, 2), SQLITE_OK);
     EXPECT_EQ(db.readStar(6, 2), 2);
 }
@@ -238,7 +238,7 @@ TEST_P(SpecialDatabaseFileTest, NothingOutsideIsReadOrWrittenAndStarsAreKept) {
     ASSERT_TRUE(startGame());  // returns: a FIFO must not block the start
     {
         ProgressDatabase db;
-        ASSERT_EQ(db.open(false), SQLITE_OK);
+        ASSERT_EQ(db.open(ProgressDatabase::OpenFailure::Silent), SQLITE_OK);
         ASSERT_EQ(db.updateStar(3, 2, 1), SQLITE_OK);  // writes a journal
     }
     EXPECT_EQ(storedStars()[std::make_pair(2, 1)], 3);

@@ -31,12 +31,12 @@ class StoreRaceTest : public qtest::EngineFixture {
     }
     static void seed() {
         ProgressDatabase db;
-        db.open(true);
+        db.open(ProgressDatabase::OpenFailure::Logged);
         db.createAndSeed();
     }
     static int storedStar(int level, int way) {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         return db.readStar(level, way);
     }
     // Another program's statement on the file (a tool, an older build).
@@ -63,7 +63,7 @@ TEST_F(StoreRaceTest, ALockTakenBetweenTheChecksStatementsSetsNothingAside) {
     seed();
     {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         ASSERT_EQ(db.updateStar(3, 5, 2), SQLITE_OK);
     }
     qtest::DatabaseLock lock;
@@ -106,7 +106,7 @@ TEST_F(StoreRaceTest, AnUpdateNeverLowersAStarStoredMeanwhile) {
     seed();
     seed();  // a second start's copy of every pair, holding 0
     ProgressDatabase db;
-    db.open(false);
+    db.open(ProgressDatabase::OpenFailure::Silent);
     bool gotRow = false;
     ASSERT_EQ(db.readStar(8, 1, &gotRow), 0);
     outside("UPDATE DataFTO SET Star=3 where LevelNo=8 AND SubLevel=1 AND MainPK<=36");
@@ -149,14 +149,14 @@ TEST_F(StoreRaceTest, AStarLoweredFromOutsideRightAfterTheWriteIsRestored) {
         " END");
     {
         ProgressDatabase db;
-        db.open(false);
+        db.open(ProgressDatabase::OpenFailure::Silent);
         EXPECT_EQ(db.raiseStar(3, 2, 3), SQLITE_OK);
     }
     EXPECT_EQ(PendingStars::shared().starFor(2, 3), 3);
     outside("DROP TRIGGER Lowering");
     {
         ProgressDatabase db;
-        db.open(false);  // writes what is pending
+        db.open(ProgressDatabase::OpenFailure::Silent);  // writes what is pending
     }
     EXPECT_EQ(storedStar(2, 3), 3);
     EXPECT_EQ(PendingStars::shared().starFor(2, 3), 0);
@@ -191,7 +191,7 @@ TEST_F(StoreRaceTest, ADataFolderReachedThroughALinkStoresStars) {
     seed();
     {
         ProgressDatabase db;
-        ASSERT_EQ(db.open(true), SQLITE_OK);
+        ASSERT_EQ(db.open(ProgressDatabase::OpenFailure::Logged), SQLITE_OK);
         EXPECT_EQ(db.updateStar(2, 4, 1), SQLITE_OK);
     }
     EXPECT_EQ(storedStar(4, 1), 2);
