@@ -18,9 +18,11 @@ async function screenIs(page, test, timeout) {
   return h.waitForProbe(page, "screen", test, timeout);
 }
 
-// Level select once its rows have slid in and its level buttons take taps.
+// Level select once its rows have slid in (no action runs) and its level buttons take taps.
+// The rows may still glide by fractions of a pixel for a while; a tap lands all the same.
 async function levelSelectReady(page, level = 1) {
-  return h.waitForRest(page, (s) => s.screen === "LevelSelect" && !s.popup && s.targets["level" + level]);
+  return screenIs(page, (s) => s.screen === "LevelSelect" && !s.popup && !s.moving &&
+                               s.targets["level" + level]);
 }
 
 // A screen shown: the frame that swaps it in draws it too, and it takes taps from the next.
