@@ -26,6 +26,10 @@ class Action : public Ref {
     virtual void step(float dt) = 0;
     // t from 0 to 1 over the action's time.
     virtual void update(float t);
+    // Whether all this action ever does is turn its target about its anchor point: it moves,
+    // sizes, fades, shows, adds or calls nothing. Such an action on a node that stays wholly
+    // off the window whichever way it turns changes nothing anyone can see.
+    virtual bool onlyTurnsTarget() const { return false; }
 
     Node* getTarget() const { return target_; }
     void setTag(int tag) { tag_ = tag; }

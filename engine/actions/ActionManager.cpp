@@ -121,9 +121,13 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 }
 
 bool ActionManager::hasActiveActions() const {
+    return hasActiveActions(nullptr);
+}
+
+bool ActionManager::hasActiveActions(const UnseenTest& unseen) const {
     for (const std::vector<Entry>* list : {&entries_, &added_}) {
         for (const Entry& e : *list) {
-            if (!e.removed && !e.paused)
+            if (!e.removed && !e.paused && !(unseen && unseen(*e.action, *e.target)))
                 return true;
         }
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -25,6 +26,9 @@ class ActionManager {
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     // Whether some action will step in the next frame (one that is neither paused nor done).
     bool hasActiveActions() const;
+    // The same, leaving out the actions `unseen` holds for (their steps change nothing seen).
+    using UnseenTest = std::function<bool(const Action& action, const Node& target)>;
+    bool hasActiveActions(const UnseenTest& unseen) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void update(float dt);

@@ -10,6 +10,7 @@ class DelayTime : public IntervalAction {
   public:
     static DelayTime* create(float duration);
     void update(float) override {}
+    bool onlyTurnsTarget() const override { return true; }  // not even that
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ class Repeat : public IntervalAction {
     bool isDone() const override { return !target_ || done_ >= times_; }
     void step(float dt) override;
     void update(float t) override;
+    bool onlyTurnsTarget() const override { return inner_ && inner_->onlyTurnsTarget(); }
 
   private:
     void advanceTo(double time);

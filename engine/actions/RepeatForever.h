@@ -13,6 +13,7 @@ class RepeatForever : public Action {
     void stop() override;
     bool isDone() const override { return false; }
     void step(float dt) override;
+    bool onlyTurnsTarget() const override { return inner_ && inner_->onlyTurnsTarget(); }
 
   private:
     Ptr<IntervalAction> inner_;

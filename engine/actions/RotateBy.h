@@ -11,6 +11,7 @@ class RotateBy : public IntervalAction {
     static RotateBy* create(float duration, float deltaDegrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    bool onlyTurnsTarget() const override { return true; }
 
   private:
     float start_ = 0, delta_ = 0;

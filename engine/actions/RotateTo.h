@@ -11,6 +11,7 @@ class RotateTo : public IntervalAction {
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    bool onlyTurnsTarget() const override { return true; }
 
   private:
     float start_ = 0, delta_ = 0, end_ = 0;

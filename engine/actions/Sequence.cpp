@@ -104,4 +104,12 @@ void Sequence::advanceTo(double time) {
     }
 }
 
+bool Sequence::onlyTurnsTarget() const {
+    for (const Ptr<FiniteTimeAction>& action : actions_) {
+        if (!action->onlyTurnsTarget())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -20,6 +20,7 @@ class Sequence : public IntervalAction {
     bool isDone() const override;  // every action in the list has finished
     void step(float dt) override;
     void update(float t) override;
+    bool onlyTurnsTarget() const override;
 
   private:
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);

@@ -100,4 +100,12 @@ void Spawn::update(float t) {
         step(float(time - elapsed_));
 }
 
+bool Spawn::onlyTurnsTarget() const {
+    for (const Ptr<FiniteTimeAction>& action : actions_) {
+        if (!action->onlyTurnsTarget())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -17,6 +17,7 @@ class Spawn : public IntervalAction {
     bool isDone() const override;  // every action has finished
     void step(float dt) override;
     void update(float t) override;
+    bool onlyTurnsTarget() const override;
 
   private:
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);

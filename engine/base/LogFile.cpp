@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/AppIdentity.h"
+
 namespace engine {
 
 namespace {
@@ -33,6 +35,10 @@ bool exists(const std::string& path) {
 }
 
 }  // namespace
+
+std::string LogFile::defaultName() {
+    return AppIdentity::current().name + ".log";
+}
 
 LogFile::~LogFile() {
     close();
@@ -174,7 +180,8 @@ void LogFile::stop(const char* why) {
         file_ = nullptr;
     }
     if (!stopped_)
-        std::fprintf(stderr, "quennet: the log %s stops here: %s\n", path_.c_str(), why);
+        std::fprintf(stderr, "%s: the log %s stops here: %s\n", AppIdentity::current().name.c_str(),
+                     path_.c_str(), why);
     stopped_ = true;
 }
 

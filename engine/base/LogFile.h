@@ -19,7 +19,8 @@ namespace engine {
 
 class LogFile {
   public:
-    static constexpr const char* kDefaultName = "quennet.log";
+    // "<name>.log", the program's AppIdentity name.
+    static std::string defaultName();
     static constexpr size_t kDefaultLimit = 1024 * 1024;
     static constexpr int kDefaultKeep = 3;
     static constexpr unsigned long long kDefaultMinimumFree = 5ull * 1024 * 1024;

@@ -2,6 +2,7 @@
 // The director: scene swaps, the frame, drawing.
 #include "engine/director/Director.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/FrameDamage.h"
@@ -326,7 +328,58 @@ double Director::getTimeUntilNextWork() const {
          drawingEnabled_ && renderer_) ||
         drawPolicy_ == DrawPolicy::EveryFrame)
         return 0;
-    return scheduler_->getTimeUntilNextWork();
+    if (!drawingEnabled_ || !renderer_)
+        return scheduler_->getTimeUntilNextWork();
+    return scheduler_->getTimeUntilNextWork([this](const Action& action, const Node& target) {
+        return action.onlyTurnsTarget() && isTurnedOutOfSight(target);
+    });
+}
+
+namespace {
+
+// Widens `reach` to the farthest corner from `pivot` of what `node` and its subtree may draw
+// (in the space `toSpace` maps them into).
+void reachOf(const Node& node, const Affine& toSpace, const Vec2& pivot, float& reach) {
+    Rect box;
+    if (!node.getDrawnBox(toSpace, box)) {
+        // Not declared: it may draw over its content box.
+        box = toSpace.apply(Rect(0, 0, node.getContentSize().width, node.getContentSize().height));
+    }
+    for (float x : {box.getMinX(), box.getMaxX()}) {
+        for (float y : {box.getMinY(), box.getMaxY()})
+            reach = std::max(reach, std::hypot(x - pivot.x, y - pivot.y));
+    }
+    for (const Node* child : node.getChildren())
+        reachOf(*child, child->getNodeToParentTransform().concat(toSpace), pivot, reach);
+}
+
+}  // namespace
+
+bool Director::isTurnedOutOfSight(const Node& node) const {
+    if (!renderer_ || !node.isRunning())
+        return false;
+    // Above it nothing may move it, and it must hang from what is drawn.
+    const Node* top = &node;
+    for (const Node* up = node.getParent(); up; up = up->getParent()) {
+        if (up->getNumberOfRunningActions() > 0)
+            return false;
+        top = up;
+    }
+    if (top != running_.get() && top != overlay_.get() && top != hostOverlay_.get())
+        return false;
+    // In the parent's space the node turns rigidly about its pivot: all it may ever cover lies
+    // within the circle through its farthest corner.
+    const Affine toParent = node.getNodeToParentTransform();
+    const Vec2 pivot = toParent.apply(node.getAnchorPointInPoints());
+    float reach = 0;
+    reachOf(node, toParent, pivot, reach);
+    if (!std::isfinite(reach))
+        return false;
+    const Affine parentToWorld =
+        node.getParent() ? node.getParent()->getNodeToWorldTransform() : Affine::identity();
+    const Rect swept =
+        parentToWorld.apply(Rect(pivot.x - reach, pivot.y - reach, 2 * reach, 2 * reach));
+    return renderer_->isOutsideTarget(swept);
 }
 
 void Director::reset() {

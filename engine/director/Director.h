@@ -123,7 +123,12 @@ class Director {
     // Seconds until a frame has work to do without new input: 0 when something runs every frame
     // (an update, an action, a pending scene, a dirty frame), the time to the next timer, or
     // infinity when nothing is scheduled. A host may sleep that long; every timer stays on time.
+    // An action that only turns a node which stays wholly off the window however it turns
+    // (isTurnedOutOfSight) is no work: nobody would see its frames.
     double getTimeUntilNextWork() const;
+    // Whether `node` and everything under it stay wholly outside the window at every angle the
+    // node may turn to about its anchor point, while no node above it has actions running.
+    bool isTurnedOutOfSight(const Node& node) const;
 
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const;

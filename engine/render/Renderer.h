@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -27,7 +28,7 @@ namespace engine {
 enum class RendererChoice { Auto, Software, Gpu };
 
 struct WindowOptions {
-    std::string title = "quennet";
+    std::string title = AppIdentity::current().name;
     int width = 1024;
     int height = 768;
     bool fullscreen = false;  // the window covers the display; the frame keeps its size

@@ -196,14 +196,15 @@ void Scheduler::sweep() {
     sweepRemoved(addedUpdaters_);
 }
 
-double Scheduler::getTimeUntilNextWork() const {
+double Scheduler::getTimeUntilNextWork(
+    const std::function<bool(const Action&, const Node&)>& unseen) const {
     for (const std::vector<Updater>* list : {&updaters_, &addedUpdaters_}) {
         for (const Updater& u : *list) {
             if (!u.removed && !u.paused)
                 return 0;
         }
     }
-    if (actions_->hasActiveActions())
+    if (actions_->hasActiveActions(unseen))
         return 0;
     double soonest = std::numeric_limits<double>::infinity();
     for (const std::vector<Timer>* list : {&timers_, &addedTimers_}) {

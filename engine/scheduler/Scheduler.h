@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "engine/base/Handlers.h"
@@ -16,6 +17,7 @@
 
 namespace engine {
 
+class Action;
 class ActionManager;
 class Node;
 
@@ -47,7 +49,9 @@ class Scheduler {
     void update(float dt);
     // Seconds until update() would call something: 0 with an unpaused per-frame update or
     // action, else the time left to the nearest unpaused timer, else infinity.
-    double getTimeUntilNextWork() const;
+    // Actions `unseen` holds for do not count (they change nothing anyone sees).
+    double getTimeUntilNextWork(
+        const std::function<bool(const Action&, const Node&)>& unseen = nullptr) const;
     ActionManager& getActionManager() { return *actions_; }
 
   private:

@@ -18,14 +18,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
-
-#ifndef QUENNET_INSTALL_ASSETS
-#define QUENNET_INSTALL_ASSETS ""
-#endif
-#ifndef QUENNET_SOURCE_ASSETS
-#define QUENNET_SOURCE_ASSETS ""
-#endif
 
 namespace engine {
 
@@ -104,11 +98,12 @@ std::string executableDirectory() {
 }
 
 std::string defaultWritablePath() {
-    const char* fromEnv = std::getenv("QUENNET_DATA_DIR");
+    const AppIdentity& identity = AppIdentity::current();
+    const char* fromEnv = std::getenv((identity.envPrefix + "DATA_DIR").c_str());
     if (fromEnv && *fromEnv) {
         return withSlash(fromEnv);
     }
-    char* pref = SDL_GetPrefPath("tavrel", "quennet");
+    char* pref = SDL_GetPrefPath(identity.organisation.c_str(), identity.name.c_str());
     if (pref) {
         std::string dir = pref;
         SDL_free(pref);
@@ -119,7 +114,9 @@ std::string defaultWritablePath() {
     // own data folder is used, and the real cause said.
     const std::string home = FileUtils::homeFolder();
     if (!home.empty()) {
-        const std::string dir = home + ".local/share/tavrel/quennet/";
+        const std::string dir = home + ".local/share/" +
+                                (identity.organisation.empty() ? "" : identity.organisation + "/") +
+                                identity.name + "/";
         const char* homeEnv = std::getenv("HOME");
         const char* xdg = std::getenv("XDG_DATA_HOME");
         if (!homeEnv || !*homeEnv)
@@ -130,7 +127,7 @@ std::string defaultWritablePath() {
                 xdg && *xdg ? "XDG_DATA_HOME" : "HOME", SDL_GetError(), dir.c_str());
         return dir;
     }
-    const std::string dir = "/tmp/quennet-" + std::to_string(long(::getuid())) + "/";
+    const std::string dir = "/tmp/" + identity.name + "-" + std::to_string(long(::getuid())) + "/";
     log("FileUtils: no home folder is known; keeping the game's files in %s, which may not "
         "outlast a restart",
         dir.c_str());
@@ -220,17 +217,17 @@ void FileUtils::applyDefaults() {
     // The writable path is resolved on first use: SDL_GetPrefPath creates folders.
     writablePath_.clear();
     searchPaths_.clear();
-    const char* fromEnv = std::getenv("QUENNET_ASSETS");
+    const AppIdentity& identity = AppIdentity::current();
+    const char* fromEnv = std::getenv((identity.envPrefix + "ASSETS").c_str());
     if (fromEnv && *fromEnv) {
         addSearchPath(fromEnv);
     }
     std::string exeDir = executableDirectory();
     if (!exeDir.empty()) {
         addSearchPath(exeDir + "assets");
-        addSearchPath(exeDir + "../share/quennet/assets");
+        addSearchPath(exeDir + "../share/" + identity.name + "/assets");
     }
-    addSearchPath(QUENNET_INSTALL_ASSETS);
-    addSearchPath(QUENNET_SOURCE_ASSETS);
+    for (const std::string& folder : identity.builtInAssetFolders) addSearchPath(folder);
 }
 
 std::string FileUtils::getWritablePath() const {

@@ -2,9 +2,10 @@
 // Where files are: the asset search path (pictures, sounds, fonts by name) and the
 // writable directory (settings, database, screenshots).
 //
-// Defaults: assets from $QUENNET_ASSETS, else "assets" beside the executable, else
-// "../share/quennet/assets" beside it, else the source tree's assets; the writable directory
-// from $QUENNET_DATA_DIR, else the user's data directory (created when missing).
+// Defaults, from the program's AppIdentity (<PREFIX> its envPrefix, <name> its name): assets
+// from $<PREFIX>ASSETS, else "assets" beside the executable, else "../share/<name>/assets"
+// beside it, else the identity's built-in folders; the writable directory from
+// $<PREFIX>DATA_DIR, else the user's data directory (created when missing).
 #pragma once
 
 #include <string>

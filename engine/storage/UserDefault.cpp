@@ -2,7 +2,7 @@
 // The key-value store and its file.
 //
 // File format, one record per line, fields separated by a tab:
-//   quennet-settings 1            header
+//   <name>-settings 1             header (the AppIdentity's name: "quennet-settings 1")
 //   b|i|s <key> <value>           one line per key; '\\', '\n', '\t', '\r' and NUL escaped
 //   end <count>                   trailer, so a file cut at a line boundary is seen as damaged
 // Anything else is a damaged file: it is renamed aside and the store starts empty.
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
@@ -24,7 +25,10 @@ namespace engine {
 
 namespace {
 
-const char kHeader[] = "quennet-settings 1";
+// "<name>-settings 1", the program's AppIdentity name: a file of another program is not read.
+std::string header() {
+    return AppIdentity::current().name + "-settings 1";
+}
 // Seven small keys take well under a kilobyte; a file far larger is not ours, and reading
 // or rewriting it at every change would stall the game.
 const size_t kMaxFileBytes = 4 * 1024 * 1024;
@@ -181,7 +185,6 @@ void UserDefault::store(const std::string& key, char type, const std::string& te
 }
 
 void UserDefault::flush() {
-    ++flushCount_;
     load();
     if (dirty_) {
         save();
@@ -192,7 +195,6 @@ void UserDefault::flush() {
 
 void UserDefault::reload() {
     loaded_ = false;
-    flushCount_ = 0;
     load();
 }
 
@@ -256,7 +258,7 @@ bool UserDefault::parse(const std::string& content) const {
             return false;  // nothing may follow the trailer
         }
         if (lineNumber++ == 0) {
-            if (line != kHeader) {
+            if (line != header()) {
                 return false;
             }
             continue;
@@ -294,7 +296,7 @@ bool UserDefault::parse(const std::string& content) const {
 }
 
 bool UserDefault::save() {
-    std::string data = kHeader;
+    std::string data = header();
     data += '\n';
     for (const auto& entry : values_) {
         data += entry.second.type;

@@ -26,9 +26,6 @@ class UserDefault {
     void setStringForKey(const std::string& key, const std::string& value);
     // Writes are already durable; flush only retries a write that failed before.
     void flush();
-    // How often flush was asked for since the last reload: the game promises a flush after
-    // some writes, which another store (one that buffers) would need.
-    int getFlushCount() const { return flushCount_; }
 
     // Re-reads from the current writable directory (after it changed, and in tests to
     // simulate a restart).
@@ -53,7 +50,6 @@ class UserDefault {
     mutable bool loaded_ = false;
     mutable bool dirty_ = false;  // a value in memory is not on disk yet
     mutable bool writeFailureLogged_ = false;
-    int flushCount_ = 0;
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ DesktopLog::~DesktopLog() {
 void DesktopLog::start(const std::string& directory, Echo echo) {
     stop();
     echo_ = echo;
-    const std::string path = directory + engine::LogFile::kDefaultName;
+    const std::string path = directory + engine::LogFile::defaultName();
     if (!file_.open(path)) {
         std::fprintf(stderr, "quennet: cannot write the log %s; it goes to the terminal\n",
                      path.c_str());

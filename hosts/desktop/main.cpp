@@ -30,6 +30,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameIdentity.h"
 #include "game/app/Language.h"
 #include "game/store/ProgressDatabase.h"
 #include "hosts/common/FrameStep.h"
@@ -366,6 +367,7 @@ int runWindow(const Options& options, DesktopLog& log) {
 
 int main(int argc, char** argv) {
     gMainMicros = monotonicMicros();
+    GameIdentity::use();  // first: the data folder, the log and the settings follow from it
 #ifdef __GLIBC__
     // Large blocks (decoded pictures, SDL's temporary surfaces) come from and go back to the
     // system. glibc's own threshold slides up after the first big free, and the holes such
@@ -393,7 +395,7 @@ int main(int argc, char** argv) {
                      dataDir.c_str());
         // The running copy's log says so too, for whoever reads it later.
         engine::LogFile::appendLine(
-            dataDir + engine::LogFile::kDefaultName,
+            dataDir + engine::LogFile::defaultName(),
             "quennet: a second start on this data folder was turned away (process " +
                 std::to_string(long(::getpid())) + ")");
         StopSignals::uninstall();

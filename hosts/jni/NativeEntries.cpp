@@ -21,6 +21,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameIdentity.h"
 #include "game/app/Language.h"
 #include "hosts/common/CanvasFit.h"
 #include "hosts/common/FrameStep.h"
@@ -137,6 +138,7 @@ void restoreSurface(int width, int height) {
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    GameIdentity::use();
     engine::JniSupport::setJavaVM(vm);
     HostServices::set(&hostServices);
     return kJniVersion;

@@ -19,6 +19,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameIdentity.h"
 #include "game/app/HostServices.h"
 #include "game/app/Language.h"
 #include "game/app/SceneManager.h"
@@ -315,6 +316,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int quennet_star_total() {
 
 int main() {
     // Init ------------------------------------------------
+    GameIdentity::use();
     engine::FileUtils::shared().setSearchPaths({"/assets/"});
     engine::FileUtils::shared().setWritablePath("/data/");
     engine::UserDefault::shared().reload();

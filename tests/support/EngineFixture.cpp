@@ -26,6 +26,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "game/app/GameIdentity.h"
 
 namespace qtest {
 
@@ -40,6 +41,7 @@ void EngineFixture::SetUp() {
     auto lines = log_;
     engine::setLogSink([lines](const std::string& line) { lines->push_back(line); });
 
+    GameIdentity::use();  // as every host does first
     engine::FileUtils::shared().reset();
     engine::FileUtils::shared().setWritablePath(writableDir_);
     engine::FileUtils::shared().setSearchPaths({QUENNET_SOURCE_ASSETS});

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
+#include "game/app/GameIdentity.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -33,6 +35,7 @@ class FileUtilsTest : public ::testing::Test {
         touch(second_ + "only-second.png");
         touch(second_ + "sub/deep.png");
         touch(root_ + "/outside.png");
+        GameIdentity::use();  // the folders the program uses
         files().setSearchPaths({first_, second_});
     }
     void TearDown() override {
@@ -140,6 +143,35 @@ TEST_F(FileUtilsTest, DefaultsComeFromTheEnvironment) {
     EXPECT_EQ(files().getSearchPaths().front(), second_);
     EXPECT_EQ(files().getSearchPaths().back(), std::string(QUENNET_SOURCE_ASSETS) + "/");
     EXPECT_EQ(files().fullPathForFilename("both.png"), second_ + "both.png");
+}
+
+// The folders follow the identity the host names: another program's variables, data folder
+// and built-in assets, and none of the game's.
+TEST_F(FileUtilsTest, AnotherIdentityNamesItsOwnFolders) {
+    const std::string data = root_ + "/other-data";
+    engine::AppIdentity other;
+    other.organisation = "someone";
+    other.name = "other";
+    other.envPrefix = "OTHER_";
+    other.builtInAssetFolders = {first_};
+    engine::AppIdentity::use(other);
+    setenv("QUENNET_DATA_DIR", (root_ + "/game-data").c_str(), 1);
+    setenv("OTHER_DATA_DIR", data.c_str(), 1);
+    setenv("OTHER_ASSETS", second_.c_str(), 1);
+    files().reset();
+
+    EXPECT_EQ(files().getWritablePath(), data + "/");
+    ASSERT_FALSE(files().getSearchPaths().empty());
+    EXPECT_EQ(files().getSearchPaths().front(), second_);
+    EXPECT_EQ(files().getSearchPaths().back(), first_);
+    for (const std::string& path : files().getSearchPaths()) {
+        EXPECT_EQ(path.find("/share/quennet/"), std::string::npos) << path;
+        EXPECT_NE(path, std::string(QUENNET_SOURCE_ASSETS) + "/");
+    }
+
+    unsetenv("OTHER_DATA_DIR");
+    unsetenv("OTHER_ASSETS");
+    GameIdentity::use();
 }
 
 // A program started without HOME (a service, `env -i`) keeps its files in the account's own

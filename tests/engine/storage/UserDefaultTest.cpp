@@ -19,6 +19,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "game/app/GameIdentity.h"
 
 namespace fs = std::filesystem;
 using engine::FileUtils;
@@ -46,6 +47,7 @@ class UserDefaultTest : public ::testing::Test {
         dir_ = pattern;
         previousSink_ =
             engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
+        GameIdentity::use();  // the files the program stores (header "quennet-settings 1")
         FileUtils::shared().setWritablePath(dir_);
         store().reload();
     }

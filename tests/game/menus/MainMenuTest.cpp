@@ -2,6 +2,10 @@
 // Title screen: music state and button picture, interstitials, buttons.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/scene/MenuItemImage.h"
@@ -64,17 +68,21 @@ TEST_F(MainMenuTest, FirstStartLoadsMusicPausedAndShowsSoundOff) {
     EXPECT_EQ(audio().count("playEffect", "main_button (mp3cut).mp3"), 2);
 }
 
-// Each press stores the new value and then asks for a flush, in both directions; the value is
-// on disk for the next start.
-TEST_F(MainMenuTest, TheSoundButtonFlushesAfterEachStore) {
+// Each press stores the new value and flushes it, in both directions: right after the press
+// the value is in the file on disk, and the next start reads it.
+TEST_F(MainMenuTest, TheSoundButtonPutsEachValueOnDisk) {
     MainMenu* menu = showTitle();
     ASSERT_NE(menu, nullptr);
     engine::UserDefault& store = engine::UserDefault::shared();
+    auto fileText = [&store] {
+        std::ifstream in(store.getFilePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
     for (bool expected : {true, false, true}) {
         SCOPED_TRACE(expected ? "on" : "off");
-        const int flushes = store.getFlushCount();
         tap(centreOf(menu->getSoundItem()));
-        EXPECT_EQ(store.getFlushCount(), flushes + 1);
+        EXPECT_NE(fileText().find(std::string("\tSoundOn\t") + (expected ? "1" : "0") + "\n"),
+                  std::string::npos);
         simulateRestart();  // what is on disk is what the next start reads
         EXPECT_EQ(store.getBoolForKey("SoundOn"), expected);
         menu = showTitle();

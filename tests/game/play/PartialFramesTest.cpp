@@ -14,6 +14,7 @@
 #include "game/app/SceneManager.h"
 #include "game/app/SettingsKeys.h"
 #include "game/menus/LevelSelect.h"
+#include "game/popup/RingAlert.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace {
@@ -86,8 +87,15 @@ TEST_F(PartialFramesTest, AWholeRoundToItsResultsAndBackToLevelSelect) {
         checkFrames(80);
     }
     // The celebration, the results with their balloons, the still results, level select.
-    for (int i = 0; i < 14 * 60 && !findFirst<LevelSelect>(); i += 30) checkFrames(30);
+    bool slept = false;
+    for (int i = 0; i < 14 * 60 && !findFirst<LevelSelect>(); i += 30) {
+        checkFrames(30);
+        if (findFirst<RingAlert>() && director()->getTimeUntilNextWork() > 0.1)
+            slept = true;
+    }
     ASSERT_NE(findFirst<LevelSelect>(), nullptr) << "the results close by themselves";
+    // The found objects turn on below the window, which nobody sees.
+    EXPECT_TRUE(slept) << "after the balloons the results ask for no frames until they close";
     checkFrames(60);
     EXPECT_GT(compared_, 100);
 }
