@@ -2,6 +2,8 @@
 // Each call goes to the current host, when there is one.
 #include "game/app/HostBridge.h"
 
+#include <utility>
+
 #include "game/app/HostServices.h"
 #include "game/app/Language.h"
 
@@ -33,6 +35,13 @@ void HostBridge::openLink(const std::string& url) {
 bool HostBridge::speak(const std::string& text) {
     HostServices* host = HostServices::get();
     return host && host->speak(text, Language::shared().getSpeechTag());
+}
+
+void HostBridge::fetchLanguage(const std::string& code, HostServices::LanguageReady ready) {
+    if (HostServices* host = HostServices::get())
+        host->fetchLanguage(code, std::move(ready));
+    else
+        ready(true);
 }
 
 void HostBridge::storedFilesChanged() {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "game/app/HostServices.h"
+
 class HostBridge {
   public:
     HostBridge() = delete;
@@ -18,4 +20,6 @@ class HostBridge {
     // In the chosen language; true when the host spoke it.
     static bool speak(const std::string& text);
     static void storedFilesChanged();
+    // See HostServices::fetchLanguage; ready at once without a host.
+    static void fetchLanguage(const std::string& code, HostServices::LanguageReady ready);
 };

@@ -4,6 +4,7 @@
 // it. Every request returns at once; a request the host does not answer does nothing.
 #pragma once
 
+#include <functional>
 #include <string>
 
 enum class ShareTarget { Facebook, Twitter };
@@ -27,6 +28,12 @@ class HostServices {
     virtual bool speak(const std::string& /*text*/, const std::string& /*language*/) {
         return false;
     }
+    // Another language's files (its texts, pictures, voices and font) made ready before the
+    // game switches to it: ready(true) once they are there, ready(false) when they cannot be
+    // had (the game keeps its language). A host with every language's files at hand answers
+    // at once; one that fetches them (the browser) answers later, on the game's thread.
+    using LanguageReady = std::function<void(bool ready)>;
+    virtual void fetchLanguage(const std::string& /*code*/, LanguageReady ready) { ready(true); }
     // The game has finished a change to its stored files (a round's star, a setting): a host
     // that keeps them elsewhere (the browser's IndexedDB) writes them back now.
     virtual void storedFilesChanged() {}

@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/HostBridge.h"
+#include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/ScreenFactory.h"
 #include "game/app/SettingsKeys.h"
@@ -36,8 +37,11 @@ engine::MenuItemSprite* makeGrownUpsItem(MainMenu* menu, float scale) {
     engine::LayerColor* face = engine::LayerColor::create(kGrownUpsFace, w, h);
     if (!face)
         return nullptr;
-    if (engine::LabelTTF* label =
-            engine::LabelTTF::create("Grown-ups", kGrownUpsFont, 26 * scale)) {
+    // In the game's language; a longer word is drawn smaller (or on two lines) inside the face.
+    const Language& language = Language::shared();
+    if (engine::LabelTTF* label = engine::LabelTTF::create(
+            language.word("Grown-ups"), language.font(kGrownUpsFont), 26 * scale)) {
+        label->setFitBox(engine::Size(w - 16 * scale, h - 6 * scale), 13 * scale);
         label->setColor(kGrownUpsText);
         label->setPosition(w / 2, h / 2);
         face->addChild(label);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/FocusList.h"
 #include "engine/render/TextureCache.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "game/app/GrownUpSettings.h"
+#include "game/app/HostBridge.h"
 #include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/ScreenFactory.h"
@@ -230,12 +232,26 @@ void SettingsScreen::OnStep(engine::Ref* sender) {
 void SettingsScreen::OnDone(engine::Ref*) {
     engine::AudioEngine::shared().playEffect(kClick);
     GrownUpSettings::shared().apply();
-    // Another language: its pictures, voices and font are found first from now on; the
-    // pictures of the old one are dropped from the cache (the screens ahead load them again).
     const std::string chosen = chosenLanguage();
-    if (chosen != Language::shared().getCode() && Language::shared().use(chosen))
-        engine::TextureCache::shared().removeAllTextures();
-    SceneManager::goMainMenu();
+    const std::string playing = Language::shared().getCode();
+    if (chosen == playing) {
+        SceneManager::goMainMenu();
+        return;
+    }
+    // Another language: its files first (the browser fetches them now), then its pictures,
+    // voices and font are found first; the pictures of the old one are dropped from the cache
+    // (the screens ahead load them again). Files that cannot be had keep the language playing,
+    // and the stored choice with it, so the next start does not ask for them again.
+    HostBridge::fetchLanguage(chosen, [chosen, playing](bool ready) {
+        if (!ready) {
+            engine::log("language: \"%s\" could not be fetched, staying in \"%s\"", chosen.c_str(),
+                        playing.c_str());
+            Language::storeChoice(playing);
+        } else if (Language::shared().use(chosen)) {
+            engine::TextureCache::shared().removeAllTextures();
+        }
+        SceneManager::goMainMenu();
+    });
 }
 
 // Keys, a controller, a switch ---------------------------------------------

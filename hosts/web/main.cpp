@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -89,6 +90,19 @@ EM_JS(void, quennet_page_store_language, (const char* code), {
         window.localStorage.setItem("quennet-language", UTF8ToString(code));
     } catch (e) {
     }
+});
+// Another language's package into the game's files while it runs (page.js); the page answers
+// through quennet_language_fetched. 0 when the page cannot fetch one.
+EM_JS(int, quennet_page_fetch_language, (const char* code), {
+    if (!Module["onFetchLanguage"])
+        return 0;
+    Module["onFetchLanguage"](UTF8ToString(code));
+    return 1;
+});
+// The game's language now, for the page's own words.
+EM_JS(void, quennet_page_language, (const char* code), {
+    if (Module["onLanguage"])
+        Module["onLanguage"](UTF8ToString(code));
 });
 // ?scan-groups=1: group scanning for this visit.
 EM_JS(int, quennet_page_scan_groups, (),
@@ -291,11 +305,36 @@ class WebHost : public HostServices {
     bool speak(const std::string& text, const std::string& language) override {
         return quennet_page_speak(text.c_str(), language.c_str()) != 0;
     }
+    // One fetch waits at a time: a later request (Done tapped again) replaces the earlier.
+    void fetchLanguage(const std::string& code, LanguageReady ready) override {
+        pendingCode_ = code;
+        pendingReady_ = std::move(ready);
+        if (!quennet_page_fetch_language(code.c_str()))
+            languageFetched(code, true);  // a page without a loader: the files may be there
+    }
+    void languageFetched(const std::string& code, bool ready) {
+        if (!pendingReady_ || code != pendingCode_)
+            return;
+        LanguageReady done = std::move(pendingReady_);
+        pendingReady_ = nullptr;
+        pendingCode_.clear();
+        done(ready);
+        quennet_page_language(Language::shared().getCode().c_str());
+    }
+
+  private:
+    std::string pendingCode_;
+    LanguageReady pendingReady_;
 };
 
 WebHost theHost;
 
 }  // namespace
+
+// The page's answer to quennet_page_fetch_language: 1 when the language's files are there.
+extern "C" EMSCRIPTEN_KEEPALIVE void quennet_language_fetched(const char* code, int ready) {
+    theHost.languageFetched(code ? code : "", ready != 0);
+}
 
 // The page's calls: another tab takes over (the game goes to the background for good, which
 // pauses its sound and stores its settings), and stars another tab stored, merged in.

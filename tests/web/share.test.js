@@ -149,7 +149,7 @@ test("the gate asks in the game's language, in its font and direction, inside th
         texts: texts.map((s) => gate.querySelector(s).textContent),
         direction: getComputedStyle(document.getElementById("gate-question")).direction,
         font: getComputedStyle(gate.querySelector(".panel")).fontFamily,
-        faces: Array.from(document.fonts).filter((f) => f.family === "quennet-gate").map((f) => f.status),
+        faces: Array.from(document.fonts).filter((f) => f.family === "quennet-lang").map((f) => f.status),
         inside: panel.left >= 0 && panel.top >= 0 && panel.right <= innerWidth && panel.bottom <= innerHeight,
         overflowing: texts.filter((s) => { const e = gate.querySelector(s); return e.scrollWidth > e.clientWidth + 1; }),
       };
@@ -160,7 +160,7 @@ test("the gate asks in the game's language, in its font and direction, inside th
     assert.equal(shown.direction, word(" direction") === "rtl" ? "rtl" : "ltr", code);
     // The language's own cut font (the one the game draws with), where it has one.
     if (code !== "de") {
-      assert.match(shown.font, /quennet-gate/, code);
+      assert.match(shown.font, /quennet-lang/, code);
       assert.deepEqual(shown.faces, ["loaded"], code);
     }
     assert.equal(shown.inside, true, code + ": the panel leaves the page");

@@ -17,14 +17,17 @@
   var elsewhere = document.getElementById("elsewhere");
   var safeArea = document.getElementById("safe-area");
   var failed = false;
+  var failedWith = "";  // the English of the message shown, redrawn in the page's language
 
   function fail(text) {
     if (failed) return;
     failed = true;
+    failedWith = text;
     loading.hidden = true;
-    message.textContent = text;
+    message.textContent = pageWord(text);
     message.hidden = false;
     document.body.dataset.state = "failed";
+    wordsFromSite();
   }
 
   function progress(fraction) {
@@ -210,8 +213,10 @@
 
   // Telling the grown-up -----------------------------------------------------------------
   var noticeTimer = null;
+  var noticeWith = "";
   function showNotice(text) {
-    notice.textContent = text;
+    noticeWith = text;
+    notice.textContent = pageWord(text);
     notice.hidden = false;
     document.body.dataset.storage = "memory";
     refit();
@@ -303,6 +308,160 @@
     return "en";
   }
   var language = chooseLanguage();
+
+  // The page's own words --------------------------------------------------------------------
+  // In the game's language: the [words] of its texts file (assets/lang/<code>/texts.txt, the
+  // one source of every word, read as the game reads it) from the game's files once its
+  // package is there, else from the plain copy beside the packages (lang/texts-CODE.txt: the
+  // other-tab screen and a failed load come before the game). Right to left where the
+  // language is, in its own font once the game's files hold it. English, or a word the file
+  // lacks, is the English word itself.
+  var texts = { code: "en", words: {}, language: {} };
+  var fontFace = null;
+  function parseTexts(code, content) {
+    var out = { code: code, words: {}, language: {} };
+    var section = null;
+    content.split("\n").forEach(function (line) {
+      line = line.trim();
+      if (!line || line.charAt(0) === "#") return;
+      var head = /^\[(\w+)\]$/.exec(line);
+      if (head) { section = head[1] === "words" || head[1] === "language" ? out[head[1]] : null; return; }
+      var at = line.indexOf(" =");
+      if (section && at > 0) section[line.slice(0, at).trim()] = line.slice(at + 2).trim();
+    });
+    return out;
+  }
+  function gameFile(path, encoding) {
+    if (!window.Module || !Module.FS) return null;
+    try {
+      return Module.FS.readFile(path, encoding ? { encoding: encoding } : undefined);
+    } catch (e) {
+      return null;
+    }
+  }
+  // The texts of the page's language from the game's files; false while they are not there.
+  function wordsFromGame() {
+    if (!language) return false;  // before the choice (a browser without WebAssembly)
+    if (texts.code === language) return true;
+    if (language === "en") {
+      useTexts({ code: "en", words: {}, language: {} });
+      return true;
+    }
+    var content = gameFile("/assets/lang/" + language + "/texts.txt", "utf8");
+    if (content === null) return false;
+    useTexts(parseTexts(language, content));
+    return true;
+  }
+  function wordsFromSite() {
+    if (wordsFromGame() || !language || typeof fetch !== "function") return;
+    var code = language;
+    fetch("lang/texts-" + code + ".txt", { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error(response.status);
+      return response.text();
+    }).then(function (content) {
+      if (code === language && texts.code !== code) useTexts(parseTexts(code, content));
+    }).catch(function () {});  // the English words stay
+  }
+  function pageWord(english) {
+    wordsFromGame();
+    return Object.prototype.hasOwnProperty.call(texts.words, english) ? texts.words[english] : english;
+  }
+  // The language's own font where the Latin ones lack its letters, from the game's files.
+  function useFont() {
+    var name = texts.language.font || "";
+    var wanted = name && /^[\w.-]+$/.test(name) ? texts.code + "/" + name : "";
+    if (fontFace && fontFace.key === wanted) return;
+    if (fontFace) document.fonts.delete(fontFace);
+    fontFace = null;
+    document.documentElement.style.removeProperty("--lang-font");
+    var bytes = wanted && window.FontFace ? gameFile("/assets/lang/" + wanted) : null;
+    if (!bytes) return;
+    try {
+      fontFace = new FontFace("quennet-lang", bytes, { weight: "100 900" });
+      fontFace.key = wanted;
+      document.fonts.add(fontFace);
+      fontFace.load().catch(function () {});
+      document.documentElement.style.setProperty("--lang-font", '"quennet-lang", sans-serif');
+    } catch (e) {
+      console.log("quennet: the page keeps its own font: " + e);
+    }
+  }
+  // Every word the page shows, by its element; a page element's English is its key.
+  var WORDED = [
+    ["elsewhere-text", "The game is open in another tab."],
+    ["elsewhere-play", "Play here"],
+    ["gate-title", "Ask a grown-up"],
+    ["gate-offer-text", "Share the game's address:"],
+    ["gate-copy", "Copy the address"],
+    ["gate-mail", "Send by e-mail"]
+  ];
+  var LABELLED = [
+    ["fullscreen", "Full screen", true],
+    ["gate-address", "The game's address", false],
+    ["gate-close", "Close", false]
+  ];
+  var TURNING = ["elsewhere", "message", "notice", "gate-title", "gate-question", "gate-note", "gate-offer-text",
+                 "gate-copy", "gate-mail"];
+  function useTexts(next) {
+    texts = next;
+    var html = document.documentElement;
+    html.lang = texts.code;
+    var direction = texts.language.direction === "rtl" ? "rtl" : "ltr";
+    TURNING.forEach(function (id) { document.getElementById(id).dir = direction; });
+    document.querySelector("#gate .lead").dir = direction;
+    WORDED.forEach(function (w) { document.getElementById(w[0]).textContent = pageWord(w[1]); });
+    LABELLED.forEach(function (w) {
+      var element = document.getElementById(w[0]);
+      element.setAttribute("aria-label", pageWord(w[1]));
+      if (w[2]) element.title = pageWord(w[1]);
+    });
+    document.querySelector("#gate .lead").textContent = pageWord("To go on, type the answer:");
+    document.querySelector('#gate [data-key="clear"]').textContent = pageWord("Clear");
+    document.querySelector('#gate [data-key="close"]').textContent = pageWord("Close");
+    if (failedWith) message.textContent = pageWord(failedWith);
+    if (noticeWith) notice.textContent = pageWord(noticeWith);
+    useFont();
+    window.quennetPageLanguage = texts.code;
+  }
+
+  // Another language while the game runs (the settings' "Done"): its package into the game's
+  // files, as the page loads one before the game (lang/lang-CODE.js), but with the data
+  // fetched here so a failure is known; resolves once its files are there.
+  var fetchingLanguage = {};
+  function loadLanguage(code) {
+    if (code === "en" || gameFile("/assets/lang/" + code + "/texts.txt", "utf8") !== null) return Promise.resolve();
+    if (languages.indexOf(code) < 0) return Promise.reject(new Error("no language " + code));
+    if (fetchingLanguage[code]) return fetchingLanguage[code];
+    var data = "lang/lang-" + code + ".data";
+    var fetched = fetch(data, { credentials: "same-origin" }).then(function (response) {
+      if (!response.ok) throw new Error(data + ": " + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      return new Promise(function (resolve, reject) {
+        // The package's loader asks for its data here before it would fetch it itself.
+        var earlier = Module.getPreloadedPackage;
+        Module.getPreloadedPackage = function (name, size) {
+          if (name === data) return bytes;
+          return earlier ? earlier(name, size) : null;
+        };
+        var script = document.createElement("script");
+        var done = function (ok) {
+          Module.getPreloadedPackage = earlier;
+          script.remove();
+          if (ok && gameFile("/assets/lang/" + code + "/texts.txt", "utf8") !== null) resolve();
+          else reject(new Error("lang/lang-" + code + ".js"));
+        };
+        script.onload = function () { done(true); };
+        script.onerror = function () { done(false); };
+        script.src = "lang/lang-" + code + ".js";
+        document.body.appendChild(script);
+      });
+    });
+    fetchingLanguage[code] = fetched;
+    var forget = function () { delete fetchingLanguage[code]; };
+    fetched.then(forget, forget);
+    return fetched;
+  }
   // The browser loads its voices late; asking early has them ready for the first name.
   if (window.speechSynthesis) window.speechSynthesis.getVoices();
 
@@ -341,6 +500,7 @@
         counted("data", done, total);
       },
       onFirstFrame: function () {
+        wordsFromGame();
         progress(1);
         loading.hidden = true;
         playing = true;
@@ -357,6 +517,18 @@
       onStarsStored: askPersist,
       onAbort: function () { fail("The game stopped unexpectedly. Please reload the page."); },
       onShareRequest: function (method) { window.quennetShare(method); },
+      // The settings' new language: its files first; the game switches once they are there
+      // and says in its log when they could not be had (it keeps its language then).
+      onFetchLanguage: function (code) {
+        loadLanguage(code).then(function () { return 1; }, function () { return 0; }).then(function (ready) {
+          Module.ccall("quennet_language_fetched", null, ["string", "number"], [code, ready]);
+        });
+      },
+      // The game's language now: the page's words follow.
+      onLanguage: function (code) {
+        language = code;
+        wordsFromGame();
+      },
       onCloseGate: function () { window.quennetCloseGate(); }
     };
     // The language's package first: it adds its files before the game starts.
@@ -391,6 +563,7 @@
   var started = false;
 
   function showElsewhere() {
+    wordsFromSite();
     elsewhere.hidden = false;
     loading.hidden = true;
     document.body.dataset.state = "elsewhere";
@@ -484,15 +657,15 @@
   // e-mail link instead.
   var offer = document.getElementById("gate-offer");
   var address = document.getElementById("gate-address");
-  var SHARE_TEXT = "A seek-and-find picture game for young children.";
+  var SHARE_TEXT = "A seek-and-find picture game for young children.";  // (in the page's language)
   function gameAddress() { return location.href.split("?")[0].split("#")[0]; }
   function offerWithoutShare() {
     gate.classList.add("offering");
     offer.hidden = false;
     address.value = gameAddress();
-    document.getElementById("gate-copy").textContent = "Copy the address";
+    document.getElementById("gate-copy").textContent = pageWord("Copy the address");
     document.getElementById("gate-mail").href = "mailto:?subject=" + encodeURIComponent("quennet") +
-      "&body=" + encodeURIComponent(SHARE_TEXT + " " + gameAddress());
+      "&body=" + encodeURIComponent(pageWord(SHARE_TEXT) + " " + gameAddress());
     setGateOpen(true);
   }
   var gate = document.getElementById("gate");
@@ -516,66 +689,15 @@
     digits[0].textContent = typed.charAt(0);
     digits[1].textContent = typed.charAt(1);
   }
-  // The gate's words in the game's language: the [words] of the texts file its package put in
-  // the game's files (read as the game reads it), drawn in that language's own font. English,
-  // or a word the file lacks, is the English word itself.
-  var gateTexts = null;
-  function readTexts() {
-    var out = { words: {}, language: {} };
-    if (language === "en" || !window.Module || !Module.FS) return out;
-    var content;
-    try {
-      content = Module.FS.readFile("/assets/lang/" + language + "/texts.txt", { encoding: "utf8" });
-    } catch (e) {
-      return out;
-    }
-    var section = null;
-    content.split("\n").forEach(function (line) {
-      line = line.trim();
-      if (!line || line.charAt(0) === "#") return;
-      var head = /^\[(\w+)\]$/.exec(line);
-      if (head) { section = out[head[1]] || null; return; }
-      var at = line.indexOf(" =");
-      if (section && at > 0) section[line.slice(0, at).trim()] = line.slice(at + 2).trim();
-    });
-    return out;
-  }
-  function gateWord(english) {
-    return Object.prototype.hasOwnProperty.call(gateTexts.words, english) ? gateTexts.words[english] : english;
-  }
-  function setGateWords() {
-    if (gateTexts) return;
-    gateTexts = readTexts();
-    var font = gateTexts.language.font;
-    if (font && /^[\w.-]+$/.test(font) && window.FontFace) {
-      try {
-        var face = new FontFace("quennet-gate", Module.FS.readFile("/assets/lang/" + language + "/" + font),
-          { weight: "100 900" });
-        document.fonts.add(face);
-        face.load().catch(function () {});
-        gate.style.setProperty("--gate-font", '"quennet-gate", sans-serif');
-      } catch (e) {
-        console.log("quennet: the gate keeps the page's font: " + e);
-      }
-    }
-    gate.lang = language === "en" ? "en" : language;
-    var direction = gateTexts.language.direction === "rtl" ? "rtl" : "ltr";
-    ["gate-title", "gate-question", "gate-note"].forEach(function (id) { document.getElementById(id).dir = direction; });
-    gate.querySelector(".lead").dir = direction;
-    document.getElementById("gate-title").textContent = gateWord("Ask a grown-up");
-    gate.querySelector(".lead").textContent = gateWord("To go on, type the answer:");
-    gate.querySelector('[data-key="clear"]').textContent = gateWord("Clear");
-    gate.querySelector('[data-key="close"]').textContent = gateWord("Close");
-  }
   function ask(wrong) {
     var next = PAIRS[randomIndex(PAIRS.length)];
     while (asked && next[0] === asked[0] && next[1] === asked[1]) next = PAIRS[randomIndex(PAIRS.length)];
     asked = next;
     typed = "";
-    setGateWords();
-    question.textContent = gateWord("What is {1} times {2}?").replace("{1}", gateWord(WORDS[asked[0]]))
-      .replace("{2}", gateWord(WORDS[asked[1]]));
-    note.textContent = gateWord(wrong ? "Not that one. Here is a new question." : "Tap outside or press Escape to go back");
+    wordsFromGame();
+    question.textContent = pageWord("What is {1} times {2}?").replace("{1}", pageWord(WORDS[asked[0]]))
+      .replace("{2}", pageWord(WORDS[asked[1]]));
+    note.textContent = pageWord(wrong ? "Not that one. Here is a new question." : "Tap outside or press Escape to go back");
     note.classList.toggle("wrong", !!wrong);
     gate.dataset.asked = WORDS[asked[0]] + " times " + WORDS[asked[1]];
     showTyped();
@@ -613,7 +735,7 @@
       offerWithoutShare();
       return;
     }
-    navigator.share({ title: "quennet", text: SHARE_TEXT, url: gameAddress() }).catch(function () {});
+    navigator.share({ title: "quennet", text: pageWord(SHARE_TEXT), url: gameAddress() }).catch(function () {});
   }
   function press(key) {
     if (gate.hidden || !offer.hidden) return;
@@ -639,7 +761,7 @@
   document.getElementById("gate-copy").addEventListener("click", function (event) {
     event.stopPropagation();
     address.select();
-    var copied = function () { document.getElementById("gate-copy").textContent = "Copied"; };
+    var copied = function () { document.getElementById("gate-copy").textContent = pageWord("Copied"); };
     if (navigator.clipboard && navigator.clipboard.writeText)
       navigator.clipboard.writeText(address.value).then(copied, function () { document.execCommand("copy"); copied(); });
     else { document.execCommand("copy"); copied(); }

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The language entry of the grown-ups' settings: first on the screen, each step stored in the
-// choice file, the game in the new language (pictures, words) once "Done" is tapped.
+// choice file, the game in the new language (pictures, words) once "Done" is tapped and the
+// host has its files (the browser fetches them then); the title's Grown-ups button in it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/storage/FileUtils.h"
+#include "game/app/HostServices.h"
 #include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/menus/MainMenu.h"
@@ -79,6 +83,86 @@ TEST_F(LanguageSettingTest, DoneChangesTheGameToTheChosenLanguage) {
     setDrawing(true);
     EXPECT_TRUE(
         saveScreenshot((dir && *dir ? std::string(dir) + "/" : writableDir()) + "settings-ar.png"));
+}
+
+// A host that fetches a language's files: its answer comes later, as the browser's does.
+class FetchingHost : public HostServices {
+  public:
+    void fetchLanguage(const std::string& code, LanguageReady ready) override {
+        asked.push_back(code);
+        pending = std::move(ready);
+    }
+    std::vector<std::string> asked;
+    LanguageReady pending;
+};
+
+TEST_F(LanguageSettingTest, DoneWaitsForTheHostsFilesAndKeepsTheLanguageWithoutThem) {
+    const std::string failed = "language: \"es\" could not be fetched, staying in \"en\"";
+    for (bool ready : {true, false}) {
+        SCOPED_TRACE(ready ? "fetched" : "not fetched");
+        Language::shared().reset();
+        ASSERT_TRUE(Language::storeChoice("en"));
+        ASSERT_TRUE(app() ? restartGame() : startGame());
+        FetchingHost host;
+        HostServices::set(&host);
+        clearLog();
+        SettingsScreen* screen = openSettings();
+        ASSERT_NE(screen, nullptr);
+        tap(centreOf(screen->getStepButton(0, +1)));
+        stepFrames(1);
+        ASSERT_EQ(storedChoice(), "es\n");
+        tap(centreOf(screen->getDoneButton()));
+        stepFrames(3);
+        EXPECT_EQ(host.asked, std::vector<std::string>{"es"});
+        EXPECT_EQ(Language::shared().getCode(), "en") << "nothing switches before the files";
+        EXPECT_EQ(findFirst<MainMenu>(), nullptr) << "the settings stay while they come";
+        ASSERT_TRUE(host.pending);
+        host.pending(ready);
+        stepFrames(3);
+        EXPECT_NE(findFirst<MainMenu>(), nullptr);
+        EXPECT_EQ(Language::shared().getCode(), ready ? "es" : "en");
+        EXPECT_EQ(storedChoice(), ready ? "es\n" : "en\n") << "the choice follows what plays";
+        int said = 0;
+        for (const std::string& line : logLines()) said += line == failed;
+        EXPECT_EQ(said, ready ? 0 : 1);
+        HostServices::set(nullptr);
+    }
+}
+
+// The title's Grown-ups button: its word in each language, inside its face; English as ever.
+TEST_F(LanguageSettingTest, TheTitlesGrownUpsButtonReadsInTheLanguageAndFitsItsFace) {
+    for (auto [width, height] : {std::pair<int, int>{1024, 768}, {640, 480}}) {
+        useWindowSize(width, height);
+        ASSERT_TRUE(app() ? restartGame() : startGame());
+        for (const std::string& code : Language::codes()) {
+            SCOPED_TRACE(code + " at " + std::to_string(width));
+            ASSERT_TRUE(Language::shared().use(code));
+            SceneManager::goMainMenu();
+            stepFrames(1);
+            MainMenu* title = findFirst<MainMenu>();
+            ASSERT_NE(title, nullptr);
+            ASSERT_NE(title->getGrownUpsItem(), nullptr);
+            engine::Node* face = title->getGrownUpsItem()->getNormalImage();
+            ASSERT_NE(face, nullptr);
+            engine::LabelTTF* label = nullptr;
+            for (engine::Node* child : face->getChildren()) {
+                if (auto* found = dynamic_cast<engine::LabelTTF*>(child))
+                    label = found;
+            }
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getString(), Language::shared().word("Grown-ups"));
+            EXPECT_TRUE(label->fitsBox()) << label->getDrawnString();
+            const float scale = std::min(float(width) / 1024, float(height) / 768);
+            if (code == "en") {
+                EXPECT_EQ(label->getString(), "Grown-ups");
+                EXPECT_EQ(label->getDrawnString(), "Grown-ups") << "on one line";
+                EXPECT_FLOAT_EQ(label->getFontSize(), 26 * scale) << "its own size";
+            } else {
+                EXPECT_NE(label->getString(), "Grown-ups") << "a word of its own";
+            }
+        }
+        Language::shared().reset();
+    }
 }
 
 }  // namespace
