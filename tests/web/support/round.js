@@ -58,10 +58,12 @@ async function playRound(page, options = {}) {
     await press(play.targets[name]);
     await screenIs(page, (s) => !s.targets[name], 5000);
   }
-  const results = await screenIs(page, (s) => s.popup === "results", 15000);
+  // The game's clock runs behind the wall's on a slow machine (each frame counts at most a
+  // quarter of a second): the waits for the results and their 8 s are generous.
+  const results = await screenIs(page, (s) => s.popup === "results", 60000);
   // `onResults` may end the round there (another tab took over): it returns "stop".
   if (onResults && (await onResults(results)) === "stop") return { results };
-  const after = await screenIs(page, (s) => s.screen === "LevelSelect" && !s.popup, 20000);
+  const after = await screenIs(page, (s) => s.screen === "LevelSelect" && !s.popup, 60000);
   return { results, levelSelect: after, stars: await h.probe(page, "stars") };
 }
 
