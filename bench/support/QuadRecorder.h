@@ -99,6 +99,13 @@ class QuadRecorder : public engine::Renderer {
     engine::Ptr<engine::Texture> renderText(const std::string& text, const std::string& font,
                                             float size, const engine::Size& box,
                                             engine::TextAlignment alignment) override;
+    engine::Ptr<engine::Texture> renderOutlinedText(const std::string& text,
+                                                    const std::string& font, float size,
+                                                    const engine::Color3B& fill, float outline,
+                                                    const engine::Color3B& outlineColour) override {
+        ++otherCalls_;
+        return inner_->renderOutlinedText(text, font, size, fill, outline, outlineColour);
+    }
     bool canOpenFont(const std::string& font, float size) override {
         return inner_->canOpenFont(font, size);
     }

@@ -15,7 +15,6 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/null/NullAudioBackend.h"
 #include "engine/audio/pending/PendingAudioBackend.h"
-#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
@@ -125,28 +124,16 @@ void AudioEngine::stopAllEffects() {
 
 // Backend -----------------------------------------------------------------
 
-void AudioEngine::openDefaultBackend() {
+void AudioEngine::openBackend(const Opener& opener) {
     adoptOpened(true);
     backend_.reset();  // close a device already open before opening it again
     std::string error;
-    std::unique_ptr<AudioBackend> backend = SdlAudioBackend::open(error);
+    std::unique_ptr<AudioBackend> backend = opener ? opener(error) : nullptr;
     if (!backend) {
         log("AudioEngine: no audio device (%s); sound is off", error.c_str());
         backend.reset(new NullAudioBackend());
     }
     setBackend(std::move(backend));
-}
-
-void AudioEngine::openDefaultBackendInBackground(Around around) {
-    openBackendInBackground([around = std::move(around)](std::string& error) {
-        std::unique_ptr<AudioBackend> backend;
-        const auto search = [&backend, &error] { backend = SdlAudioBackend::open(error); };
-        if (around)
-            around(search);
-        else
-            search();
-        return backend;
-    });
 }
 
 void AudioEngine::openBackendInBackground(Opener opener) {

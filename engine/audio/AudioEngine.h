@@ -2,7 +2,7 @@
 // Effects and background music by file name. Keeps the music state itself: "playing" is true
 // while a track plays and is not paused.
 //
-// Backends: SDL_mixer (the default where an audio device opens) and the null backend, which
+// Backends: the one the host opens (SDL_mixer where an audio device opens) and the null one, which
 // records every call; with no audio device the null backend is used, never a failure.
 // A file that cannot be found or decoded logs one line; the state still follows the calls.
 #pragma once
@@ -43,16 +43,14 @@ class AudioEngine {
     void stopAllEffects();
 
     // Backend -----------------------------------------------------------
-    // Opens SDL_mixer; falls back to the null backend (one log line) without a device.
-    void openDefaultBackend();
+    // The host chooses the backend: `opener` makes it (SdlAudioBackend::open on the desktop,
+    // in the browser and on the phone) or returns null with the reason in `error`; then the
+    // null backend is used, with one log line.
+    using Opener = std::function<std::unique_ptr<AudioBackend>(std::string& error)>;
+    void openBackend(const Opener& opener);
     // The same on a thread of its own, so the device search does not hold up the first frame.
     // Until update() finds it done, calls are kept and then replayed in order (see
     // PendingAudioBackend); the state above follows the calls all along.
-    // `around`, when given, runs the search on that thread (a host catching what the sound
-    // libraries print).
-    using Around = std::function<void(const std::function<void()>& search)>;
-    void openDefaultBackendInBackground(Around around = nullptr);
-    using Opener = std::function<std::unique_ptr<AudioBackend>(std::string& error)>;
     void openBackendInBackground(Opener opener);
     bool isOpening() const { return opening_.valid(); }
     // Once a frame: takes the backend opened in the background when it is ready.

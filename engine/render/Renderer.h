@@ -121,6 +121,15 @@ class Renderer {
     virtual Ptr<Texture> renderText(const std::string& text, const std::string& fontPath,
                                     float fontSize, const Size& dimensions,
                                     TextAlignment alignment) = 0;
+    // Text in `fill` inside an outline `outline` pixels wide in `outlineColour`, as lettering
+    // on art is drawn, on transparent: renderText's picture grown by the outline on each side,
+    // drawn untinted. Null where the backend draws no outlines (the caller draws plain text).
+    virtual Ptr<Texture> renderOutlinedText(const std::string& text, const std::string& fontPath,
+                                            float fontSize, const Color3B& fill, float outline,
+                                            const Color3B& outlineColour) {
+        (void)text, (void)fontPath, (void)fontSize, (void)fill, (void)outline, (void)outlineColour;
+        return nullptr;
+    }
     // Whether the font file opens at that size (labels check it even for an empty text).
     virtual bool canOpenFont(const std::string& fontPath, float fontSize) {
         return !fontPath.empty() && fontSize > 0;

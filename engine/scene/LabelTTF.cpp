@@ -85,6 +85,29 @@ void LabelTTF::setFitBox(const Size& box, float minFontSize) {
     fit();
 }
 
+void LabelTTF::setOutline(float width, const Color3B& colour) {
+    width = width > 0 ? width : 0;
+    if (width == outline_ && (width == 0 || colour == outlineColour_))
+        return;
+    outline_ = width;
+    outlineColour_ = colour;
+    if (fitFontSize_ > 0)
+        fit();
+    else
+        updateTexture();
+}
+
+void LabelTTF::setColor(const Color3B& color) {
+    const bool changed = !(color == getColor());
+    Sprite::setColor(color);
+    if (changed && colouredTexture_)
+        updateTexture();
+}
+
+Color3B LabelTTF::getDrawnTint() const {
+    return colouredTexture_ ? Color3B() : getColor();
+}
+
 bool LabelTTF::fitsBox() const {
     if (fitFontSize_ == 0 || text_.empty())
         return true;
@@ -103,9 +126,11 @@ void LabelTTF::fit() {
         updateTexture();
         return;
     }
+    const float edges = 2 * outline_;
     auto fits = [&](const std::string& line, float size, float lines) {
         const Size measured = renderer->measureText(line, fontPath_, size);
-        return measured.width <= fitBox_.width && measured.height * lines <= fitBox_.height;
+        return measured.width + edges <= fitBox_.width &&
+               measured.height * lines + edges <= fitBox_.height;
     };
     for (float size = fitFontSize_; size >= minFontSize_; size -= 0.5f) {
         if (fits(text_, size, 1)) {
@@ -183,8 +208,15 @@ bool LabelTTF::updateTexture() {
         setContentSize(Size(dimensions_.width, dimensions_.height));
         return true;
     }
-    Ptr<Texture> texture =
-        renderer->renderText(drawnText_, fontPath_, fontSize_, dimensions_, alignment_);
+    Ptr<Texture> texture;
+    colouredTexture_ = false;
+    if (outline_ > 0 && dimensions_ == Size()) {
+        texture = renderer->renderOutlinedText(drawnText_, fontPath_, fontSize_, getColor(),
+                                               outline_, outlineColour_);
+        colouredTexture_ = texture != nullptr;
+    }
+    if (!texture)
+        texture = renderer->renderText(drawnText_, fontPath_, fontSize_, dimensions_, alignment_);
     if (!texture) {
         log("LabelTTF: cannot render \"%s\" in font \"%s\"", text_.c_str(), fontName_.c_str());
         setTexture(nullptr);

@@ -39,8 +39,21 @@ class LabelTTF : public Sprite {
     void setFitBox(const Size& box, float minFontSize);
     // Whether the text as drawn lies inside the fit box (always, without one).
     bool fitsBox() const;
+
+    // Draws an outline `width` units wide in `colour` round the letters, as lettering on art
+    // is drawn, the label's colour filling them; 0 takes it away. The label's size grows by
+    // the outline on each side (a fit box makes room for it). Where the renderer draws no
+    // outlines the text is drawn plain.
+    void setOutline(float width, const Color3B& colour);
+    float getOutline() const { return outline_; }
+    const Color3B& getOutlineColour() const { return outlineColour_; }
+    void setColor(const Color3B& color) override;
     // The text as drawn: the label's text, or it broken onto two lines by the fit box.
     const std::string& getDrawnString() const { return drawnText_; }
+
+  protected:
+    // An outlined texture has its colours in it.
+    Color3B getDrawnTint() const override;
 
   private:
     bool updateTexture();
@@ -56,6 +69,9 @@ class LabelTTF : public Sprite {
     Size fitBox_;            // (0,0): no fitting
     float fitFontSize_ = 0;  // the size asked for, before fitting
     float minFontSize_ = 0;
+    float outline_ = 0;
+    Color3B outlineColour_;
+    bool colouredTexture_ = false;  // the texture was drawn with its colours
 };
 
 }  // namespace engine

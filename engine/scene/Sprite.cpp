@@ -141,7 +141,7 @@ void Sprite::draw(Renderer& renderer, const Affine& nodeToWorld) {
     // A rectangle reaching past the picture: its visible part is stretched over the whole quad.
     QuadPaint paint;
     paint.opacity = getOpacity();
-    paint.tint = getColor();
+    paint.tint = getDrawnTint();
     paint.flipX = flipX_;
     paint.flipY = flipY_;
     renderer.drawTexture(texture_.get(), source, getContentSize(), nodeToWorld, paint);

@@ -43,6 +43,10 @@ class Sprite : public Node {
     bool isStretchedUpright(const Affine& nodeToWorld) const override;
     bool isCostlyToClip(const Affine& nodeToWorld) const override;
 
+  protected:
+    // The tint the texture is drawn with: the sprite's colour.
+    virtual Color3B getDrawnTint() const { return getColor(); }
+
   private:
     Ptr<Texture> texture_;
     Rect textureRect_;

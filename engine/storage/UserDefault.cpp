@@ -193,6 +193,36 @@ void UserDefault::flush() {
 
 // Loading and saving ------------------------------------------------------
 
+bool UserDefault::mergeFrom(const std::string& theirs, const std::string& base) {
+    load();
+    std::map<std::string, Value> their, before;
+    if (!parse(theirs, their) || (!base.empty() && !parse(base, before)))
+        return false;
+    std::map<std::string, Value> merged;
+    auto valueIn = [](const std::map<std::string, Value>& values, const std::string& key) {
+        auto found = values.find(key);
+        return found == values.end() ? nullptr : &found->second;
+    };
+    std::map<std::string, bool> keys;
+    for (const auto* values : {&values_, &their, &before})
+        for (const auto& entry : *values) keys[entry.first] = true;
+    for (const auto& entry : keys) {
+        const Value* mine = valueIn(values_, entry.first);
+        const Value* old = valueIn(before, entry.first);
+        const bool changedHere =
+            (mine == nullptr) != (old == nullptr) || (mine && !(*mine == *old));
+        const Value* kept = changedHere ? mine : valueIn(their, entry.first);
+        if (kept)
+            merged.emplace(entry.first, *kept);
+    }
+    if (merged == values_)
+        return true;
+    values_ = std::move(merged);
+    dirty_ = true;
+    save();
+    return true;
+}
+
 void UserDefault::reload() {
     loaded_ = false;
     load();
@@ -225,7 +255,7 @@ void UserDefault::load() const {
             why = "is too large";
             break;
         case FileUtils::ReadStatus::Read:
-            if (parse(content)) {
+            if (parse(content, values_)) {
                 return;
             }
             why = "is damaged";
@@ -242,7 +272,8 @@ void UserDefault::load() const {
     }
 }
 
-bool UserDefault::parse(const std::string& content) const {
+bool UserDefault::parse(const std::string& content, std::map<std::string, Value>& into) {
+    into.clear();
     // Every line, the last one included, ends with '\n'; a missing one means truncation.
     if (content.empty() || content.back() != '\n') {
         return false;
@@ -271,7 +302,7 @@ bool UserDefault::parse(const std::string& content) const {
         if (first == kTrailer) {
             long long count = 0;
             if (!parseInt(line.substr(tab1 + 1), 0, LLONG_MAX, count) ||
-                static_cast<size_t>(count) != values_.size()) {
+                static_cast<size_t>(count) != into.size()) {
                 return false;
             }
             ended = true;
@@ -287,10 +318,10 @@ bool UserDefault::parse(const std::string& content) const {
         std::string key;
         if (!unescape(line.substr(tab1 + 1, tab2 - tab1 - 1), key) ||
             !unescape(line.substr(tab2 + 1), value.text) || !validValue(value.type, value.text) ||
-            values_.count(key) != 0) {
+            into.count(key) != 0) {
             return false;
         }
-        values_.emplace(std::move(key), std::move(value));
+        into.emplace(std::move(key), std::move(value));
     }
     return ended;
 }

@@ -30,19 +30,30 @@ class UserDefault {
     // Re-reads from the current writable directory (after it changed, and in tests to
     // simulate a restart).
     void reload();
+    // Takes in another writer's copy of the file (`theirs`, its content), key by key: a key
+    // whose value here differs from `base` (the file's content when this store last read or
+    // stored it; "" for none) was changed here and keeps it, every other key takes theirs
+    // (added, changed or removed). Saves when anything changed. False, and nothing changed,
+    // when either copy is not a sound file.
+    bool mergeFrom(const std::string& theirs, const std::string& base);
     std::string getFilePath() const;
     static constexpr const char* kFileName = "UserDefault.txt";
 
   private:
     UserDefault() = default;
     void load() const;
-    bool parse(const std::string& content) const;  // fills values_; false when damaged
+    struct Value;
+    // Fills `into` (emptied first); false when damaged.
+    static bool parse(const std::string& content, std::map<std::string, Value>& into);
     void store(const std::string& key, char type, const std::string& text);
     bool save();
 
     struct Value {
         char type = 's';  // 'b', 'i' or 's'
         std::string text;
+        bool operator==(const Value& other) const {
+            return type == other.type && text == other.text;
+        }
     };
     // Getters load on first use, hence mutable.
     mutable std::map<std::string, Value> values_;

@@ -48,3 +48,10 @@ void HostBridge::storedFilesChanged() {
     if (HostServices* host = HostServices::get())
         host->storedFilesChanged();
 }
+
+void HostBridge::prepareLevel(int level, std::function<void(bool ready)> ready) {
+    if (HostServices* host = HostServices::get())
+        host->prepareLevel(level, std::move(ready));
+    else
+        ready(true);
+}

@@ -3,6 +3,7 @@
 // host's HostServices (game/app/HostServices.h), or nowhere before a host set them.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/app/HostServices.h"
@@ -20,6 +21,8 @@ class HostBridge {
     // In the chosen language; true when the host spoke it.
     static bool speak(const std::string& text);
     static void storedFilesChanged();
+    // `ready(true)` at once without a host (see HostServices::prepareLevel).
+    static void prepareLevel(int level, std::function<void(bool ready)> ready);
     // See HostServices::fetchLanguage; ready at once without a host.
     static void fetchLanguage(const std::string& code, HostServices::LanguageReady ready);
 };

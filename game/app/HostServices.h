@@ -37,6 +37,10 @@ class HostServices {
     // The game has finished a change to its stored files (a round's star, a setting): a host
     // that keeps them elsewhere (the browser's IndexedDB) writes them back now.
     virtual void storedFilesChanged() {}
+    // A level is about to open. A host that fetches a level's files when first needed (the
+    // browser) calls `ready` once, later: true when they are here, false when they could not
+    // be had. A host that has every file calls it at once with true.
+    virtual void prepareLevel(int /*level*/, std::function<void(bool ready)> ready) { ready(true); }
 
     // The host's services, or null before a host set them (then requests go nowhere). The
     // host keeps ownership and clears them (null) before they go.

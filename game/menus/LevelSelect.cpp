@@ -9,6 +9,7 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
+#include "engine/actions/RepeatForever.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
@@ -29,6 +30,8 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/GameShape.h"
 #include "game/app/Globals.h"
+#include "game/app/HostBridge.h"
+#include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/ScreenFactory.h"
 #include "game/app/SettingsKeys.h"
@@ -48,6 +51,10 @@ constexpr float kFlashSeconds = 0.35f;
 constexpr float kFlySeconds = 0.6f;
 constexpr float kThumbnailScale = 0.16f;
 constexpr float kThumbnailStays = 0.8f;
+// A level button pulses while its files are on their way.
+constexpr int kWaitPulseTag = 0x7761;
+constexpr float kWaitPulseSeconds = 0.35f;
+constexpr float kWaitPulseScale = 1.12f;
 
 // Badge picture for a way of playing and a stored star value.
 const char* badgeFor(WayOfPlaying way, int stars) {
@@ -204,6 +211,13 @@ SlidingLayer* LevelSelect::makeRow(MenuPanel* panel, engine::MenuItemSprite* sec
                                    float endX, float endY) {
     const engine::Size button = second ? second->getContentSize() : engine::Size(220, 160);
     panel->alignItemsHorizontallyWithPadding(50 * scaleMin);
+    // Right to left (Arabic) the levels read from the right: the first level at the row's
+    // right end, the row flying in from the right and resting against it. The buttons keep
+    // their order (keys and the switch still go from the first level on).
+    const bool mirrored = Language::shared().getDirection() == TextDirection::RightToLeft;
+    if (mirrored) {
+        for (engine::Node* item : panel->getChildren()) item->setPositionX(-item->getPositionX());
+    }
     panel->setContentSize(engine::Size(button.width * scaleMin, button.height * scaleMin));
     const float stripWidth = static_cast<float>(double(scaleMin) * (7.14 * double(button.width)));
     SlidingLayer* row = SlidingLayer::create(SlideHorizontal, engine::Size(stripWidth, 0),
@@ -212,8 +226,11 @@ SlidingLayer* LevelSelect::makeRow(MenuPanel* panel, engine::MenuItemSprite* sec
     if (!row)
         return nullptr;
     row->addChildWithSize(panel, panel->getContentSize(), AlignCenter);
-    row->setPosition(-950 * scaleMin, startY * scaleMin);
-    row->runAction(engine::MoveTo::create(1.5f, engine::Vec2(endX * scaleMin, endY * scaleMin)));
+    // The strip's left edge, or mirrored its right edge that far from the window's right.
+    const auto across = [&](float x) { return mirrored ? width - x - stripWidth : x; };
+    row->setPosition(across(-950 * scaleMin), startY * scaleMin);
+    row->runAction(
+        engine::MoveTo::create(1.5f, engine::Vec2(across(endX * scaleMin), endY * scaleMin)));
     addChild(row, 5);
     return row;
 }
@@ -253,8 +270,41 @@ void LevelSelect::levelTapped(engine::Ref* sender, int firstLevel) {
     const int tag = item ? item->getTag() : -1;
     if (tag < 0 || tag > 5)
         return;
-    const int level = firstLevel + tag;
-    openChooser(level, LevelContent::theme(level).c_str());
+    waitForLevel(firstLevel + tag);
+}
+
+// A tap on another level while one waits takes over; an answer for an earlier tap, or one
+// that comes after this screen has gone, changes nothing.
+void LevelSelect::waitForLevel(int level) {
+    stopWaiting();
+    const unsigned ticket = ++waitTicket;
+    waitingLevel = level;
+    std::weak_ptr<int> alive = aliveToken;
+    HostBridge::prepareLevel(level, [this, alive, level, ticket](bool ready) {
+        if (alive.expired() || ticket != waitTicket)
+            return;
+        stopWaiting();
+        if (ready && isRunning() && !getChildByTag(kPopupTag))
+            openChooser(level, LevelContent::theme(level).c_str());
+    });
+    engine::MenuItemSprite* button = getLevelButton(level);
+    if (waitingLevel != level || ticket != waitTicket || !button)
+        return;  // answered at once
+    auto* pulse = engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(kWaitPulseSeconds, scaleMin * kWaitPulseScale),
+         engine::ScaleTo::create(kWaitPulseSeconds, scaleMin)}));
+    if (pulse) {
+        pulse->setTag(kWaitPulseTag);
+        button->runAction(pulse);
+    }
+}
+
+void LevelSelect::stopWaiting() {
+    if (engine::MenuItemSprite* button = getLevelButton(waitingLevel)) {
+        button->stopActionByTag(kWaitPulseTag);
+        button->setScale(scaleMin);
+    }
+    waitingLevel = 0;
 }
 
 void LevelSelect::openChooser(int level, const char* name) {

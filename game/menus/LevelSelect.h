@@ -3,9 +3,12 @@
 // the progress total, back to the title and the parents' screenshot button.
 //
 // States: entrance (first 1.5 s: rows slide in, their menus off) --Enable_MixMenus--> ready
-// --level tap--> popup open (buttons disabled; closing the chooser enables them again)
+// --level tap--> waiting for the level's files (its button pulses; the host answers; none
+// there: back to ready) --> popup open (buttons disabled; closing the chooser enables them again)
 // --a way chosen or back--> left (the scene is replaced).
 #pragma once
+
+#include <memory>
 
 #include "engine/input/FocusProvider.h"
 #include "engine/scene/Sprite.h"
@@ -50,6 +53,8 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     MenuPanel* getPanel(int row) const { return row == 1 ? panel1 : panel2; }
     engine::MenuItemSprite* getLevelButton(int level) const;
     engine::LabelTTF* getScoreLabel() const { return scoreLabel; }
+    // The level whose files the host is still fetching (its button pulses), or 0.
+    int getWaitingLevel() const { return waitingLevel; }
     int getStar(int level, WayOfPlaying way) const {
         return starValues[level - 1][GameShape::indexOf(way)];
     }
@@ -70,6 +75,9 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
                           float endX, float endY);
     // A level button of the row whose first level is `firstLevel` (1 or 7) was tapped.
     void levelTapped(engine::Ref* sender, int firstLevel);
+    // The host is asked for the level's files first; the chooser opens once they are here.
+    void waitForLevel(int level);
+    void stopWaiting();
     void openChooser(int level, const char* name);
     void onChooserClosed();
     void showPictureTaken(engine::RenderTexture* target);
@@ -95,4 +103,7 @@ class LevelSelect : public XTLayer, public engine::FocusProvider {
     int tagCount2 = 0;
     engine::Sprite* badges[GameShape::kWayCount] = {};
     int starValues[GameShape::kLevelCount][GameShape::kWayCount] = {};
+    int waitingLevel = 0;
+    unsigned waitTicket = 0;
+    std::shared_ptr<int> aliveToken = std::make_shared<int>(0);  // gone with this screen
 };

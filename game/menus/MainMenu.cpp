@@ -30,6 +30,14 @@ constexpr const char* kSoundOff = "Sound off.png";
 constexpr const char* kGrownUpsFont = "AmericanTypewriter-Bold.ttf";
 const engine::Color4B kGrownUpsFace(255, 250, 240, 230);
 const engine::Color3B kGrownUpsText(51, 51, 51);
+// The words under the game's name, lettered as the picture's art is (its pixels, y down).
+constexpr const char* kTitleWords = "Seek & Find";
+constexpr const char* kTitleFont = "AmericanTypewriter-Bold.ttf";
+constexpr float kTitleSize = 54, kTitleMinSize = 28, kTitleOutline = 6;
+constexpr float kTitleX = 480, kTitleY = 432;
+// Under the name, clear of the magnifying glass; tall enough for the line of Arabic's font.
+const engine::Size kTitleBox(440, 124);
+const engine::Color3B kTitleOutlineColour(120, 80, 200);
 
 // A small plain button, out of a child's way: words, no picture to tempt a tap.
 engine::MenuItemSprite* makeGrownUpsItem(MainMenu* menu, float scale) {
@@ -76,6 +84,16 @@ bool MainMenu::init() {
         background->setScaleY(scaleY);
         background->setPosition(width / 2, height / 2);
         addChild(background, -1);
+    }
+    const Language& language = Language::shared();
+    titleWords =
+        engine::LabelTTF::create(language.word(kTitleWords), language.font(kTitleFont), kTitleSize);
+    if (titleWords) {
+        titleWords->setOutline(kTitleOutline, kTitleOutlineColour);
+        titleWords->setFitBox(kTitleBox, kTitleMinSize);
+        titleWords->setScale(scaleMin);
+        titleWords->setPosition(kTitleX * scaleX, (768 - kTitleY) * scaleY);
+        addChild(titleWords, -1);
     }
 
     playItem = engine::MenuItemImage::create("Play.png", "Play.png", this, &MainMenu::play);

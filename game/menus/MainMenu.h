@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class LabelTTF;
 class Menu;
 class MenuItemImage;
 class MenuItemSprite;
@@ -29,6 +30,8 @@ class MainMenu : public engine::Layer, public engine::FocusProvider {
 
     engine::MenuItemImage* getSoundItem() const { return soundItem; }
     engine::MenuItemSprite* getGrownUpsItem() const { return grownUpsItem; }
+    // "Seek & Find" under the game's name, in the chosen language.
+    engine::LabelTTF* getTitleWords() const { return titleWords; }
 
     // Keys, a controller, a switch ---------------------------------------------
     void collectFocusTargets(engine::FocusList& list) override;
@@ -41,6 +44,7 @@ class MainMenu : public engine::Layer, public engine::FocusProvider {
     float width = 0;
     float height = 0;
     engine::Sprite* background = nullptr;
+    engine::LabelTTF* titleWords = nullptr;
     float scaleX = 0;
     float scaleY = 0;
     float scaleMin = 0;

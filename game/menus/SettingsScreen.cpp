@@ -124,6 +124,10 @@ bool SettingsScreen::init() {
     const float s = std::min(win.width / 1024, win.height / 768);
     const float left = win.width / 2 - 512 * s, bottom = win.height / 2 - 384 * s;
     const auto at = [&](float x, float y) { return engine::Vec2(left + x * s, bottom + y * s); };
+    // Right to left (Arabic) the rows read from the other side: the name on the right, then
+    // the value with its steps, "+" where the row ends.
+    const bool mirrored = Language::shared().getDirection() == TextDirection::RightToLeft;
+    const auto across = [mirrored](float x) { return mirrored ? 1024 - x : x; };
 
     if (engine::LayerColor* background = engine::LayerColor::create(kBackground))
         addChild(background, -1);
@@ -149,17 +153,18 @@ bool SettingsScreen::init() {
             : kRowStep;
     for (size_t i = 0; i < entries_.size(); ++i) {
         const float y = kFirstRowY - float(i) * rowStep;
-        if (engine::LabelTTF* name = engine::LabelTTF::create(entries_[i].name, font, 30 * s)) {
-            name->setColor(kDarkText);
-            name->setAnchorPoint(engine::Vec2(0, 0.5f));
-            name->setPosition(at(kNameX, y));
-            addChild(name, 1);
-        }
         Row& row = rows_[i];
+        row.name = engine::LabelTTF::create(entries_[i].name, font, 30 * s);
+        if (row.name) {
+            row.name->setColor(kDarkText);
+            row.name->setAnchorPoint(engine::Vec2(mirrored ? 1 : 0, 0.5f));
+            row.name->setPosition(at(across(kNameX), y));
+            addChild(row.name, 1);
+        }
         row.value = engine::LabelTTF::create("", font, 30 * s);
         if (row.value) {
             row.value->setColor(kDarkText);
-            row.value->setPosition(at(kValueX, y));
+            row.value->setPosition(at(across(kValueX), y));
             addChild(row.value, 1);
         }
         row.minus = makeButton("-", kFont, kStepSize * s, kStepSize * s, 40 * s);
@@ -168,7 +173,7 @@ bool SettingsScreen::init() {
             if (!button)
                 continue;
             button->setTag(int(i));
-            button->setPosition(at(button == row.minus ? kMinusX : kPlusX, y));
+            button->setPosition(at(across(button == row.minus ? kMinusX : kPlusX), y));
             menu_->addChild(button);
         }
     }

@@ -46,6 +46,8 @@ class SettingsScreen : public engine::Layer, public engine::FocusProvider {
     engine::MenuItemSprite* getStepButton(int index, int step) const;
     engine::MenuItemSprite* getDoneButton() const { return done_; }
     std::string getShownValue(int index) const;
+    engine::LabelTTF* getNameLabel(int index) const { return rows_[size_t(index)].name; }
+    engine::LabelTTF* getValueLabel(int index) const { return rows_[size_t(index)].value; }
 
     // Keys, a controller, a switch ---------------------------------------------
     void collectFocusTargets(engine::FocusList& list) override;
@@ -53,7 +55,8 @@ class SettingsScreen : public engine::Layer, public engine::FocusProvider {
 
   private:
     struct Row {
-        engine::LabelTTF* value = nullptr;  // children: kept alive by the node tree
+        engine::LabelTTF* name = nullptr;  // children: kept alive by the node tree
+        engine::LabelTTF* value = nullptr;
         engine::MenuItemSprite* minus = nullptr;
         engine::MenuItemSprite* plus = nullptr;
     };

@@ -33,6 +33,7 @@ namespace {
 
 constexpr const char* kBackdrop = "BG_Choose_A_Game-ipad.png";
 constexpr const char* kFont = "SWEETASCANDY.TTF";
+constexpr const char* kWordsFont = "AmericanTypewriter-Bold.ttf";
 constexpr const char* kEmptyStar = "Star_1-ipad.png";
 constexpr const char* kClickSound = "main_button (mp3cut).mp3";
 constexpr size_t kMaxNameBytes = 255;
@@ -72,6 +73,27 @@ const BoxPlacement kReadingBoxes[3] = {
 const char* const kLitStars[3] = {"Star_1_3-ipad.png", "Star_2_3-ipad.png", "Star_3_3-ipad.png"};
 const float kStarDx[3][3] = {{-209, -169, -129}, {-56, -16, 24}, {95, 135, 175}};
 
+// The chooser's words, lettered on its picture as art is (design units from the picture's
+// centre, y up): each way's name over its boxes, in its stars' colour darkened, and "Choose a
+// game" under the ribbon. A longer word shrinks, then takes two lines, inside its box.
+struct Heading {
+    const char* word;
+    const char* font;
+    float size, minSize;
+    float dx, dy;
+    engine::Color3B colour;
+    float outline;  // white, round the letters
+    engine::Size box;
+};
+const Heading kWayHeadings[3] = {
+    {"Pictures", kFont, 30, 18, -169, 120, engine::Color3B(191, 147, 15), 2, engine::Size(150, 72)},
+    {"Shadows", kFont, 30, 18, -16, 120, engine::Color3B(191, 78, 128), 2, engine::Size(150, 72)},
+    {"Reading", kFont, 30, 18, 137, 120, engine::Color3B(30, 150, 165), 2, engine::Size(150, 72)},
+};
+const Heading kChooseHeading = {
+    "Choose a game",      kWordsFont, 26, 16, 0, 175, engine::Color3B(150, 90, 220), 0,
+    engine::Size(400, 60)};
+
 // Cuts a name to at most `limit` bytes without splitting a UTF-8 sequence.
 std::string clipName(const std::string& name, size_t limit) {
     if (name.size() <= limit)
@@ -84,7 +106,9 @@ std::string clipName(const std::string& name, size_t limit) {
 }  // namespace
 
 GameChooser::GameChooser(RingAlert& popup, int levelNumber)
-    : popup_(popup), levelNumber_(levelNumber) {}
+    : popup_(popup),
+      levelNumber_(levelNumber),
+      mirrored_(Language::shared().getDirection() == TextDirection::RightToLeft) {}
 
 engine::Sprite* GameChooser::addBackdrop() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -92,9 +116,15 @@ engine::Sprite* GameChooser::addBackdrop() {
     if (backdrop) {
         backdrop->setPosition(win.width / 2, win.height / 2);
         backdrop->setScale(popup_.getScaleMin());
+        // Its star trays follow the ways' order; the picture has no words to turn round.
+        backdrop->setFlipX(mirrored_);
         popup_.addChild(backdrop);
     }
     return backdrop;
+}
+
+float GameChooser::across(float dx) const {
+    return mirrored_ ? -dx : dx;
 }
 
 void GameChooser::setCancelCallback(std::function<void()> callback) {
@@ -146,6 +176,24 @@ void GameChooser::build() {
         popup_.addChild(levelNameLabel);
     }
 
+    const float cy = win.height / 2;
+    auto addHeading = [&](const Heading& at) -> engine::LabelTTF* {
+        engine::LabelTTF* label =
+            engine::LabelTTF::create(language.word(at.word), language.font(at.font), at.size);
+        if (!label)
+            return nullptr;
+        label->setColor(at.colour);
+        if (at.outline > 0)
+            label->setOutline(at.outline, engine::Color3B(255, 255, 255));
+        label->setFitBox(at.box, at.minSize);
+        label->setScale(scaleMin);
+        label->setPosition(cx + across(at.dx) * scaleMin, cy + at.dy * scaleMin);
+        popup_.addChild(label);
+        return label;
+    };
+    for (int i = 0; i < 3; ++i) wayHeadings_[i] = addHeading(kWayHeadings[i]);
+    chooseHeading_ = addHeading(kChooseHeading);
+
     ProgressDatabase database;
     database.open(ProgressDatabase::OpenFailure::Logged);
     for (WayOfPlaying way : GameShape::kWays) {
@@ -159,7 +207,7 @@ void GameChooser::build() {
                 continue;
             star->setScale(scaleMin);
             popup_.addChild(star);
-            star->setPosition(cx + kStarDx[row][k] * scaleMin, kStarRowDy * scaleY);
+            star->setPosition(cx + across(kStarDx[row][k]) * scaleMin, kStarRowDy * scaleY);
         }
     }
     database.close();
@@ -168,14 +216,15 @@ void GameChooser::build() {
         if (!item)
             return;
         item->setScale(scaleMin);
-        item->setAnchorPoint(at.anchor);
-        item->setRotation(at.rotation);
-        item->setPosition(cx + at.dx * scaleMin, at.dy * scaleY);
+        // Mirrored, a box swings about its other corner, turned the other way.
+        item->setAnchorPoint(mirrored_ ? Vec2(1 - at.anchor.x, at.anchor.y) : at.anchor);
+        item->setRotation(across(at.rotation));
+        item->setPosition(cx + across(at.dx) * scaleMin, at.dy * scaleY);
     };
     if (closeItem) {
         closeItem->setScale(scaleMin);
         closeItem->setAnchorPoint(Vec2(0.5f, 0.5f));
-        closeItem->setPosition(cx + kCloseDx * scaleMin, kCloseDy * scaleY);
+        closeItem->setPosition(cx + across(kCloseDx) * scaleMin, kCloseDy * scaleY);
     }
     for (int i = 0; i < 3; ++i) place(picturesBoxes[i], kPicturesBoxes[i]);
     for (int i = 0; i < 2; ++i) place(shadowsBoxes[i], kShadowsBoxes[i]);
@@ -192,12 +241,14 @@ void GameChooser::charAnimation() {
         // Boxes 1 and 3 are anchored at their bottom corners, so they swing about them.
         for (int i : {0, 2}) {
             if (picturesBoxes[i])
-                picturesBoxes[i]->runAction(engine::Sequence::create(
-                    {engine::RotateTo::create(0.4f, 15), engine::RotateTo::create(0.4f, -15)}));
+                picturesBoxes[i]->runAction(
+                    engine::Sequence::create({engine::RotateTo::create(0.4f, across(15)),
+                                              engine::RotateTo::create(0.4f, across(-15))}));
         }
         if (picturesBoxes[1])
-            picturesBoxes[1]->runAction(engine::Sequence::create(
-                {engine::RotateTo::create(0.4f, 10), engine::RotateTo::create(0.4f, 18)}));
+            picturesBoxes[1]->runAction(
+                engine::Sequence::create({engine::RotateTo::create(0.4f, across(10)),
+                                          engine::RotateTo::create(0.4f, across(18))}));
         animPhase = 2;
     } else if (animPhase == 2) {
         const float offsets[2] = {10 * s, -10 * s};
@@ -206,7 +257,7 @@ void GameChooser::charAnimation() {
             if (!box)
                 continue;
             const Vec2 at = box->getPosition();
-            const Vec2 away(at.x + offsets[i], at.y + offsets[i]);
+            const Vec2 away(at.x + across(offsets[i]), at.y + offsets[i]);
             box->runAction(engine::Spawn::create(
                 {engine::Sequence::create(
                      {engine::MoveTo::create(0.4f, away), engine::MoveTo::create(0.4f, at)}),

@@ -48,12 +48,21 @@ class GameChooser {
     engine::MenuItemImage* getShadowsBox(int k) const { return shadowsBoxes[k - 1]; }    // 1..2
     engine::MenuItemImage* getReadingBox(int k) const { return readingBoxes[k - 1]; }    // 1..3
     engine::LabelTTF* getLevelNameLabel() const { return levelNameLabel; }
+    // The ways' names over their boxes (1..3: pictures, shadows, reading), "Choose a game".
+    engine::LabelTTF* getWayHeading(int k) const { return wayHeadings_[k - 1]; }
+    engine::LabelTTF* getChooseHeading() const { return chooseHeading_; }
+    // Right to left (Arabic): the three ways, their stars and the close button change sides.
+    bool isMirrored() const { return mirrored_; }
     engine::Menu* getBoxMenu() const { return boxMenu; }
     engine::MenuItemImage* getCloseItem() const { return closeItem; }
 
   private:
+    // A design offset across the picture, on the side the reading direction puts it.
+    float across(float dx) const;
+
     RingAlert& popup_;
     int levelNumber_ = 0;  // AlertIndex at creation
+    bool mirrored_ = false;
     std::function<void()> cancelCallback_;
 
     // Null where a picture or font was missing.
@@ -63,6 +72,8 @@ class GameChooser {
     engine::MenuItemImage* shadowsBoxes[2] = {};
     engine::MenuItemImage* readingBoxes[3] = {};
     engine::LabelTTF* levelNameLabel = nullptr;
+    engine::LabelTTF* wayHeadings_[3] = {};
+    engine::LabelTTF* chooseHeading_ = nullptr;
     engine::Menu* boxMenu = nullptr;
     engine::MenuItemImage* closeItem = nullptr;
 };

@@ -21,6 +21,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/null/NullAudioBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/LogFile.h"
 #include "engine/base/Random.h"
@@ -239,8 +240,11 @@ int runWindow(const Options& options, DesktopLog& log) {
     }
     // The device search may take a tenth of a second: not before the first frame. What the
     // sound libraries print meanwhile goes to the log, as when it was opened here.
-    engine::AudioEngine::shared().openDefaultBackendInBackground(
-        [&log](const std::function<void()>& search) { log.quietly(search); });
+    engine::AudioEngine::shared().openBackendInBackground([&log](std::string& error) {
+        std::unique_ptr<engine::AudioBackend> backend;
+        log.quietly([&] { backend = engine::SdlAudioBackend::open(error); });
+        return backend;
+    });
     DesktopSharing sharing;  // no ads; shares behind the grown-up gate, by mail
     std::unique_ptr<GameApp> app = launchGame(renderer.get(), renderer->getOutputSize());
     applyScan(options);

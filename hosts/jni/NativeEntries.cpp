@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -115,7 +116,7 @@ void startGame(int width, int height) {
     }
     badSizeLogged = false;
     surface = made.release();
-    engine::AudioEngine::shared().openDefaultBackend();
+    engine::AudioEngine::shared().openBackend(&engine::SdlAudioBackend::open);
     const engine::Size size(static_cast<float>(width), static_cast<float>(height));
     fit.setLogicalSize(size);
     fit.setWindowSize(size, size);

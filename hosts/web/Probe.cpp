@@ -124,6 +124,8 @@ std::string describeScreen() {
     }
     if (auto* play = dynamic_cast<PlayScreen*>(screen))
         out << ",\"wrongObjects\":" << play->getWrongObjectCount();
+    if (auto* levels = dynamic_cast<LevelSelect*>(screen))
+        out << ",\"waitingLevel\":" << levels->getWaitingLevel();
     addTargets(out, screen, popup);
     out << "}";
     return out.str();

@@ -8,12 +8,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/director/Director.h"
 #include "engine/input/FocusManager.h"
 #include "engine/render/Renderer.h"
@@ -126,6 +128,11 @@ EM_JS(void, quennet_page_renderer, (const char* kind), {
         Module["onRenderer"](UTF8ToString(kind));
 });
 
+// A level's files (hosts/web/packages.js): 1 when they are here; 0 when they are on their
+// way, and quennet_level_files answers later.
+EM_JS(int, quennet_page_level_files, (int level),
+      { return Module["levelFiles"] ? Module["levelFiles"](level) : 1; });
+
 EM_JS(void, quennet_page_close_gate, (), {
     if (Module["onCloseGate"])
         Module["onCloseGate"]();
@@ -213,6 +220,7 @@ namespace {
 
 // The screens are built once for the desktop's default size; the page scales the canvas.
 const engine::Size kLogicalSize(1024, 768);
+constexpr size_t kMostSettingsBytes = 4 * 1024 * 1024;  // as the store itself reads
 
 struct WebGame {
     std::unique_ptr<engine::Renderer> renderer;
@@ -257,11 +265,14 @@ void applyFit(WebGame& game) {
     engine::Director::getInstance()->markFrameDirty();  // a new size clears the canvas
 }
 
+void deliverLevelFiles();
+
 void tick() {
     WebGame& game = *theGame;
     if (game.stopped)
         return;
     applyFit(game);
+    deliverLevelFiles();
     // Input ---------------------------------------------
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -296,8 +307,35 @@ void tick() {
 }
 
 // No ads in the browser; the page asks a grown-up before it shares or opens the settings.
+// A level's files are fetched when first needed; their answers reach the game between
+// frames (at the start of the next tick), as input does.
 class WebHost : public HostServices {
   public:
+    void prepareLevel(int level, std::function<void(bool ready)> ready) override {
+        if (quennet_page_level_files(level) == 1) {
+            ready(true);
+            return;
+        }
+        waiting_.push_back({level, std::move(ready)});
+    }
+    void levelFilesArrived(int level, bool ok) { arrived_.push_back({level, ok}); }
+    // The answers that came since the last frame.
+    void deliverLevelFiles() {
+        std::vector<std::pair<int, bool>> arrived;
+        arrived.swap(arrived_);
+        for (const auto& [level, ok] : arrived) {
+            std::vector<Waiting> answered;
+            for (auto it = waiting_.begin(); it != waiting_.end();) {
+                if (it->level == level) {
+                    answered.push_back(std::move(*it));
+                    it = waiting_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            for (Waiting& w : answered) w.ready(ok);
+        }
+    }
     void share(ShareTarget target) override {
         quennet_page_share(target == ShareTarget::Facebook ? "sharefacebook" : "Sharetwitter");
     }
@@ -323,11 +361,21 @@ class WebHost : public HostServices {
     }
 
   private:
+    struct Waiting {
+        int level;
+        std::function<void(bool)> ready;
+    };
+    std::vector<Waiting> waiting_;
+    std::vector<std::pair<int, bool>> arrived_;
     std::string pendingCode_;
     LanguageReady pendingReady_;
 };
 
 WebHost theHost;
+
+void deliverLevelFiles() {
+    theHost.deliverLevelFiles();
+}
 
 }  // namespace
 
@@ -345,8 +393,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quennet_stop() {
     theGame->stopped = true;
 }
 
+// packages.js: a level's files have come (ok 1) or could not be had (ok 0).
+extern "C" EMSCRIPTEN_KEEPALIVE void quennet_level_files(int level, int ok) {
+    theHost.levelFilesArrived(level, ok != 0);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE int quennet_merge_stars(const char* theirs) {
     return ProgressFile::raiseStars("/data/Data.db", theirs ? theirs : "");
+}
+
+// Settings another tab stored, taken in key by key: those this tab changed since `base` (the
+// file as this tab last read or stored it) stay ours. 1 when taken in.
+extern "C" EMSCRIPTEN_KEEPALIVE int quennet_merge_settings(const char* theirs, const char* base) {
+    std::string their, before;
+    if (!theirs || engine::FileUtils::readRegularFile(theirs, kMostSettingsBytes, their) !=
+                       engine::FileUtils::ReadStatus::Read)
+        return 0;
+    if (base && engine::FileUtils::readRegularFile(base, kMostSettingsBytes, before) !=
+                    engine::FileUtils::ReadStatus::Read)
+        before.clear();
+    return engine::UserDefault::shared().mergeFrom(their, before) ? 1 : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int quennet_star_total() {
@@ -378,7 +444,7 @@ int main() {
     const bool software = !sdlRenderer || SDL_GetRendererInfo(sdlRenderer, &info) != 0 ||
                           (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     quennet_page_renderer(software ? "software" : "webgl");
-    engine::AudioEngine::shared().openDefaultBackend();
+    engine::AudioEngine::shared().openBackend(&engine::SdlAudioBackend::open);
     HostServices::set(&theHost);
 
     theGame = new WebGame();

@@ -8,7 +8,8 @@
 // A generation number is kept beside the files (/data/.generation): each write-back raises
 // it, and one that finds IndexedDB at a newer generation than it loaded (another tab wrote
 // meanwhile) first takes that copy's stars into its own, the higher of each, so a write-back
-// never puts older progress over newer.
+// never puts older progress over newer; and its settings key by key, keeping only those this
+// tab changed since it last read or stored the file.
 /* global Module, FS, IDBFS, ccall, addRunDependency, removeRunDependency */
 Module.preRun = Module.preRun || [];
 // The game's own view of its state (hosts/web/Probe.cpp), for tests and figures.
@@ -18,6 +19,8 @@ Module.probe = function (question) {
 Module.preRun.push(function () {
   var dataDir = "/data";
   var generationFile = dataDir + "/.generation";
+  var settingsFile = dataDir + "/UserDefault.txt";
+  var settingsBase = null;  // the settings file as this tab last read or stored it
   var OPEN_TIMEOUT_MS = 5000;
   var persist = false;
   var stopped = false;
@@ -46,7 +49,7 @@ Module.preRun.push(function () {
     open.onerror = function () { done(0, null); };
     open.onsuccess = function () {
       var db = open.result;
-      var result = { generation: 0, data: null };
+      var result = { generation: 0, data: null, settings: null };
       try {
         var tx = db.transaction("FILE_DATA", "readonly");
         var store = tx.objectStore("FILE_DATA");
@@ -58,15 +61,40 @@ Module.preRun.push(function () {
           if (result.generation > generation) {
             var d = store.get(dataDir + "/Data.db");
             d.onsuccess = function () { result.data = d.result ? d.result.contents : null; };
+            var s = store.get(settingsFile);
+            s.onsuccess = function () { result.settings = s.result ? s.result.contents : null; };
           }
         };
-        tx.oncomplete = function () { db.close(); done(result.generation, result.data); };
+        tx.oncomplete = function () {
+          db.close();
+          done(result.generation, result.data, result.settings);
+        };
         tx.onerror = function () { db.close(); done(0, null); };
       } catch (e) {
         db.close();
         done(0, null);
       }
     };
+  }
+
+  function readSettings() {
+    try { return FS.readFile(settingsFile); } catch (e) { return null; }
+  }
+
+  function mergeSettings(theirs) {
+    FS.writeFile("/tmp/their-settings", theirs);
+    FS.writeFile("/tmp/base-settings", settingsBase || new Uint8Array(0));
+    writingOwn = true;  // stored by this very write-back
+    try {
+      var taken = ccall("quennet_merge_settings", "number", ["string", "string"],
+                        ["/tmp/their-settings", settingsBase ? "/tmp/base-settings" : ""]);
+      console.log("quennet: another tab stored newer settings; " +
+                  (taken ? "those this tab did not change are kept" : "they could not be read"));
+    } finally {
+      writingOwn = false;
+      FS.unlink("/tmp/their-settings");
+      FS.unlink("/tmp/base-settings");
+    }
   }
 
   function writeGeneration(value) {
@@ -79,17 +107,20 @@ Module.preRun.push(function () {
     if (!persist || stopped) return settle();
     if (syncing) { again = true; return; }
     syncing = true;
-    readStored(function (stored, theirs) {
+    readStored(function (stored, theirs, theirSettings) {
       if (stored > generation && theirs) {
         FS.writeFile("/tmp/their-Data.db", theirs);
         var raised = ccall("quennet_merge_stars", "number", ["string"], ["/tmp/their-Data.db"]);
         FS.unlink("/tmp/their-Data.db");
         console.log("quennet: another tab stored newer progress; its stars are kept (" + raised + " raised here)");
       }
+      if (stored > generation && theirSettings) mergeSettings(theirSettings);
       generation = Math.max(generation, stored) + 1;
       writeGeneration(generation);
+      var storing = readSettings();
       FS.syncfs(false, function (err) {
         syncing = false;
+        if (!err) settingsBase = storing;
         if (err && !failedOnce) {
           failedOnce = true;
           var full = err && (err.name === "QuotaExceededError" || /quota/i.test(String(err)));
@@ -165,6 +196,7 @@ Module.preRun.push(function () {
     } else {
       persist = true;
       try { generation = parseInt(FS.readFile(generationFile, { encoding: "utf8" }), 10) || 0; } catch (e) { generation = 0; }
+      settingsBase = readSettings();
       watch("write", function (stream) { return stream && stream.path; });
       watch("rename", function (from, to) { return inData(from) ? from : to; });
       watch("unlink", function (path) { return path; });

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the browser build, for docs/performance.md: the site's size per file; the bytes
-// a first visit moves and those an update after one changed asset moves (service worker
-// included); the first title frame, cold and warm, on a shaped shared link (1.6 Mbit/s, 150 ms,
+// a first visit moves and those an update after one changed asset moves (service worker and
+// the levels' packages fetched in the background included; the server sends gzip); the first title frame, cold and warm, on a shaped shared link (1.6 Mbit/s, 150 ms,
 // every connection together) with the CPU slowed four times; and the frame cost of the results
 // with balloons at 1366x1024 DPR 2, WebGL and software, beside the desktop program's in the
 // same run. Usage: node scripts/web/figures.js [SITE] [DESKTOP]
@@ -19,6 +19,7 @@ const desktop = path.resolve(process.argv[3] || path.join(root, "build/quennet")
 module.paths.push(path.join(root, "tests/web/node_modules"));
 const h = require(path.join(root, "tests/web/support/harness.js"));
 const r = require(path.join(root, "tests/web/support/round.js"));
+const u = require(path.join(root, "tests/web/support/update.js"));
 const { SiteServer } = require(path.join(__dirname, "server.js"));
 
 const kb = (n) => (n / 1024).toFixed(0);
@@ -29,8 +30,13 @@ function topFiles(dir) {
   return fs.readdirSync(dir).filter((f) => fs.statSync(path.join(dir, f)).isFile()).sort();
 }
 
+// The site's files as a first English visit fetches them: the top level and levels/.
+function siteFiles(dir) {
+  return [...topFiles(dir), ...topFiles(path.join(dir, "levels")).map((f) => "levels/" + f)];
+}
+
 function sizes() {
-  const rows = topFiles(site).map((f) => {
+  const rows = siteFiles(site).map((f) => {
     const body = fs.readFileSync(path.join(site, f));
     return { file: f, raw: body.length, gzip: zlib.gzipSync(body, { level: 6 }).length };
   });
@@ -38,24 +44,22 @@ function sizes() {
   console.log("| file | KiB | KiB gzip |\n|---|---:|---:|");
   for (const x of rows) console.log(`| ${x.file} | ${kb(x.raw)} | ${kb(x.gzip)} |`);
   console.log(`| **total** | **${kb(total.raw)}** | **${kb(total.gzip)}** |\n`);
-  return total.raw;
+  const title = rows.filter((x) => ["quennet.wasm", "quennet.data", "quennet.js", "index.html", "page.js", "page.css"]
+    .includes(x.file)).reduce((t, x) => ({ raw: t.raw + x.raw, gzip: t.gzip + x.gzip }), { raw: 0, gzip: 0 });
+  console.log(`what the title waits for (page, loader, wasm, base package): ${kb(title.raw)} KiB, ` +
+              `${kb(title.gzip)} KiB gzip\n`);
+  return total;
 }
 
-// The service worker installed and its cache filled: every byte a first visit moves.
-async function workerSettled(page) {
+// The service worker installed and its cache filled, every level package in it.
+async function workerSettled(page, dir) {
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-  await page.waitForFunction(async () => {
-    const names = await caches.keys();
-    if (names.length === 0) return false;
-    const keys = await (await caches.open(names[0])).keys();
-    return keys.length >= 8;
-  }, null, { timeout: 120000, polling: 500 });
+  return u.waitForCachedPackages(page, dir, 120000);
 }
 
-async function visits(browser) {
+async function visits() {
   // A copy of the site, so one asset can change in it.
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quennet-figures-site-"));
-  for (const f of topFiles(site)) fs.copyFileSync(path.join(site, f), path.join(dir, f));
+  const dir = u.copySite(site);
   const server = new SiteServer(dir);
   await server.start();
   // A profile on disk, with a disk cache, as a tablet's browser has (a fresh test context keeps
@@ -69,39 +73,30 @@ async function visits(browser) {
   });
   let page = await context.newPage();
   await h.openGame(page, server.url());
-  await workerSettled(page);
+  await workerSettled(page, dir);
   const first = server.bytesSent;
   await page.close();
 
-  // One picture changes (a byte inside the data package, its size kept), the build is stamped
-  // again (new package id, new cache name), and the tablet comes back.
-  const data = fs.readFileSync(path.join(dir, "quennet.data"));
-  data[Math.floor(data.length / 2)] ^= 0x01;
-  fs.writeFileSync(path.join(dir, "quennet.data"), data);
-  execFileSync("node", [path.join(__dirname, "stamp-site.js"), dir, path.join(root, "hosts/web/service-worker.js")]);
+  // One picture of level 4 changes: its package gets new contents and a new name, the build
+  // is stamped again (new cache name), and the tablet comes back twice (the first visit runs
+  // the build its worker has while the new worker takes over; the second runs the new build).
+  const changed = u.changeOnePicture(dir, "level-4");
   const before = server.bytesSent;
   server.requests = [];
   page = await context.newPage();
   await h.openGame(page, server.url());
-  const version = fs.readFileSync(path.join(dir, "version.txt"), "utf8").trim();
-  // Polled from here: the new worker's cache, complete.
-  const until = Date.now() + 120000;
-  for (;;) {
-    const done = await page.evaluate(async (v) => {
-      if (!(await caches.keys()).includes("quennet-" + v)) return false;
-      return (await (await caches.open("quennet-" + v)).keys()).length >= 8;
-    }, version);
-    if (done) break;
-    if (Date.now() > until) throw new Error("the update never came");
-    await page.waitForTimeout(500);
-  }
+  await u.waitForCachedPackages(page, dir, 120000, false);
+  await page.close();
+  page = await context.newPage();
+  await h.openGame(page, server.url());
+  await workerSettled(page, dir);
   const update = server.bytesSent - before;
   console.log("update requests: " + server.requests.join(" "));
   await context.close();
   await server.stop();
   fs.rmSync(dir, { recursive: true, force: true });
   fs.rmSync(profile, { recursive: true, force: true });
-  return { first, update, dataSize: data.length };
+  return { first, update, packageSize: changed.size };
 }
 
 // Navigation to the first title frame on the shaped line with the CPU slowed 4x.
@@ -119,7 +114,7 @@ async function shapedFirstFrames(browser) {
     return { page, at };
   };
   const cold = await open();
-  await workerSettled(cold.page);
+  await workerSettled(cold.page, site);
   await cold.page.close();
   const warm = [];
   for (let i = 0; i < 3; ++i) {
@@ -193,11 +188,12 @@ function desktopFrame() {
 (async () => {
   const siteSize = sizes();
   const browser = await h.launchBrowser();
-  const v = await visits(browser);
-  console.log(`first visit: ${kb(v.first)} KiB moved for a ${kb(siteSize)} KiB site ` +
-              `(${(v.first / siteSize).toFixed(2)}x; goal <= 1.1x)`);
+  const v = await visits();
+  console.log(`first visit: ${kb(v.first)} KiB moved (gzip where it helps) for a site of ${kb(siteSize.raw)} KiB ` +
+              `(${kb(siteSize.gzip)} KiB gzip): ${(v.first / siteSize.raw).toFixed(2)}x the site, ` +
+              `${(v.first / siteSize.gzip).toFixed(2)}x its gzip size (goal <= 1.1x)`);
   console.log(`update after one asset changed: ${kb(v.update)} KiB moved; the package holding it is ` +
-              `${kb(v.dataSize)} KiB (goal <= package + 100 KiB)`);
+              `${kb(v.packageSize)} KiB (goal <= package + 100 KiB)`);
   const shaped = await shapedFirstFrames(browser);
   console.log(`first title frame, 1.6 Mbit/s shared, 150 ms, CPU 4x: cold ${(shaped.cold / 1000).toFixed(1)} s ` +
               `(goal <= 15 s), warm median ${(median(shaped.warm) / 1000).toFixed(2)} s ` +

@@ -6,6 +6,7 @@ const crypto = require("node:crypto");
 const http = require("node:http");
 const fs = require("node:fs");
 const path = require("node:path");
+const zlib = require("node:zlib");
 
 const TYPES = {
   ".html": "text/html; charset=utf-8",
@@ -18,6 +19,11 @@ const TYPES = {
   ".png": "image/png",
   ".txt": "text/plain; charset=utf-8",
 };
+
+// Sent gzip-compressed to a browser that accepts it, as a real host does (the wasm shrinks to
+// about 40%); pictures and sounds inside the data packages gain little, but the fonts do.
+const COMPRESSED = new Set([".html", ".js", ".css", ".json", ".webmanifest", ".wasm", ".data", ".txt"]);
+const gzipped = new Map();  // etag -> compressed body, made once per file version
 
 // A shaped line for the figures: every answer shares one rate (bytes a second), and each
 // waits `latencyMs` before its first byte, as on a shared slow link.
@@ -57,7 +63,13 @@ class SiteServer {
     this.server = null;
     this.port = 0;
     this.requests = [];
-    this.bytesSent = 0;  // bodies of 200 answers
+    this.bytesSent = 0;  // bodies of 200 answers, as sent (compressed or not)
+    this.compress = options.compress !== false;
+  }
+
+  gzipOf(etag, body) {
+    if (!gzipped.has(etag)) gzipped.set(etag, zlib.gzipSync(body, { level: 6 }));
+    return gzipped.get(etag);
   }
 
   handle(req, res) {
@@ -76,22 +88,29 @@ class SiteServer {
       }
       // Revalidated on every use (as a plain static host would): an unchanged file costs a 304.
       const etag = '"' + crypto.createHash("sha1").update(body).digest("hex").slice(0, 20) + '"';
-      this.bytesSent += body.length;
-      if (req.headers["if-none-match"] === etag) {
-        this.bytesSent -= body.length;
-        const head = [304, { ETag: etag, "Cache-Control": "no-cache" }];
+      const gzip = this.compress && COMPRESSED.has(path.extname(file)) &&
+                   /\bgzip\b/.test(req.headers["accept-encoding"] || "");
+      // The compressed copy's tag is a weak one of the same file version.
+      const tag = gzip ? "W/" + etag : etag;
+      const match = (req.headers["if-none-match"] || "").split(",").map((t) => t.trim().replace(/^W\//, ""));
+      if (match.includes(etag)) {
+        const head = [304, { ETag: tag, "Cache-Control": "no-cache", Vary: "Accept-Encoding" }];
         if (this.line) this.line.send(res, head, Buffer.alloc(0));
         else res.writeHead(...head).end();
         return;
       }
+      const sent = gzip ? this.gzipOf(etag, body) : body;
+      this.bytesSent += sent.length;
       const head = [200, {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
         "Cache-Control": "no-cache",
-        "Content-Length": body.length,
-        ETag: etag,
+        "Content-Length": sent.length,
+        ETag: tag,
+        Vary: "Accept-Encoding",
+        ...(gzip ? { "Content-Encoding": "gzip" } : {}),
       }];
-      if (this.line) this.line.send(res, head, body);
-      else res.writeHead(...head).end(body);
+      if (this.line) this.line.send(res, head, sent);
+      else res.writeHead(...head).end(sent);
     });
   }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes the site's service worker from its template: the list of the site's files and a
-// cache name made of their hash, so every build that changes a file gets a cache of its own.
+// Writes the site's service worker from its template: the list of the site's files, the
+// levels' packages and a cache name made of their hash (packages.json names every package by
+// its contents), so every build that changes a file gets a cache of its own.
 // Usage: node stamp-site.js SITE TEMPLATE
 "use strict";
 const crypto = require("node:crypto");
@@ -25,6 +26,20 @@ for (const dir of [site, path.join(site, "lang")]) {
     if (stamped !== text) fs.writeFileSync(loader, stamped);
   }
 }
+// The page's loading bar needs the wasm's own size where a host sends it compressed.
+const page = path.join(site, "index.html");
+const wasm = path.join(site, "quennet.wasm");
+if (fs.existsSync(page) && fs.existsSync(wasm)) {
+  const text = fs.readFileSync(page, "utf8");
+  const stamped = text.replace(/(<meta name="quennet-wasm-size" content=")[^"]*(")/,
+                               `$1${fs.statSync(wasm).size}$2`);
+  if (stamped !== text) fs.writeFileSync(page, stamped);
+}
+// The levels' packages (scripts/web/pack-levels.js): the worker keeps those of this build.
+const listed = path.join(site, "packages.json");
+const levels = fs.existsSync(listed)
+  ? Object.values(JSON.parse(fs.readFileSync(listed, "utf8")).packages).map((p) => p.file).sort()
+  : [];
 const files = fs.readdirSync(site)
   .filter((f) => f !== "sw.js" && f !== "version.txt" && fs.statSync(path.join(site, f)).isFile())
   .sort();
@@ -37,6 +52,7 @@ const version = hash.digest("hex").slice(0, 16);
 const list = ["./", ...files.filter((f) => f !== "index.html"), "index.html"];
 const text = fs.readFileSync(template, "utf8")
   .replace("@VERSION@", version)
-  .replace("@FILES@", JSON.stringify(list));
+  .replace("@FILES@", JSON.stringify(list))
+  .replace("@LEVELS@", JSON.stringify(levels));
 fs.writeFileSync(path.join(site, "sw.js"), text);
 fs.writeFileSync(path.join(site, "version.txt"), version + "\n");

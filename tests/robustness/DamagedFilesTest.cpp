@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/director/Director.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -396,7 +397,7 @@ TEST_P(RobustnessDamagedFiles, GameStartsLogsAndPlays) {
         fs::is_regular_file(ProgressDatabase::path()) ? readFile(ProgressDatabase::path()) : "";
     if (c.realAudio) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine::AudioEngine::shared().openDefaultBackend();
+        engine::AudioEngine::shared().openBackend(&engine::SdlAudioBackend::open);
     }
 
     ASSERT_TRUE(startGame());

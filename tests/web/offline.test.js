@@ -11,6 +11,7 @@ const os = require("node:os");
 const path = require("node:path");
 const h = require("./support/harness.js");
 const r = require("./support/round.js");
+const u = require("./support/update.js");
 
 let browser;
 before(async () => {
@@ -38,6 +39,8 @@ test("with the server stopped, the game starts from the service worker and plays
   await waitForWorker(page);
   const version = fs.readFileSync(path.join(h.SITE, "version.txt"), "utf8").trim();
   assert.deepEqual(await cacheNames(page), ["quennet-" + version]);
+  // The levels' packages come in the background after the title, through the worker.
+  await u.waitForCachedPackages(page, h.SITE);
 
   await server.stop();
   await assert.rejects(fetch(server.url()), "the server is still up");
@@ -80,7 +83,7 @@ test("the worker drops the caches of earlier builds and keeps its own files", as
     return (await cache.keys()).map((r) => new URL(r.url).pathname).sort();
   }, "quennet-" + version);
   for (const file of ["/", "/index.html", "/page.js", "/quennet.js", "/quennet.wasm", "/quennet.data",
-                      "/manifest.webmanifest", "/icon-512.png", "/icon-maskable-512.png"])
+                      "/manifest.webmanifest", "/icon-512.png", "/icon-maskable-512.png", "/packages.json"])
     assert.ok(cached.includes(file), `${file} is not kept for offline play`);
   await context.close();
   await server.stop();

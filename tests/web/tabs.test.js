@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Two tabs of one browser profile: one plays, the other says so and offers to take over, so
 // a tab opened later can never undo a star or a setting. And should two ever write anyway
-// (a browser without Web Locks), the later write-back keeps the other's stars.
+// (a browser without Web Locks), the later write-back keeps the other's stars, and the
+// settings it did not change itself.
 "use strict";
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
@@ -99,5 +100,48 @@ test("without Web Locks two tabs may both play; the later write-back keeps the o
   const c = await context.newPage();
   await h.openGame(c, stage.server.url());
   assert.equal(r.starOf(await levelSelectStars(c), 8, 3), 3, "B's write-back lost A's star");
+  await context.close();
+});
+
+test("without Web Locks a later write-back keeps the other tab's setting, and its own", async () => {
+  const context = await h.newContext(stage.browser);
+  await context.addInitScript(() => { delete Navigator.prototype.locks; });
+  const a = await context.newPage();
+  await h.openGame(a, stage.server.url());
+  await a.evaluate(() => window.Module.whenStored());
+  const b = await context.newPage();
+  await h.openGame(b, stage.server.url());  // loaded before A's change
+  await a.bringToFront();
+  await r.tap(a, "mouse", [r.SOUND_BUTTON.x, r.SOUND_BUTTON.y]);
+  await r.screenIs(a, (s) => s.soundPicture === "Sound on.png");
+  await a.evaluate(() => window.Module.whenStored());
+
+  // B, with its older copy, opens a level and switches the names there (A never did).
+  await b.bringToFront();
+  await r.tap(b, "mouse", [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]);
+  await r.screenIs(b, (s) => s.screen === "LevelSelect");
+  await b.waitForTimeout(r.SETTLE_MS);
+  const levels = await r.screenIs(b, (s) => s.targets.level1);
+  await r.tap(b, "mouse", levels.targets.level1);
+  await r.screenIs(b, (s) => s.popup === "chooser");
+  await b.waitForTimeout(r.SETTLE_MS);
+  const chooser = await r.screenIs(b, (s) => s.targets.pictures);
+  await r.tap(b, "mouse", chooser.targets.pictures);
+  await r.screenIs(b, (s) => s.screen === "Level1");
+  await b.waitForTimeout(1000);
+  const names = await h.probe(b, "setting:LabelCheck");
+  const abc = h.pagePoint(963, 102);
+  await r.tap(b, "mouse", [abc.x, abc.y]);
+  await h.waitForProbe(b, "setting:LabelCheck", (on) => on === !names);
+  await b.evaluate(() => window.Module.whenStored());
+  await hide(b);
+  await b.evaluate(() => window.Module.whenStored());
+  await a.close();
+  await b.close();
+
+  const c = await context.newPage();
+  await h.openGame(c, stage.server.url());
+  assert.equal(await h.probe(c, "setting:SoundOn"), true, "B's write-back undid A's music setting");
+  assert.equal(await h.probe(c, "setting:LabelCheck"), !names, "B's own setting is lost");
   await context.close();
 });

@@ -4,8 +4,9 @@
 
 - its font, when the Latin fonts cannot write it (Noto Sans Arabic, Devanagari, CJK SC from
   Debian), cut with pyftsubset to exactly the characters its texts use;
-- the pictures with lettering (level buttons, "Parents", the chooser, the results board and
-  the lock notice) drawn again with its words;
+- the pictures with lettering (level buttons, "Parents", the results board and the lock
+  notice) drawn again with its words, and its own letters behind the reading game and on the
+  chooser's letter blocks;
 - its spoken names "Say_<object>.mp3" and praise, made with espeak-ng, shaped with sox and
   encoded with lame at 40 kbit/s, 22 kHz mono (enough to keep the consonants clear).
 
@@ -100,9 +101,17 @@ def make_pictures(code, texts, out, font_path):
     art.save_png(ui.pill(104, 50, (40, 180, 160), "Parents", 19), P("PG_2_Font_For_Parents-ipad.png"))
     for n in range(1, 13):
         art.save_png(ui.level_button(n, content.LEVELS[n][0]), P("PG_2_L_%d.png" % n), palette=True)
-    art.save_png(ui.chooser_frame(), P("BG_Choose_A_Game-ipad.png"), palette=True)
     art.save_png(ui.results_panel(), P("Level_completed.png"), palette=True)
     art.save_png(ui.lock_notice(), P("Font-ipad.png"))
+    # The reading game's letters, where the language has its own (the chooser's words are
+    # drawn by the game, the title's too).
+    rtl = texts["language"].get("direction") == "rtl"
+    letters, english = ui.reading_letters(), ui.LETTERS.split()
+    if letters != english or rtl:
+        art.save_jpg(ui.play_bg("reading", right_to_left=rtl), P("Reading recognition.jpg"))
+    if letters[:3] != english[:3]:
+        for name, block in ui.reading_blocks():
+            art.save_png(block, P("BOX_READING_%s-ipad.png" % name))
 
 
 def say(text, voice, path, tmp):

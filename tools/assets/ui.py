@@ -326,8 +326,7 @@ def splash_bg():
     sprinkle(img, ["Elephant", "Giraffe", "Duck", "Apple", "Train", "Strawberry", "Cat", "Turtle"],
              "splash-sprinkle", (20, 540, 690, 766), size_range=(70, 96), keep_out=[(660, 500, 1024, 768)])
     title_text(img, "quennet", 512, 300, 190)
-    art.draw_text(img, (480, 432), "Seek & Find", font(art.QUICKSAND_BOLD, 54), (255, 255, 255),
-                  stroke=6, stroke_fill=(120, 80, 200))
+    # "Seek & Find" under it is the game's label (MainMenu), in the player's language
     big = art.sticker(art.fit(art.emoji("🔍"), 120, 120), width=4)
     img.alpha_composite(big.rotate(-12, resample=Image.BICUBIC, expand=True), (700, 372))
     return img
@@ -349,7 +348,16 @@ def level_select_bg():
     return img
 
 
-def play_bg(kind):
+# The letters behind the reading game, in the order they are set out (a translated
+# alphabet: languages.py).
+LETTERS = "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"
+
+
+def reading_letters():
+    return say(LETTERS).split()
+
+
+def play_bg(kind, right_to_left=False):
     w, h = 1024, 768
     if kind == "pictures":
         img = vgradient(w, h, (140, 206, 255), (214, 240, 255)).convert("RGBA")
@@ -365,13 +373,15 @@ def play_bg(kind):
         toolbar(img, (246, 230, 255), (120, 84, 180))
     else:
         img = vgradient(w, h, (255, 246, 204), (255, 232, 180)).convert("RGBA")
-        f = font(art.ANDIKA_BOLD, 64)
+        f = letter_font(art.ANDIKA_BOLD, 64)
         rnd = random.Random("reading-letters")
         cols = ((255, 120, 120), (120, 180, 255), (120, 210, 130), (255, 190, 80), (200, 140, 255))
+        letters = reading_letters()
         for row in range(6):
             for col in range(9):
-                ch = chr(ord("A") + (row * 9 + col) % 26)
-                x, y = 60 + col * 114 + (57 if row % 2 else 0), 60 + row * 108
+                ch = letters[(row * 9 + col) % len(letters)]
+                place = 8 - col if right_to_left else col  # in reading order
+                x, y = 60 + place * 114 + (57 if row % 2 else 0), 60 + row * 108
                 layer = canvas(120, 120)
                 art.draw_text(layer, (60, 60), ch, f, rnd.choice(cols) + (60,))
                 layer = layer.rotate(rnd.uniform(-20, 20), resample=Image.BICUBIC)
@@ -494,18 +504,12 @@ def chooser_frame():
 
     def at(dx, dy):  # design offset from the window centre -> picture pixel
         return w / 2 + dx, h / 2 - (dy - 384)
-    for text, dx, col in (("Pictures", -169, STAR_COLOURS[1]), ("Shadows", -16, STAR_COLOURS[2]), ("Reading", 137, STAR_COLOURS[3])):
-        text = say(text)
-        f = letter_font(art.ANDIKA_BOLD, 30, text, 146)
-        x, y = at(dx, 505)
-        art.draw_text(im, (x, y), text, f, darker(col, 0.25), stroke=2, stroke_fill=(255, 255, 255))
-        tx, ty = at(dx + (-40 if dx == -169 else 0) + (40 if dx == -169 else 0), 221)
+    # the star trays under the three ways; their names and "Choose a game" are the game's
+    # labels (RingAlert), drawn in the player's language
+    for cx, col in ((-169, STAR_COLOURS[1]), (-16, STAR_COLOURS[2]), (135, STAR_COLOURS[3])):
         tray = down(panel(150, 50, (255, 255, 255), lighter(col, 0.2), 22, border_w=3, shadow=False), (150, 50))
-        cx = {-169: -169, -16: -16, 137: 135}[dx]
         x2, y2 = at(cx, 221)
         im.alpha_composite(tray, (int(x2 - 75), int(y2 - 25)))
-    art.draw_text(im, (w / 2, at(0, 560)[1]), say("Choose a game"),
-                  letter_font(art.QUICKSAND_BOLD, 26, say("Choose a game"), 400), (150, 90, 220))
     # the friendly owl with its magnifying glass fills the foot of the card
     owl = art.sticker(art.fit(objects.master("Owl"), 70, 70), width=3)
     glass = art.sticker(art.fit(art.emoji("🔍"), 46, 46), width=3)
@@ -526,11 +530,20 @@ def photo_card(ch_or_name, size, tint, shadow_only=False):
     return im
 
 
+READING_BLOCKS = (((240, 80, 80), "A"), ((50, 150, 240), "B"), ((60, 180, 90), "C"))
+
+
 def letter_block(letter, colour, size=68):
     im = down(panel(size, size, colour, darker(colour, 0.25), 14, border_w=4), (size, size))
-    art.draw_text(im, (size / 2, size / 2 - 5), letter, font(art.ANDIKA_BOLD, int(size * 0.62)), (255, 255, 255),
-                  stroke=2, stroke_fill=darker(colour, 0.35))
+    art.draw_text(im, (size / 2, size / 2 - 5), letter, letter_font(art.ANDIKA_BOLD, int(size * 0.62), letter, size - 16),
+                  (255, 255, 255), stroke=2, stroke_fill=darker(colour, 0.35))
     return im
+
+
+def reading_blocks():
+    """The chooser's three letter blocks ("BOX_READING_A-ipad.png"...): the alphabet's first three."""
+    letters = reading_letters()
+    return [(name, letter_block(letter, col)) for (col, name), letter in zip(READING_BLOCKS, letters)]
 
 
 # Results ----------------------------------------------------------------
@@ -618,8 +631,8 @@ def generate(out):
     # the plain apple: a big round shape reads best on a small card
     art.save_png(photo_card("\U0001F34E", 104, STAR_COLOURS[2]), P("BOX_SHADOWS_Apple-ipad.png"))
     art.save_png(photo_card("\U0001F34E", 104, STAR_COLOURS[2], shadow_only=True), P("BOX_SHADOWS_Apple_Shadows-ipad.png"))
-    for letter, col in (("A", (240, 80, 80)), ("B", (50, 150, 240)), ("C", (60, 180, 90))):
-        art.save_png(letter_block(letter, col), P("BOX_READING_%s-ipad.png" % letter))
+    for name, block in reading_blocks():
+        art.save_png(block, P("BOX_READING_%s-ipad.png" % name))
     art.save_png(results_panel(), P("Level_completed.png"), palette=True)
     for i, col in enumerate(BALLOON_COLOURS, 1):
         art.save_png(balloon(col), P("Balloon_%d.png" % i))

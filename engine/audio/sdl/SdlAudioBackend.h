@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sound through SDL_mixer: one music stream (mp3), effects as cached chunks on mixer channels.
-// Only AudioEngine::openDefaultBackend makes one; callers use the AudioBackend interface.
+// Hosts hand open() to AudioEngine::openBackend; the game uses the AudioEngine only.
 #pragma once
 
 #include <map>

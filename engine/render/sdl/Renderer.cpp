@@ -601,15 +601,34 @@ SDL_Surface* Renderer::drawTextLines(const TextureHandle& params, float scale, T
     TTF_SetFontWrappedAlign(font, wrappedAlign(params.alignment));
     fonts_.prepareFor(font, params.text);
     const std::string ordered = fonts_.orderFor(font, params.text);
-    const SDL_Color white = {255, 255, 255, 255};
-    if (params.dimensions.width > 0) {
-        const float wrapWidth = std::ceil(params.dimensions.width) * scale;
-        return TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white,
-                                              Uint32(std::max(1L, std::lround(wrapWidth))));
+    auto render = [&](const Color3B& colour) -> SDL_Surface* {
+        const SDL_Color ink = {colour.r, colour.g, colour.b, 255};
+        if (params.dimensions.width > 0) {
+            const float wrapWidth = std::ceil(params.dimensions.width) * scale;
+            return TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), ink,
+                                                  Uint32(std::max(1L, std::lround(wrapWidth))));
+        }
+        if (params.text.find('\n') != std::string::npos)
+            return TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), ink, 0);
+        return TTF_RenderUTF8_Blended(font, ordered.c_str(), ink);
+    };
+    SDL_Surface* text = render(params.fill);
+    const int outlinePixels = int(std::lround(float(params.outline) * scale));
+    if (!text || outlinePixels <= 0)
+        return text;
+    // The stroked letters (grown by the outline all round), the letters laid over them.
+    TTF_SetFontOutline(font, outlinePixels);
+    SDL_Surface* outline = render(params.outlineColour);
+    TTF_SetFontOutline(font, 0);
+    if (!outline) {
+        SDL_FreeSurface(text);
+        return nullptr;
     }
-    if (params.text.find('\n') != std::string::npos)
-        return TTF_RenderUTF8_Blended_Wrapped(font, ordered.c_str(), white, 0);
-    return TTF_RenderUTF8_Blended(font, ordered.c_str(), white);
+    SDL_Rect at = {(outline->w - text->w) / 2, (outline->h - text->h) / 2, text->w, text->h};
+    SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(text, nullptr, outline, &at);
+    SDL_FreeSurface(text);
+    return outline;
 }
 
 // The label's size in units is always that of the text drawn at its own font size; at another
@@ -763,6 +782,25 @@ Ptr<Texture> Renderer::renderText(const std::string& text, const std::string& fo
     handle->fontSize = fontSize;
     handle->dimensions = dimensions;
     handle->alignment = alignment;
+    SDL_Texture* texture = makeText(*handle);
+    if (!texture) {
+        delete handle;
+        return nullptr;
+    }
+    return adopt(texture, handle, "", "");
+}
+
+Ptr<Texture> Renderer::renderOutlinedText(const std::string& text, const std::string& fontPath,
+                                          float fontSize, const Color3B& fill, float outline,
+                                          const Color3B& outlineColour) {
+    auto* handle = new TextureHandle;
+    handle->kind = TextureKind::Text;
+    handle->text = text;
+    handle->fontPath = fontPath;
+    handle->fontSize = fontSize;
+    handle->fill = fill;
+    handle->outline = std::max(0, int(std::lround(outline)));
+    handle->outlineColour = outlineColour;
     SDL_Texture* texture = makeText(*handle);
     if (!texture) {
         delete handle;

@@ -70,6 +70,9 @@ class Renderer : public engine::Renderer {
     Ptr<Texture> loadTexture(const std::string& name, const std::string& path) override;
     Ptr<Texture> renderText(const std::string& text, const std::string& fontPath, float fontSize,
                             const Size& dimensions, TextAlignment alignment) override;
+    Ptr<Texture> renderOutlinedText(const std::string& text, const std::string& fontPath,
+                                    float fontSize, const Color3B& fill, float outline,
+                                    const Color3B& outlineColour) override;
     bool canOpenFont(const std::string& fontPath, float fontSize) override;
     int countMissingGlyphs(const std::string& text, const std::string& fontPath,
                            float fontSize) override;

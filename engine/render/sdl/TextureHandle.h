@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/TextAlignment.h"
 
@@ -46,6 +47,9 @@ struct TextureHandle {
     float fontSize = 0;
     Size dimensions;
     TextAlignment alignment = TextAlignment::Center;
+    Color3B fill;     // white (tinted when drawn), unless outlined
+    int outline = 0;  // pixels around the letters; 0: none
+    Color3B outlineColour;
 };
 
 }  // namespace sdl

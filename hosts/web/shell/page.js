@@ -244,8 +244,12 @@
     if (bytes.wasm[1] > 0 && bytes.data[1] > 0)
       progress((bytes.wasm[0] + bytes.data[0]) / (bytes.wasm[1] + bytes.data[1]));
   }
+  // A host that compresses it sends fewer bytes than the stream yields: the build writes the
+  // wasm's own size into the page (scripts/web/stamp-site.js), and the bar counts those.
+  var wasmSize = Number((document.querySelector('meta[name="quennet-wasm-size"]') || {}).content) || 0;
   function countedResponse(response) {
-    var total = Number(response.headers.get("Content-Length")) || 0;
+    var encoded = (response.headers.get("Content-Encoding") || "identity") !== "identity";
+    var total = encoded ? wasmSize : Number(response.headers.get("Content-Length")) || 0;
     if (!response.body || !total) {
       counted("wasm", 1, 1);
       return response;
@@ -492,7 +496,7 @@
       setStatus: function (text) {
         var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
         if (!m || !(Number(m[2]) > 0)) return;
-        dataPackages[m[2]] = Number(m[1]);
+        dataPackages[m[2]] = Math.min(Number(m[1]), Number(m[2]));
         var sizes = Object.keys(dataPackages);
         if (sizes.length < (language === "en" ? 1 : 2)) return;
         var done = 0, total = 0;
@@ -508,6 +512,7 @@
         window.quennetFirstFrameAt = performance.now();
         showFullscreenButton();
         registerWorker();
+        prefetchLevels();
       },
       onStorageProblem: function (kind) {
         showNotice(kind === "full"
@@ -789,13 +794,33 @@
     setGateOpen(true);
   };
 
+  // The levels' packages, fetched in the background once the title shows, so a tap on a level
+  // seldom waits. Through the service worker once it controls the page (so they are kept for
+  // offline play); not at all when the browser is asked to save data (a tap fetches one then).
+  function prefetchLevels() {
+    var connection = navigator.connection;
+    if (connection && connection.saveData) return;
+    var go = function () {
+      if (go.done) return;
+      go.done = true;
+      if (window.Module && Module.prefetchLevels) Module.prefetchLevels();
+    };
+    if (!("serviceWorker" in navigator) || navigator.serviceWorker.controller) return go();
+    navigator.serviceWorker.addEventListener("controllerchange", go);
+    setTimeout(go, 10000);
+  }
+
   // Offline after the first visit, and installable. Registered once the game runs, so its
   // downloads do not compete with the game's; it takes the files from the HTTP cache.
   var registered = false;
   function registerWorker() {
     if (registered || !("serviceWorker" in navigator)) return;
     registered = true;
-    navigator.serviceWorker.register("sw.js").catch(function (e) {
+    // An installed worker is asked for a new build at each start (a browser checks on its own
+    // only now and then): it installs in the background and the next start runs it.
+    navigator.serviceWorker.register("sw.js").then(function (registration) {
+      if (registration.active) return registration.update();
+    }).catch(function (e) {
       console.log("quennet: no offline copy: " + e);
     });
   }

@@ -2,6 +2,7 @@
 // The audio state machine on the recording backend, missing files, and the fallback to the
 // null backend when no device opens.
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -203,7 +204,7 @@ TEST_F(AudioEngineTest, WithoutADeviceTheNullBackendIsUsed) {
     std::string saved = before ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-audio-driver", 1);
 
-    audio().openDefaultBackend();
+    audio().openBackend(&engine::SdlAudioBackend::open);
 
     if (before) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);

@@ -69,7 +69,7 @@ class SdlAudioBackendTest : public ::testing::Test {
             engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
 
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        AudioEngine::shared().openDefaultBackend();
+        AudioEngine::shared().openBackend(&engine::SdlAudioBackend::open);
         if (std::string(AudioEngine::shared().getBackend()->getName()) != "sdl") {
             GTEST_SKIP() << "SDL's dummy audio driver did not open here";
         }
@@ -157,7 +157,7 @@ TEST_F(SdlAudioBackendTest, StoppingAnEndedEffectLeavesItsChannelsNextEffectAlon
 
 TEST_F(SdlAudioBackendTest, TheDeviceReopensAfterClosing) {
     AudioEngine::shared().setBackend(nullptr);
-    AudioEngine::shared().openDefaultBackend();
+    AudioEngine::shared().openBackend(&engine::SdlAudioBackend::open);
     EXPECT_STREQ(AudioEngine::shared().getBackend()->getName(), "sdl");
     EXPECT_NE(AudioEngine::shared().playEffect("tone.wav"), 0u);
 }

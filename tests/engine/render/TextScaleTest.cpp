@@ -151,6 +151,14 @@ TEST_F(TextScaleTest, TheLayoutInWorldUnitsIsTheSameAtEveryScale) {
     scene_->addChild(boxed);
     fitted->setFitBox(Size(90, 60), 16);
     scene_->addChild(fitted);
+    // Lettered with an outline: the outline is drawn at the scale too, its width in units kept.
+    LabelTTF* outlined = LabelTTF::create(kText, kFont, kFontSize);
+    ASSERT_NE(outlined, nullptr);
+    outlined->setOutline(3, engine::Color3B(120, 80, 200));
+    scene_->addChild(outlined);
+    const Size outlinedUnits = outlined->getContentSize();
+    EXPECT_EQ(outlinedUnits,
+              Size(plain->getContentSize().width + 6, plain->getContentSize().height + 6));
     struct Layout {
         Size plain, boxed, fitted;
         float fittedSize;
@@ -179,8 +187,9 @@ TEST_F(TextScaleTest, TheLayoutInWorldUnitsIsTheSameAtEveryScale) {
             EXPECT_EQ(now.fittedSize, one.fittedSize);
             EXPECT_EQ(now.fittedText, one.fittedText);
         }
+        EXPECT_EQ(outlined->getContentSize(), outlinedUnits);
         // Their pixels are the scale's.
-        for (const LabelTTF* label : {plain, boxed}) {
+        for (const LabelTTF* label : {plain, boxed, outlined}) {
             const Size pixels = pixelsOf(label);
             EXPECT_NEAR(pixels.width, label->getContentSize().width * scale, 0.5f);
             EXPECT_NEAR(pixels.height, label->getContentSize().height * scale, 0.5f);

@@ -2,6 +2,7 @@
 // Sprites and labels: factories, pictures, texture rectangles, text sizes and fonts.
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -277,6 +278,68 @@ TEST_F(SpriteTest, LabelColourTintsWhiteText) {
     }
     EXPECT_GT(orange, 20);
     EXPECT_EQ(other, 0);
+}
+
+// Lettering as on art: the label's colour inside an outline of its own colour and width, one
+// picture, so a half-faded label shows no outline through its letters.
+TEST_F(SpriteTest, OutlinedLabelFillsItsLettersInsideTheOutline) {
+    LabelTTF* plain = LabelTTF::create("I", "SWEETASCANDY.TTF", 40);
+    LabelTTF* label = LabelTTF::create("I", "SWEETASCANDY.TTF", 40);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(label, nullptr);
+    label->setColor(engine::Color3B(255, 0, 0));
+    label->setOutline(3, engine::Color3B(0, 0, 255));
+    // The plain label is on no scene: the frames below free it, so its size is kept here.
+    const Size plainSize = plain->getContentSize();
+    EXPECT_EQ(label->getContentSize().width, plainSize.width + 6);
+    EXPECT_EQ(label->getContentSize().height, plainSize.height + 6);
+    label->setPosition(64, 32);
+    scene_->addChild(label);
+    // Across the middle row: black, the outline, the letter, the outline, black.
+    auto row = [this](int& outlineLeft, int& letter, uint8_t& letterRed) {
+        stepFrames(1);
+        const Frame f = frame();
+        outlineLeft = letter = 0;
+        letterRed = 0;
+        bool inLetter = false;
+        for (int x = 0; x < 128; ++x) {
+            const uint8_t* p = f.at(x, 32);
+            if (p[2] > 200 && p[0] < 30 && !inLetter && letter == 0)
+                ++outlineLeft;
+            if (p[0] > 100 && p[2] < 30) {
+                inLetter = true;
+                ++letter;
+                letterRed = std::max(letterRed, p[0]);
+            }
+        }
+    };
+    int outlineLeft = 0, letter = 0;
+    uint8_t red = 0;
+    row(outlineLeft, letter, red);
+    EXPECT_GE(outlineLeft, 2);
+    EXPECT_LE(outlineLeft, 4);
+    EXPECT_GE(letter, 4);
+    EXPECT_EQ(red, 255);
+
+    label->setOpacity(128);
+    row(outlineLeft, letter, red);
+    EXPECT_GE(letter, 4);
+    EXPECT_NEAR(red, 128, 2);  // the letter's own colour, faded; no blue under it
+    const Frame f = frame();
+    for (int x = 0; x < 128; ++x) {
+        const uint8_t* p = f.at(x, 32);
+        if (p[0] > 100) {
+            EXPECT_LT(p[2], 10) << x;
+        }
+    }
+
+    // A new colour fills the letters again; taking the outline away leaves plain text.
+    label->setOpacity(255);
+    label->setColor(engine::Color3B(0, 255, 0));
+    stepFrames(1);
+    EXPECT_EQ(frame().at(64, 32)[1], 255);
+    label->setOutline(0, engine::Color3B());
+    EXPECT_EQ(label->getContentSize().width, plainSize.width);
 }
 
 TEST_F(SpriteTest, LabelDrawsTheSameAfterTheDrawingStateIsRestored) {

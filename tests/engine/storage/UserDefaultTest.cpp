@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -438,3 +439,98 @@ TEST_F(UserDefaultTest, EachDamagedStartKeepsItsOwnCopy) {
 }
 
 }  // namespace
+
+// Another writer's copy (a second browser tab) -----------------------------------------------
+
+class MergeTest : public UserDefaultTest {
+  protected:
+    // The file as another writer leaves it after `change`, starting from this store's file.
+    std::string theirCopy(const std::function<void()>& change) {
+        const std::string other = dir_ + "/other";
+        fs::create_directory(other);
+        if (fs::exists(settingsFile()))
+            fs::copy_file(settingsFile(), other + "/" + UserDefault::kFileName,
+                          fs::copy_options::overwrite_existing);
+        FileUtils::shared().setWritablePath(other);
+        store().reload();
+        change();
+        const std::string copy = readFile(other + "/" + UserDefault::kFileName);
+        FileUtils::shared().setWritablePath(dir_);
+        store().reload();
+        return copy;
+    }
+};
+
+TEST_F(MergeTest, KeysChangedHereStayAndEveryOtherKeyTakesTheirs) {
+    store().setBoolForKey("SoundOn", false);
+    store().setBoolForKey("LabelCheck", true);
+    store().setIntegerForKey("WrongObject", 3);
+    store().setStringForKey("LevelNAme", "Farm");
+    const std::string base = readFile(settingsFile());
+    const std::string theirs = theirCopy([] {
+        store().setBoolForKey("SoundOn", true);        // only they changed it
+        store().setIntegerForKey("WrongObject", 5);    // both did: ours stays
+        store().setBoolForKey("SpellingCheck", true);  // new there
+        store().setStringForKey("LevelNAme", "Farm");  // unchanged
+    });
+    store().setBoolForKey("LabelCheck", false);
+    store().setIntegerForKey("WrongObject", 7);
+    store().setIntegerForKey("LevelNumberOfGame", 4);  // new here
+
+    ASSERT_TRUE(store().mergeFrom(theirs, base));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "in memory" : "after a restart");
+        EXPECT_TRUE(store().getBoolForKey("SoundOn"));
+        EXPECT_FALSE(store().getBoolForKey("LabelCheck"));
+        EXPECT_EQ(store().getIntegerForKey("WrongObject"), 7);
+        EXPECT_TRUE(store().getBoolForKey("SpellingCheck"));
+        EXPECT_EQ(store().getStringForKey("LevelNAme"), "Farm");
+        EXPECT_EQ(store().getIntegerForKey("LevelNumberOfGame"), 4);
+        store().reload();
+    }
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(MergeTest, AKeyTheyNoLongerHaveGoesUnlessChangedHere) {
+    store().setIntegerForKey("WrongObject", 3);
+    store().setStringForKey("LevelNAme", "Farm");
+    const std::string base = readFile(settingsFile());
+    // Their store started empty (a damaged file set aside) and wrote one key.
+    const std::string theirs = theirCopy([this] {
+        fs::remove(dir_ + "/other/" + UserDefault::kFileName);
+        store().reload();
+        store().setBoolForKey("SoundOn", true);
+    });
+    store().setStringForKey("LevelNAme", "Sea");
+    ASSERT_TRUE(store().mergeFrom(theirs, base));
+    EXPECT_EQ(store().getIntegerForKey("WrongObject"), 0) << "gone there, unchanged here";
+    EXPECT_EQ(store().getStringForKey("LevelNAme"), "Sea");
+    EXPECT_TRUE(store().getBoolForKey("SoundOn"));
+}
+
+TEST_F(MergeTest, WithoutAFileWhenReadEveryKeyHereWasChangedHere) {
+    const std::string theirs = theirCopy([] {
+        store().setBoolForKey("SoundOn", true);
+        store().setIntegerForKey("WrongObject", 5);
+    });
+    store().setIntegerForKey("WrongObject", 2);
+    ASSERT_TRUE(store().mergeFrom(theirs, ""));
+    EXPECT_TRUE(store().getBoolForKey("SoundOn"));
+    EXPECT_EQ(store().getIntegerForKey("WrongObject"), 2);
+}
+
+TEST_F(MergeTest, ACopyThatIsNotASettingsFileChangesNothing) {
+    store().setIntegerForKey("WrongObject", 3);
+    const std::string base = readFile(settingsFile());
+    store().setIntegerForKey("WrongObject", 4);
+    const std::string before = readFile(settingsFile());
+    const std::string sound = theirCopy([] { store().setBoolForKey("SoundOn", true); });
+    for (const std::string& bad :
+         {std::string("not settings\n"), sound.substr(0, sound.size() - 4), std::string()}) {
+        EXPECT_FALSE(store().mergeFrom(bad, base));
+        EXPECT_FALSE(store().mergeFrom(sound, bad.empty() ? "x" : bad)) << "a damaged base";
+        EXPECT_EQ(readFile(settingsFile()), before);
+        EXPECT_EQ(store().getIntegerForKey("WrongObject"), 4);
+        EXPECT_FALSE(store().getBoolForKey("SoundOn"));
+    }
+}

@@ -165,4 +165,34 @@ TEST_F(LanguageSettingTest, TheTitlesGrownUpsButtonReadsInTheLanguageAndFitsItsF
     }
 }
 
+// Arabic reads right to left, and so do the rows: the name on the right, then the value, "+"
+// where the row ends on the left. English rows read from the left as before.
+TEST_F(LanguageSettingTest, ArabicRowsReadFromTheRight) {
+    ASSERT_TRUE(startGame());
+    for (const std::string code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(Language::shared().use(code));
+        SettingsScreen* screen = openSettings();
+        ASSERT_NE(screen, nullptr);
+        const bool rtl = code == "ar";
+        for (int i = 0; i < screen->getEntryCount(); ++i) {
+            engine::LabelTTF* name = screen->getNameLabel(i);
+            ASSERT_NE(name, nullptr);
+            const engine::Rect named = name->getBoundingBox();
+            const float value = screen->getValueLabel(i)->getPositionX();
+            const float minus = screen->getStepButton(i, -1)->getPositionX();
+            const float plus = screen->getStepButton(i, +1)->getPositionX();
+            if (rtl) {
+                EXPECT_NEAR(named.getMaxX(), 914, 0.01) << i;
+                EXPECT_LT(minus + 32, named.getMinX()) << i;
+                EXPECT_TRUE(plus < value && value < minus) << i;
+            } else {
+                EXPECT_NEAR(named.getMinX(), 110, 0.01) << i;
+                EXPECT_LT(named.getMaxX(), minus - 32) << i;
+                EXPECT_TRUE(minus < value && value < plus) << i;
+            }
+        }
+    }
+}
+
 }  // namespace

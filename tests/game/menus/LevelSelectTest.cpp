@@ -2,17 +2,24 @@
 // Level select: badges and total from the database, tap vs drag, the chooser, parents' picture.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include <SDL_image.h>
 
 #include "engine/audio/null/NullAudioBackend.h"
+#include "engine/input/FocusList.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Globals.h"
+#include "game/app/HostServices.h"
+#include "game/app/Language.h"
 #include "game/app/SceneManager.h"
 #include "game/app/ScreenFactory.h"
 #include "game/menus/LevelSelect.h"
@@ -28,6 +35,7 @@ class LevelSelectTest : public qtest::EngineFixture {
     void TearDown() override {
         TAG_IS_TOUCH_ENABLED = 1;
         AlertIndex = 0;
+        Language::shared().reset();
         EngineFixture::TearDown();
     }
     void seed() {
@@ -319,6 +327,137 @@ TEST_F(LevelSelectTest, BackLeadsToTheTitle) {
     tap(55, 715);
     stepFrames(1);
     EXPECT_EQ(findFirst<LevelSelect>(), nullptr);
+}
+
+// A host that fetches a level's files when first needed (the browser): it keeps each request
+// until the test answers it.
+class FetchingHost : public HostServices {
+  public:
+    FetchingHost() { HostServices::set(this); }
+    ~FetchingHost() override { HostServices::set(nullptr); }
+    void prepareLevel(int level, std::function<void(bool)> ready) override {
+        asked.push_back(level);
+        answers.push_back(std::move(ready));
+    }
+    void answer(size_t request, bool ready) { answers.at(request)(ready); }
+
+    std::vector<int> asked;
+    std::vector<std::function<void(bool)>> answers;
+};
+
+TEST_F(LevelSelectTest, ALevelWhoseFilesAreOnTheirWayPulsesThenOpens) {
+    seed();
+    FetchingHost host;
+    LevelSelect* screen = showReady();
+    engine::MenuItemSprite* button = screen->getLevelButton(4);
+    const float rest = button->getScale();
+    tap(centreOf(button));
+    ASSERT_EQ(host.asked, std::vector<int>{4});
+    EXPECT_EQ(findByTag(LevelSelect::kPopupTag), nullptr);
+    EXPECT_EQ(screen->getWaitingLevel(), 4);
+    float largest = rest;
+    for (int frame = 0; frame < 60; ++frame) {
+        stepFrames(1);
+        largest = std::max(largest, button->getScale());
+    }
+    EXPECT_GT(largest, rest * 1.05f) << "no sign of waiting";
+    EXPECT_EQ(findByTag(LevelSelect::kPopupTag), nullptr);
+
+    host.answer(0, true);
+    ASSERT_NE(dynamic_cast<RingAlert*>(findByTag(LevelSelect::kPopupTag)), nullptr);
+    EXPECT_EQ(AlertIndex, 4);
+    EXPECT_EQ(screen->getWaitingLevel(), 0);
+    stepFrames(30);
+    EXPECT_FLOAT_EQ(button->getScale(), rest);
+}
+
+TEST_F(LevelSelectTest, FilesThatCannotBeHadLeaveLevelSelectAndASecondTapTriesAgain) {
+    seed();
+    FetchingHost host;
+    LevelSelect* screen = showReady();
+    engine::MenuItemSprite* button = screen->getLevelButton(3);
+    const float rest = button->getScale();
+    tap(centreOf(button));
+    stepSeconds(0.2);
+    host.answer(0, false);
+    stepFrames(30);
+    EXPECT_EQ(findByTag(LevelSelect::kPopupTag), nullptr);
+    EXPECT_EQ(screen->getWaitingLevel(), 0);
+    EXPECT_FLOAT_EQ(button->getScale(), rest);
+    for (int level = 1; level <= 12; ++level)
+        EXPECT_TRUE(screen->getLevelButton(level)->isEnabled()) << "level " << level;
+
+    tap(centreOf(button));
+    ASSERT_EQ(host.asked, (std::vector<int>{3, 3}));
+    host.answer(1, true);
+    ASSERT_NE(findByTag(LevelSelect::kPopupTag), nullptr);
+    EXPECT_EQ(AlertIndex, 3);
+}
+
+// The latest tap is the one that opens; an answer for an earlier one, or one that comes after
+// the child left level select, changes nothing.
+TEST_F(LevelSelectTest, OnlyTheLatestWaitingLevelOpensAndNotAfterLevelSelectHasGone) {
+    seed();
+    FetchingHost host;
+    LevelSelect* screen = showReady();
+    tap(centreOf(screen->getLevelButton(2)));
+    stepFrames(5);
+    tap(centreOf(screen->getLevelButton(5)));
+    EXPECT_EQ(screen->getWaitingLevel(), 5);
+    host.answer(0, true);
+    EXPECT_EQ(findByTag(LevelSelect::kPopupTag), nullptr);
+    EXPECT_EQ(screen->getWaitingLevel(), 5);
+    host.answer(1, true);
+    ASSERT_NE(findByTag(LevelSelect::kPopupTag), nullptr);
+    EXPECT_EQ(AlertIndex, 5);
+
+    auto* popup = dynamic_cast<RingAlert*>(findByTag(LevelSelect::kPopupTag));
+    ASSERT_NE(popup, nullptr);
+    popup->onmnuCancel(nullptr);
+    stepFrames(1);
+    tap(centreOf(screen->getLevelButton(6)));
+    tap(55, 715);  // back to the title while level 6 is on its way
+    stepFrames(2);
+    ASSERT_EQ(findFirst<LevelSelect>(), nullptr);
+    host.answer(2, true);
+    stepFrames(2);
+    EXPECT_EQ(findFirst<RingAlert>(), nullptr);
+}
+
+// Arabic reads right to left: each row's first level rests at the window's right, the next
+// ones to its left; the row flies in from the right. English rows start at the left.
+TEST_F(LevelSelectTest, ArabicRowsStartAtTheRight) {
+    seed();
+    for (const std::string code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(Language::shared().use(code));
+        engine::TextureCache::shared().removeAllTextures();  // the language's own pictures
+        LevelSelect* screen = show();
+        ASSERT_NE(screen, nullptr);
+        const bool rtl = code == "ar";
+        const float early = centreOf(screen->getLevelButton(1)).x;
+        stepSeconds(3);
+        for (int first : {1, 7}) {
+            const float x1 = centreOf(screen->getLevelButton(first)).x;
+            const float x2 = centreOf(screen->getLevelButton(first + 1)).x;
+            const float x3 = centreOf(screen->getLevelButton(first + 2)).x;
+            EXPECT_TRUE(rtl ? x1 > x2 && x2 > x3 : x1 < x2 && x2 < x3) << first;
+            // At rest, wholly on the window, on its reading side.
+            const engine::Rect shown =
+                engine::FocusList::worldBounds(screen->getLevelButton(first));
+            EXPECT_GE(shown.getMinX(), 0) << first;
+            EXPECT_LE(shown.getMaxX(), 1024) << first;
+            EXPECT_TRUE(rtl ? shown.getMinX() > 512 : shown.getMaxX() < 512) << first;
+        }
+        EXPECT_TRUE(rtl ? early > centreOf(screen->getLevelButton(1)).x
+                        : early < centreOf(screen->getLevelButton(1)).x)
+            << "flies in from the reading side";
+        if (rtl) {
+            const char* dir = std::getenv("QUENNET_SCREENSHOT_DIR");
+            EXPECT_TRUE(saveScreenshot((dir && *dir ? std::string(dir) + "/" : writableDir()) +
+                                       "level-select-ar.png"));
+        }
+    }
 }
 
 }  // namespace

@@ -30,6 +30,12 @@ class QuietRenderer : public engine::Renderer {
     engine::Ptr<engine::Texture> renderText(const std::string& text, const std::string& fontPath,
                                             float fontSize, const engine::Size& dimensions,
                                             engine::TextAlignment alignment) override;
+    engine::Ptr<engine::Texture> renderOutlinedText(const std::string& text,
+                                                    const std::string& fontPath, float fontSize,
+                                                    const engine::Color3B& fill, float outline,
+                                                    const engine::Color3B& outlineColour) override {
+        return inner_->renderOutlinedText(text, fontPath, fontSize, fill, outline, outlineColour);
+    }
     bool canOpenFont(const std::string& fontPath, float fontSize) override;
     engine::Size measureText(const std::string& text, const std::string& fontPath,
                              float fontSize) override {

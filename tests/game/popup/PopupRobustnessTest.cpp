@@ -14,6 +14,7 @@
 #include "game/app/Globals.h"
 #include "game/app/SettingsKeys.h"
 #include "game/menus/LevelSelect.h"
+#include "game/popup/GameChooser.h"
 #include "tests/game/popup/PopupFixture.h"
 
 namespace qtest {
@@ -58,7 +59,13 @@ TEST_F(PopupRobustnessTest, ChooserWorksWithoutSomePicturesAndItsFont) {
     EXPECT_EQ(popup->getLevelNameLabel(), nullptr);
     EXPECT_EQ(popup->getDimmer(), nullptr);
     EXPECT_EQ(popup->getBoxMenu()->getChildrenCount(), 8u) << "the missing box is skipped";
-    for (const std::string& name : hidden) EXPECT_EQ(linesMentioning(name), 1) << name;
+    EXPECT_EQ(popup->getChooser()->getWayHeading(1), nullptr);
+    EXPECT_NE(popup->getChooser()->getChooseHeading(), nullptr) << "in the other font";
+    for (const std::string& name : hidden) {
+        // A picture is reported once; the font once per label that asked for it (the level's
+        // name and the three ways' names).
+        EXPECT_EQ(linesMentioning(name), name == "SWEETASCANDY.TTF" ? 4 : 1) << name;
+    }
     stepSeconds(3.5);  // every animation step runs over the gaps
     EXPECT_EQ(popup->getAnimPhase(), 2);
     tap(reachablePoint(popup->getReadingBox(3)));
