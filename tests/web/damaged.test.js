@@ -45,18 +45,24 @@ test("a damaged Data.db in IndexedDB is set aside and the game plays", async () 
   await page.evaluate(() => window.Module.whenStored());
   assert.ok((await idbfs(page, "list")).includes("/data/Data.db"));
 
-  // Not a database: a header that is almost SQLite's, then noise. The game's page stops and
-  // stores first (as when another tab takes over), so no write-back of its can land after
-  // the damage; it is written from another page once the game's is closed.
-  await page.evaluate(() => window.Module.stopAndStore());
+  // Not a database: a header that is almost SQLite's, then noise. Written from another page
+  // once the game's page is closed, so no write-back of the game's can land after it.
   await page.close();
   page = await context.newPage();
   await page.goto(stage.server.url() + "version.txt");
   const header = Array.from(Buffer.from("SQLite format 2\0"));
   const noise = Array.from({ length: 8192 }, (_, i) => (i * 7919 + 13) % 251);
+  // The closed page's last write-back may still be on its way (seen up to a second after the
+  // close, even after Module.stopAndStore): put again until it stays. The pauses are a check
+  // that something does NOT happen (no later write replaces the damage), so they stay.
+  const pause = (ms) => new Promise((done) => setTimeout(done, ms));
   const damaged = async () =>
     JSON.stringify(await idbfs(page, "head", "Data.db")) === JSON.stringify(header);
-  await idbfs(page, "put", "Data.db", header.concat(noise));
+  for (let i = 0; i < 10; ++i) {
+    await idbfs(page, "put", "Data.db", header.concat(noise));
+    await pause(500);
+    if ((await damaged()) && (await pause(500), await damaged())) break;
+  }
   assert.ok(await damaged(), "the damaged file did not stay in IndexedDB");
 
   const log = await h.openGame(page, stage.server.url());
