@@ -14,7 +14,11 @@ async function tap(page, input, at) {
   else await page.mouse.click(at[0], at[1]);
 }
 
+// The game's screen once `test` holds, looked at again one frame later: a screen that has just
+// come takes taps from its next frame on.
 async function screenIs(page, test, timeout) {
+  await h.waitForProbe(page, "screen", test, timeout);
+  await h.nextFrame(page);
   return h.waitForProbe(page, "screen", test, timeout);
 }
 
@@ -27,9 +31,7 @@ async function levelSelectReady(page, level = 1) {
 
 // A screen shown: the frame that swaps it in draws it too, and it takes taps from the next.
 async function screenShown(page, name) {
-  await screenIs(page, (s) => s.screen === name);
-  await h.nextFrame(page);
-  return h.probe(page, "screen");
+  return screenIs(page, (s) => s.screen === name);
 }
 
 // Resolves with what the game showed on the way: the results' probe and the level select's.

@@ -44,17 +44,21 @@ async function waitForCachedPackages(page, dir, timeout = 60000, packages = true
   const files = packages
     ? Object.values(JSON.parse(fs.readFileSync(path.join(dir, "packages.json"), "utf8")).packages).map((p) => p.file)
     : [];
-  // Looked at in the page at each animation frame: the worker puts a package in its cache
-  // right after the page's fetch of it, and tells nobody.
-  await page.waitForFunction(async ([v, want]) => {
-    const names = (await caches.keys()).filter((n) => n.startsWith("quennet-"));
-    if (names.length !== 1 || names[0] !== "quennet-" + v) return false;
-    const cache = await caches.open("quennet-" + v);
-    for (const f of want) if (!(await cache.match(f))) return false;
-    return true;
-  }, [version, files], { polling: "raf", timeout }).catch((e) => {
-    throw new Error(`the worker's cache quennet-${version} never held every package (${e.message})`);
-  });
+  // Looked at again after each animation frame of the page: the worker puts a package in its
+  // cache right after the page's fetch of it, and tells nobody.
+  const until = Date.now() + timeout;
+  for (;;) {
+    const done = await page.evaluate(async ([v, want]) => {
+      const names = (await caches.keys()).filter((n) => n.startsWith("quennet-"));
+      if (names.length !== 1 || names[0] !== "quennet-" + v) return false;
+      const cache = await caches.open("quennet-" + v);
+      for (const f of want) if (!(await cache.match(f))) return false;
+      return true;
+    }, [version, files]);
+    if (done) break;
+    if (Date.now() > until) throw new Error(`the worker's cache quennet-${version} never held every package`);
+    await page.evaluate(() => new Promise((next) => requestAnimationFrame(() => next())));
+  }
   return version;
 }
 
