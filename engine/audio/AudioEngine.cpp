@@ -125,7 +125,7 @@ void AudioEngine::stopAllEffects() {
 // Backend -----------------------------------------------------------------
 
 void AudioEngine::openBackend(const Opener& opener) {
-    adoptOpened(true);
+    adoptOpened(Adopt::Wait);
     backend_.reset();  // close a device already open before opening it again
     std::string error;
     std::unique_ptr<AudioBackend> backend = opener ? opener(error) : nullptr;
@@ -137,7 +137,7 @@ void AudioEngine::openBackend(const Opener& opener) {
 }
 
 void AudioEngine::openBackendInBackground(Opener opener) {
-    adoptOpened(true);
+    adoptOpened(Adopt::Wait);
     backend_.reset();
     setBackend(std::make_unique<PendingAudioBackend>());
     // Only the opening runs on the thread; every call on the backend stays on this one.
@@ -148,10 +148,11 @@ void AudioEngine::openBackendInBackground(Opener opener) {
     });
 }
 
-void AudioEngine::adoptOpened(bool wait) {
+void AudioEngine::adoptOpened(Adopt when) {
     if (!opening_.valid())
         return;
-    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    if (when == Adopt::IfReady &&
+        opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     Opened opened = opening_.get();
     if (!opened.backend) {
@@ -164,7 +165,7 @@ void AudioEngine::adoptOpened(bool wait) {
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
-    adoptOpened(true);
+    adoptOpened(Adopt::Wait);
     backend_ = std::move(backend);
     track_.clear();
     playing_ = false;
@@ -180,7 +181,7 @@ AudioBackend* AudioEngine::getBackend() {
 }
 
 void AudioEngine::reset() {
-    adoptOpened(true);
+    adoptOpened(Adopt::Wait);
     if (backend_) {
         if (!track_.empty()) {
             backend_->stopMusic();

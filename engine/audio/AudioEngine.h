@@ -54,7 +54,7 @@ class AudioEngine {
     void openBackendInBackground(Opener opener);
     bool isOpening() const { return opening_.valid(); }
     // Once a frame: takes the backend opened in the background when it is ready.
-    void update() { adoptOpened(false); }
+    void update() { adoptOpened(Adopt::IfReady); }
     void setBackend(std::unique_ptr<AudioBackend> backend);  // resets the state
     AudioBackend* getBackend();  // never null: a null backend is made on first use
     void reset();                // stops everything, forgets the state (tests)
@@ -64,8 +64,9 @@ class AudioEngine {
     ~AudioEngine();
     // Full path of a sound, or "" after logging (once per name) that it is missing.
     std::string resolve(const std::string& file);
-    // Puts the backend opened in the background in place (waiting for it if `wait`).
-    void adoptOpened(bool wait);
+    // Puts the backend opened in the background in place: waiting for it, or only if ready.
+    enum class Adopt { Wait, IfReady };
+    void adoptOpened(Adopt when);
     struct Opened {
         std::unique_ptr<AudioBackend> backend;
         std::string error;

@@ -120,14 +120,14 @@ void View::handleTouchesMove(int count, const int ids[], const float xs[], const
 }
 
 void View::handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[]) {
-    finish(count, ids, xs, ys, false);
+    finish(count, ids, xs, ys, TouchEnd::Lifted);
 }
 
 void View::handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]) {
-    finish(count, ids, xs, ys, true);
+    finish(count, ids, xs, ys, TouchEnd::Cancelled);
 }
 
-void View::finish(int count, const int ids[], const float xs[], const float ys[], bool cancelled) {
+void View::finish(int count, const int ids[], const float xs[], const float ys[], TouchEnd end) {
     if (!validEvent(count, ids, xs, ys))
         return;
     Ptr<Touch> held[kMaxTouches];
@@ -150,7 +150,7 @@ void View::finish(int count, const int ids[], const float xs[], const float ys[]
     TouchDispatcher* d = dispatcher();
     if (!d)
         return;
-    if (cancelled) {
+    if (end == TouchEnd::Cancelled) {
         d->touchesCancelled(batch_);
     } else {
         d->touchesEnded(batch_);

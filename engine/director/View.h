@@ -36,7 +36,8 @@ class View {
 
   private:
     View() = default;
-    void finish(int count, const int ids[], const float xs[], const float ys[], bool cancelled);
+    enum class TouchEnd { Lifted, Cancelled };
+    void finish(int count, const int ids[], const float xs[], const float ys[], TouchEnd end);
     int slotOf(int hostId) const;
     bool inBatch(const Touch* touch) const;
 

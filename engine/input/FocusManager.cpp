@@ -262,7 +262,7 @@ void FocusManager::showRing() {
         ring_->restartPulse();
 }
 
-void FocusManager::step(int by, bool skipFocusOnly) {
+void FocusManager::step(int by) {
     refresh();
     const int count = list_.size();
     if (count == 0)
@@ -273,14 +273,8 @@ void FocusManager::step(int by, bool skipFocusOnly) {
         chosen_ = true;
         return;
     }
-    for (int k = 1; k <= count; ++k) {
-        const int next = ((current + by * k) % count + count) % count;
-        if (skipFocusOnly && list_.at(next).action == FocusAction::FocusOnly)
-            continue;
-        focusIndex(next);
-        chosen_ = true;
-        return;
-    }
+    focusIndex(((current + by) % count + count) % count);
+    chosen_ = true;
 }
 
 void FocusManager::moveNext() {
@@ -288,7 +282,7 @@ void FocusManager::moveNext() {
         showRing();
         return;
     }
-    step(+1, false);
+    step(+1);
 }
 
 void FocusManager::movePrevious() {
@@ -296,7 +290,7 @@ void FocusManager::movePrevious() {
         showRing();
         return;
     }
-    step(-1, false);
+    step(-1);
 }
 
 void FocusManager::move(FocusDirection direction) {

@@ -125,7 +125,7 @@ class FocusManager {
     void collect(Node* node);
     void reconcile();
     void focusIndex(int index);
-    void step(int by, bool skipFocusOnly);
+    void step(int by);
     void scanStep();
     bool scanStops(int index) const;
     int groupOf(int index) const;

@@ -62,7 +62,8 @@ class Renderer {
     virtual void setPresentArea(const Rect& pixels) { (void)pixels; }
     // Windows only: the frame is drawn at width x height pixels (0 x 0: at the output size)
     // while the world keeps the output size, so a dense display gets every pixel drawn
-    // instead of a scaled-up frame.
+    // instead of a scaled-up frame. Text is drawn at that density too (drawn again when it
+    // changes); its size in world units stays.
     virtual void setFramePixels(int width, int height) { (void)width, (void)height; }
 
     // Of what draws go into now: the output, or the innermost pushed target.

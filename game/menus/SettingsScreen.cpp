@@ -139,22 +139,22 @@ bool SettingsScreen::init() {
         addChild(title, 1);
     }
 
-    menu_ = engine::Menu::create();
-    if (!menu_)
+    menu = engine::Menu::create();
+    if (!menu)
         return false;
-    menu_->setPosition(0, 0);
-    addChild(menu_, 2);
+    menu->setPosition(0, 0);
+    addChild(menu, 2);
 
-    entries_ = makeEntries();
-    rows_.resize(entries_.size());
+    entries = makeEntries();
+    rows.resize(entries.size());
     const float rowStep =
-        entries_.size() > 1
-            ? std::min(kRowStep, (kFirstRowY - kLastRowLowest) / float(entries_.size() - 1))
+        entries.size() > 1
+            ? std::min(kRowStep, (kFirstRowY - kLastRowLowest) / float(entries.size() - 1))
             : kRowStep;
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    for (size_t i = 0; i < entries.size(); ++i) {
         const float y = kFirstRowY - float(i) * rowStep;
-        Row& row = rows_[i];
-        row.name = engine::LabelTTF::create(entries_[i].name, font, 30 * s);
+        Row& row = rows[i];
+        row.name = engine::LabelTTF::create(entries[i].name, font, 30 * s);
         if (row.name) {
             row.name->setColor(kDarkText);
             row.name->setAnchorPoint(engine::Vec2(mirrored ? 1 : 0, 0.5f));
@@ -174,14 +174,14 @@ bool SettingsScreen::init() {
                 continue;
             button->setTag(int(i));
             button->setPosition(at(across(button == row.minus ? kMinusX : kPlusX), y));
-            menu_->addChild(button);
+            menu->addChild(button);
         }
     }
-    done_ = makeButton(word("Done"), font, 240 * s, 80 * s, 40 * s);
-    if (done_) {
-        done_->setCallback(this, engine::menuHandler(&SettingsScreen::OnDone));
-        done_->setPosition(at(512, 80));
-        menu_->addChild(done_);
+    done = makeButton(word("Done"), font, 240 * s, 80 * s, 40 * s);
+    if (done) {
+        done->setCallback(this, engine::menuHandler(&SettingsScreen::OnDone));
+        done->setPosition(at(512, 80));
+        menu->addChild(done);
     }
     showValues();
     return true;
@@ -202,23 +202,23 @@ engine::MenuItemSprite* SettingsScreen::makeButton(const std::string& text, cons
 }
 
 void SettingsScreen::showValues() {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!rows_[i].value || !entries_[i].value)
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!rows[i].value || !entries[i].value)
             continue;
         // The font first: a name in another script needs its own.
-        rows_[i].value->setFontName(entries_[i].font ? entries_[i].font()
-                                                     : Language::shared().font(kFont));
-        rows_[i].value->setString(entries_[i].value());
+        rows[i].value->setFontName(entries[i].font ? entries[i].font()
+                                                   : Language::shared().font(kFont));
+        rows[i].value->setString(entries[i].value());
     }
 }
 
 std::string SettingsScreen::getShownValue(int index) const {
-    const Row& row = rows_[size_t(index)];
+    const Row& row = rows[size_t(index)];
     return row.value ? row.value->getString() : std::string();
 }
 
 engine::MenuItemSprite* SettingsScreen::getStepButton(int index, int step) const {
-    const Row& row = rows_[size_t(index)];
+    const Row& row = rows[size_t(index)];
     return step < 0 ? row.minus : row.plus;
 }
 
@@ -227,10 +227,10 @@ void SettingsScreen::OnStep(engine::Ref* sender) {
     if (!button)
         return;
     const size_t index = size_t(button->getTag());
-    if (index >= entries_.size() || !entries_[index].change)
+    if (index >= entries.size() || !entries[index].change)
         return;
     engine::AudioEngine::shared().playEffect(kClick);
-    entries_[index].change(button == rows_[index].minus ? -1 : +1);
+    entries[index].change(button == rows[index].minus ? -1 : +1);
     showValues();
 }
 
@@ -262,9 +262,9 @@ void SettingsScreen::OnDone(engine::Ref*) {
 // Keys, a controller, a switch ---------------------------------------------
 
 void SettingsScreen::collectFocusTargets(engine::FocusList& list) {
-    list.addMenu(menu_);
+    list.addMenu(menu);
 }
 
 engine::Node* SettingsScreen::getFocusBackItem() const {
-    return done_;
+    return done;
 }

@@ -41,13 +41,13 @@ class SettingsScreen : public engine::Layer, public engine::FocusProvider {
     void OnDone(engine::Ref* sender);
 
     // For tests and previews.
-    int getEntryCount() const { return int(entries_.size()); }
-    const Entry& getEntry(int index) const { return entries_[size_t(index)]; }
+    int getEntryCount() const { return int(entries.size()); }
+    const Entry& getEntry(int index) const { return entries[size_t(index)]; }
     engine::MenuItemSprite* getStepButton(int index, int step) const;
-    engine::MenuItemSprite* getDoneButton() const { return done_; }
+    engine::MenuItemSprite* getDoneButton() const { return done; }
     std::string getShownValue(int index) const;
-    engine::LabelTTF* getNameLabel(int index) const { return rows_[size_t(index)].name; }
-    engine::LabelTTF* getValueLabel(int index) const { return rows_[size_t(index)].value; }
+    engine::LabelTTF* getNameLabel(int index) const { return rows[size_t(index)].name; }
+    engine::LabelTTF* getValueLabel(int index) const { return rows[size_t(index)].value; }
 
     // Keys, a controller, a switch ---------------------------------------------
     void collectFocusTargets(engine::FocusList& list) override;
@@ -64,8 +64,8 @@ class SettingsScreen : public engine::Layer, public engine::FocusProvider {
                                        float width, float height, float fontSize);
     void showValues();
 
-    std::vector<Entry> entries_;
-    std::vector<Row> rows_;
-    engine::Menu* menu_ = nullptr;
-    engine::MenuItemSprite* done_ = nullptr;
+    std::vector<Entry> entries;
+    std::vector<Row> rows;
+    engine::Menu* menu = nullptr;
+    engine::MenuItemSprite* done = nullptr;
 };

@@ -26,7 +26,7 @@ const engine::Color3B kLightText(255, 255, 255);
 
 LeaveRoundQuestion* LeaveRoundQuestion::create(std::function<void()> onYes) {
     auto* question = new LeaveRoundQuestion();
-    question->onYes_ = std::move(onYes);
+    question->onYes = std::move(onYes);
     if (question->init()) {
         question->autorelease();
         return question;
@@ -52,13 +52,13 @@ bool LeaveRoundQuestion::init() {
         text->setPosition(cx, cy + 110 * s);
         addChild(text, 2);
     }
-    yes_ = makeButton("Yes", kYes, cx - 160 * s, cy - 70 * s, s);
-    no_ = makeButton("No", kNo, cx + 160 * s, cy - 70 * s, s);
+    yes = makeButton("Yes", kYes, cx - 160 * s, cy - 70 * s, s);
+    no = makeButton("No", kNo, cx + 160 * s, cy - 70 * s, s);
     setTouchMode(engine::TouchMode::OneByOne);
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
-    return yes_ && no_;
+    return yes && no;
 }
 
 engine::LayerColor* LeaveRoundQuestion::makeButton(const char* text, const engine::Color4B& colour,
@@ -78,8 +78,7 @@ engine::LayerColor* LeaveRoundQuestion::makeButton(const char* text, const engin
 }
 
 engine::Node* LeaveRoundQuestion::buttonAt(const engine::Vec2& point) const {
-    for (engine::Node* button :
-         {static_cast<engine::Node*>(yes_), static_cast<engine::Node*>(no_)}) {
+    for (engine::Node* button : {static_cast<engine::Node*>(yes), static_cast<engine::Node*>(no)}) {
         if (button && engine::FocusList::worldBounds(button).containsPoint(point))
             return button;
     }
@@ -88,20 +87,20 @@ engine::Node* LeaveRoundQuestion::buttonAt(const engine::Vec2& point) const {
 
 // Every touch is the question's: what lies behind stays untouched.
 bool LeaveRoundQuestion::touchBegan(engine::Touch* touch, engine::Event*) {
-    pressed_ = buttonAt(touch->getLocation());
+    pressed = buttonAt(touch->getLocation());
     return true;
 }
 
 void LeaveRoundQuestion::touchEnded(engine::Touch* touch, engine::Event*) {
     engine::Node* button = buttonAt(touch->getLocation());
-    if (!button || button != pressed_)
+    if (!button || button != pressed)
         return;
-    pressed_ = nullptr;
+    pressed = nullptr;
     engine::AudioEngine::shared().playEffect(kClick);
     const engine::Ptr<LeaveRoundQuestion> hold(this);  // removing may free it
-    if (button == yes_) {
-        if (onYes_)
-            onYes_();
+    if (button == yes) {
+        if (onYes)
+            onYes();
         return;
     }
     removeFromParent();
@@ -110,14 +109,14 @@ void LeaveRoundQuestion::touchEnded(engine::Touch* touch, engine::Event*) {
 // Keys, a controller, a switch ---------------------------------------------
 
 void LeaveRoundQuestion::collectFocusTargets(engine::FocusList& list) {
-    list.add(yes_);
-    list.add(no_);
+    list.add(yes);
+    list.add(no);
 }
 
 engine::Node* LeaveRoundQuestion::getFocusStart() const {
-    return no_;
+    return no;
 }
 
 engine::Node* LeaveRoundQuestion::getFocusBackItem() const {
-    return no_;
+    return no;
 }

@@ -23,8 +23,8 @@ class LeaveRoundQuestion : public engine::Layer, public engine::FocusProvider {
     bool touchBegan(engine::Touch* touch, engine::Event* event) override;
     void touchEnded(engine::Touch* touch, engine::Event* event) override;
 
-    engine::Node* getYes() const { return yes_; }
-    engine::Node* getNo() const { return no_; }
+    engine::Node* getYes() const { return yes; }
+    engine::Node* getNo() const { return no; }
 
     // Keys, a controller, a switch ---------------------------------------------
     void collectFocusTargets(engine::FocusList& list) override;
@@ -37,8 +37,8 @@ class LeaveRoundQuestion : public engine::Layer, public engine::FocusProvider {
                                    float y, float s);
     engine::Node* buttonAt(const engine::Vec2& point) const;
 
-    std::function<void()> onYes_;
-    engine::LayerColor* yes_ = nullptr;  // children: kept alive by the node tree
-    engine::LayerColor* no_ = nullptr;
-    engine::Node* pressed_ = nullptr;  // the button a touch began on
+    std::function<void()> onYes;
+    engine::LayerColor* yes = nullptr;  // children: kept alive by the node tree
+    engine::LayerColor* no = nullptr;
+    engine::Node* pressed = nullptr;  // the button a touch began on
 };

@@ -125,7 +125,7 @@ bool hits(const engine::Sprite* object, const Vec2& point) {
 
 }  // namespace
 
-PlayScreen::PlayScreen(int levelNumber) : levelNumber_(levelNumber) {}
+PlayScreen::PlayScreen(int level) : levelNumber(level) {}
 
 PlayScreen::~PlayScreen() = default;
 
@@ -134,23 +134,23 @@ PlayScreen::~PlayScreen() = default;
 bool PlayScreen::init() {
     if (!engine::Layer::init())
         return false;
-    const LevelRow* row = LevelContent::row(levelNumber_);
+    const LevelRow* row = LevelContent::row(levelNumber);
     if (!row) {
-        engine::log("play screen: no content for level %d", levelNumber_);
+        engine::log("play screen: no content for level %d", levelNumber);
         return false;
     }
     engine::log("Current Volume-level:%f",
                 double(engine::AudioEngine::shared().getBackgroundMusicVolume()));
 
-    winSize_ = engine::Director::getInstance()->getWinSize();
-    scaleX_ = winSize_.width * (1.0f / 1024);
-    scaleY_ = winSize_.height / 768;
-    scaleMin_ = scaleX_ < scaleY_ ? scaleX_ : scaleY_;
+    winSize = engine::Director::getInstance()->getWinSize();
+    scaleX = winSize.width * (1.0f / 1024);
+    scaleY = winSize.height / 768;
+    scaleMin = scaleX < scaleY ? scaleX : scaleY;
 
-    barNames_.reserve(LevelContent::kObjectCount);
-    objectNames_.reserve(LevelContent::kObjectCount);
-    positions_.reserve(LevelContent::kObjectCount);
-    markedObjects_.reserve(kSlotCount);
+    barNames.reserve(LevelContent::kObjectCount);
+    objectNames.reserve(LevelContent::kObjectCount);
+    positions.reserve(LevelContent::kObjectCount);
+    markedObjects.reserve(kSlotCount);
 
     // Registered as one targeted, swallowing receiver when the screen enters the scene;
     // menus (priority -128) are served first.
@@ -159,42 +159,41 @@ bool PlayScreen::init() {
     setSwallowsTouches(true);
     setTouchEnabled(true);
 
-    imageType_ = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
-    way_ = GameShape::wayFromStored(imageType_);
+    imageType = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
+    way = GameShape::wayFromStored(imageType);
     for (const LevelObject& object : row->objects)
-        barNames_.push_back(LevelContent::barName(levelNumber_, object.name, way_));
-    for (const LevelObject& object : row->objects) objectNames_.push_back(object.name);
+        barNames.push_back(LevelContent::barName(levelNumber, object.name, way));
+    for (const LevelObject& object : row->objects) objectNames.push_back(object.name);
     for (const LevelObject& object : row->objects)
-        positions_.push_back(
-            Vec2(winSize_.width * object.x / 1024, winSize_.height * object.y / 768));
+        positions.push_back(Vec2(winSize.width * object.x / 1024, winSize.height * object.y / 768));
 
-    const char* backgroundFile = way_ == WayOfPlaying::Pictures  ? "FWP.jpg"
-                                 : way_ == WayOfPlaying::Shadows ? "Animal_SFS_BG.jpg"
-                                                                 : "Reading recognition.jpg";
-    background_ = engine::Sprite::create(backgroundFile);
-    if (background_) {
-        background_->setPosition(512 * scaleX_, 384 * scaleY_);
-        background_->setScaleX(scaleX_);
-        background_->setScaleY(scaleY_);
-        addChild(background_.get());
+    const char* backgroundFile = way == WayOfPlaying::Pictures  ? "FWP.jpg"
+                                 : way == WayOfPlaying::Shadows ? "Animal_SFS_BG.jpg"
+                                                                : "Reading recognition.jpg";
+    background = engine::Sprite::create(backgroundFile);
+    if (background) {
+        background->setPosition(512 * scaleX, 384 * scaleY);
+        background->setScaleX(scaleX);
+        background->setScaleY(scaleY);
+        addChild(background.get());
     }
 
     createButtons();
     createNameBubble();
-    hudMenu_ = engine::Menu::createWithList({hintItem_.get(), backItem_.get(), bombItem_.get(),
-                                             voiceItem_.get(), abcItem_.get(), nameBubble_.get()});
-    if (hudMenu_) {
-        hudMenu_->setPosition(0, 0);
-        addChild(hudMenu_.get(), 1);
+    hudMenu = engine::Menu::createWithList({hintItem.get(), backItem.get(), bombItem.get(),
+                                            voiceItem.get(), abcItem.get(), nameBubble.get()});
+    if (hudMenu) {
+        hudMenu->setPosition(0, 0);
+        addChild(hudMenu.get(), 1);
     }
 
     ShuffleArray();
     loadallsprites();
-    for (int i = 0; i < 4 && !barNames_.empty(); ++i) barNames_.pop_back();
-    engine::log("%d", int(barNames_.size()));
-    engine::log("%d", int(objectNames_.size()));
+    for (int i = 0; i < 4 && !barNames.empty(); ++i) barNames.pop_back();
+    engine::log("%d", int(barNames.size()));
+    engine::log("%d", int(objectNames.size()));
 
-    wrongObjectCount_ = 0;
+    wrongObjectCount = 0;
     schedule(&PlayScreen::checkRefresh, kCheckInterval);
     return true;
 }
@@ -203,128 +202,128 @@ engine::MenuItemImage* PlayScreen::createButton(const char* file, float x, float
                                                 engine::MenuHandler action) {
     engine::MenuItemImage* item = engine::MenuItemImage::create(file, file, "", this, action);
     if (item) {
-        item->setPosition(x * scaleX_, y * scaleY_);
-        item->setScale(scaleMin_);
+        item->setPosition(x * scaleX, y * scaleY);
+        item->setScale(scaleMin);
     }
     return item;
 }
 
 void PlayScreen::createButtons() {
     using engine::menuHandler;
-    hintItem_ =
+    hintItem =
         createButton("magnifying glass.png", 61, 102, menuHandler(&PlayScreen::hintselected));
-    bombItem_ = createButton("bomb.png", 61, 37, menuHandler(&PlayScreen::Bombselected));
-    voiceItem_ = createButton(
+    bombItem = createButton("bomb.png", 61, 37, menuHandler(&PlayScreen::Bombselected));
+    voiceItem = createButton(
         settings().getBoolForKey(SettingsKey::SpellingCheck) ? "Voice on.png" : "Voice off.png",
         963, 37, menuHandler(&PlayScreen::SpeakingModeOnOff));
-    abcItem_ =
+    abcItem =
         createButton(settings().getBoolForKey(SettingsKey::LabelCheck) ? "abc.png" : "abc off.png",
                      963, 102, menuHandler(&PlayScreen::ABCModeOnOff));
-    backItem_ = createButton("Back.png", 75, 710, menuHandler(&PlayScreen::backMethod));
+    backItem = createButton("Back.png", 75, 710, menuHandler(&PlayScreen::backMethod));
 }
 
 void PlayScreen::createNameBubble() {
-    nameBubble_ =
+    nameBubble =
         createButton("LabelBk.png", 321, 443, engine::menuHandler(&PlayScreen::OnNameLabelBk));
-    nameLabel_ = engine::LabelTTF::create(
-        "Veko", Language::shared().font("AmericanTypewriter-Bold"), kBubbleFontSize);
-    if (nameLabel_) {
-        nameLabel_->setFitBox(kBubbleText, kBubbleMinFontSize);
-        nameLabel_->setColor(engine::Color3B(255, 255, 255));
+    nameLabel = engine::LabelTTF::create("Veko", Language::shared().font("AmericanTypewriter-Bold"),
+                                         kBubbleFontSize);
+    if (nameLabel) {
+        nameLabel->setFitBox(kBubbleText, kBubbleMinFontSize);
+        nameLabel->setColor(engine::Color3B(255, 255, 255));
         // The bubble's own coordinates: it scales the label with itself.
-        nameLabel_->setPosition(125, 38);
-        if (nameBubble_)
-            nameBubble_->addChild(nameLabel_.get(), 1);
+        nameLabel->setPosition(125, 38);
+        if (nameBubble)
+            nameBubble->addChild(nameLabel.get(), 1);
     }
-    if (nameBubble_)
-        nameBubble_->setScale(0);
+    if (nameBubble)
+        nameBubble->setScale(0);
 }
 
 void PlayScreen::ShuffleArray() {
-    const unsigned n = unsigned(objectNames_.size());
+    const unsigned n = unsigned(objectNames.size());
     engine::log("%d", int(n));
-    if (n == 0 || barNames_.size() != n || positions_.size() != n)
+    if (n == 0 || barNames.size() != n || positions.size() != n)
         return;
     for (unsigned i = 0; i < n; ++i) {
         unsigned c = i % n;
         unsigned d = engine::Random::shared().next() % n;
         if (c != d) {
-            std::swap(objectNames_[c], objectNames_[d]);
-            std::swap(barNames_[c], barNames_[d]);
-            std::swap(positions_[c], positions_[d]);
+            std::swap(objectNames[c], objectNames[d]);
+            std::swap(barNames[c], barNames[d]);
+            std::swap(positions[c], positions[d]);
         }
     }
-    engine::log("%d", int(objectNames_.size()));
+    engine::log("%d", int(objectNames.size()));
 }
 
 void PlayScreen::loadallsprites() {
-    imageType_ = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
-    way_ = GameShape::wayFromStored(imageType_);
-    const bool reading = way_ == WayOfPlaying::Reading;
+    imageType = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
+    way = GameShape::wayFromStored(imageType);
+    const bool reading = way == WayOfPlaying::Reading;
     const Vec2* boxes = reading ? kReadingBoxes : kPictureBoxes;
     for (int k = 1; k <= kWantedCount; ++k) {
         engine::Sprite* box = engine::Sprite::create(reading ? "Text_Bk.png" : "Bottom button.png");
-        barBoxes_[k - 1] = box;
+        barBoxes[k - 1] = box;
         if (!box)
             continue;
-        box->setPosition(boxes[k - 1].x * scaleX_, boxes[k - 1].y * scaleY_);
-        box->setScaleX(scaleX_);
-        box->setScaleY(scaleY_);
+        box->setPosition(boxes[k - 1].x * scaleX, boxes[k - 1].y * scaleY);
+        box->setScaleX(scaleX);
+        box->setScaleY(scaleY);
         addChild(box);
     }
-    for (int k = 1; k <= kWantedCount && k <= int(barNames_.size()); ++k) {
-        const Vec2 at(boxes[k - 1].x * scaleX_, boxes[k - 1].y * scaleY_);
+    for (int k = 1; k <= kWantedCount && k <= int(barNames.size()); ++k) {
+        const Vec2 at(boxes[k - 1].x * scaleX, boxes[k - 1].y * scaleY);
         engine::Sprite* item = nullptr;
         if (reading) {
             engine::LabelTTF* label = engine::LabelTTF::create(
-                shownName(levelNumber_, barNames_[k - 1]),
+                shownName(levelNumber, barNames[k - 1]),
                 Language::shared().font("SWEETASCANDY.TTF"), kReadingFontSize);
-            slots_[k - 1].barLabel = label;
+            slots[k - 1].barLabel = label;
             if (label) {
                 // The pill is stretched with the window, the label only scaled evenly.
-                label->setFitBox(engine::Size(kPillText.width * scaleX_ / scaleMin_,
-                                              kPillText.height * scaleY_ / scaleMin_),
+                label->setFitBox(engine::Size(kPillText.width * scaleX / scaleMin,
+                                              kPillText.height * scaleY / scaleMin),
                                  kPillMinFontSize);
                 label->setColor(engine::Color3B(0, 0, 0));
             }
             item = label;
         } else {
-            item = engine::Sprite::create(barNames_[k - 1] + ".png");
-            slots_[k - 1].barPicture = item;
+            item = engine::Sprite::create(barNames[k - 1] + ".png");
+            slots[k - 1].barPicture = item;
         }
         if (!item)
             continue;
         // A word is centred on its capitals, in the pill's body: descenders keep off the rim.
         const float raise =
-            reading ? kPillBodyRaise * scaleY_ + kCapMiddleDrop * kReadingFontSize * scaleMin_ : 0;
+            reading ? kPillBodyRaise * scaleY + kCapMiddleDrop * kReadingFontSize * scaleMin : 0;
         item->setPosition(at.x, at.y + raise);
-        item->setScale(scaleMin_);
+        item->setScale(scaleMin);
         addChild(item);
     }
-    for (int k = 1; k <= kSlotCount && k <= int(objectNames_.size()); ++k) {
-        engine::Sprite* object = engine::Sprite::create(objectNames_[k - 1] + ".png");
-        slots_[k - 1].object = object;
+    for (int k = 1; k <= kSlotCount && k <= int(objectNames.size()); ++k) {
+        engine::Sprite* object = engine::Sprite::create(objectNames[k - 1] + ".png");
+        slots[k - 1].object = object;
         if (!object) {
             // Nothing to find there: a wanted one counts as found, so the round can still end.
-            engine::log("play screen: slot %d (\"%s\") left empty", k, objectNames_[k - 1].c_str());
+            engine::log("play screen: slot %d (\"%s\") left empty", k, objectNames[k - 1].c_str());
             if (k <= kWantedCount) {
-                accepted_[k - 1] = true;
+                accepted[k - 1] = true;
                 setToolBarItemVisible(k, false);
             }
             continue;
         }
-        object->setPosition(positions_[k - 1]);
+        object->setPosition(positions[k - 1]);
         addChild(object);
-        object->setScale(scaleMin_);
+        object->setScale(scaleMin);
     }
 }
 
 // Finding objects ------------------------------------------------------------
 
 bool PlayScreen::touchBegan(engine::Touch* touch, engine::Event*) {
-    if (nameBubble_) {
-        stopRunningActions(nameBubble_.get());
-        nameBubble_->setScale(0);
+    if (nameBubble) {
+        stopRunningActions(nameBubble.get());
+        nameBubble->setScale(0);
     }
     const Vec2 point = convertToWorldSpace(touch->getLocation());
     engine::log("X=%f and Y=%5f", double(point.x), double(point.y));
@@ -333,34 +332,34 @@ bool PlayScreen::touchBegan(engine::Touch* touch, engine::Event*) {
 
     int hit = 0;
     for (int k = 1; k <= kSlotCount && !hit; ++k) {
-        if (hits(slots_[k - 1].object.get(), point))
+        if (hits(slots[k - 1].object.get(), point))
             hit = k;
     }
     if (hit >= 1 && hit <= kWantedCount) {
-        engine::Sprite* object = slots_[hit - 1].object.get();
-        PlayAudio(objectNames_[hit - 1], object->getPosition());
-        wrongStreak_ = 0;
+        engine::Sprite* object = slots[hit - 1].object.get();
+        PlayAudio(objectNames[hit - 1], object->getPosition());
+        wrongStreak = 0;
         engine::log("%d", hit);
-        touchedNumber_ = hit;
+        touchedNumber = hit;
         if (!isMarked(object))
-            markedObjects_.push_back(object);
+            markedObjects.push_back(object);
         return true;
     }
     if (hit > kWantedCount) {
-        ++wrongObjectCount_;
-        PlayAudio(objectNames_[hit - 1], slots_[hit - 1].object->getPosition());
+        ++wrongObjectCount;
+        PlayAudio(objectNames[hit - 1], slots[hit - 1].object->getPosition());
         engine::log("%d", hit);
-        wobble(slots_[hit - 1].object.get());
+        wobble(slots[hit - 1].object.get());
         return true;
     }
-    if (engine::Rect(0, 0, 1024 * scaleX_, 768 * scaleY_).containsPoint(point)) {
-        ++wrongStreak_;
-        ++wrongObjectCount_;
+    if (engine::Rect(0, 0, 1024 * scaleX, 768 * scaleY).containsPoint(point)) {
+        ++wrongStreak;
+        ++wrongObjectCount;
         playEffect(kWrongSound);
         showTapRing(point);
     }
-    if (wrongStreak_ == kLockStreak) {
-        wrongStreak_ = 0;
+    if (wrongStreak == kLockStreak) {
+        wrongStreak = 0;
         WrongTouch();
     }
     return true;
@@ -370,28 +369,28 @@ void PlayScreen::touchMoved(engine::Touch*, engine::Event*) {}
 
 void PlayScreen::touchEnded(engine::Touch* touch, engine::Event*) {
     const Vec2 point = touch->getLocation();
-    const int k = touchedNumber_;
-    if (k >= 1 && k <= kWantedCount && hits(slots_[k - 1].object.get(), point))
+    const int k = touchedNumber;
+    if (k >= 1 && k <= kWantedCount && hits(slots[k - 1].object.get(), point))
         acceptFind(k);
 }
 
 void PlayScreen::acceptFind(int k) {
-    if (nameBubble_) {
+    if (nameBubble) {
         // The wait lets the bubble's grow finish before it shrinks.
-        nameBubble_->runAction(engine::Sequence::create(
+        nameBubble->runAction(engine::Sequence::create(
             {engine::DelayTime::create(0.5f), engine::ScaleTo::create(0.5f, 0)}));
     }
-    engine::Sprite* object = slots_[k - 1].object.get();
+    engine::Sprite* object = slots[k - 1].object.get();
     // A hint pulse still running would carry the object back to 0.9 x its size afterwards.
     stopRunningActions(object);
     object->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(0.4f, 1.2f * scaleMin_), engine::ScaleTo::create(0.7f, 0)}));
-    Slot& slot = slots_[k - 1];
-    const bool first = !accepted_[k - 1];
-    accepted_[k - 1] = true;
+        {engine::ScaleTo::create(0.4f, 1.2f * scaleMin), engine::ScaleTo::create(0.7f, 0)}));
+    Slot& slot = slots[k - 1];
+    const bool first = !accepted[k - 1];
+    accepted[k - 1] = true;
     setToolBarItemVisible(k, false);
     if (first)
-        slot.findOrder = ++findCount_;
+        slot.findOrder = ++findCount;
     playEffect(findSound(slot.findOrder).c_str());
     const bool finale = first && !anyWantedLeft();
     if (finale)
@@ -409,18 +408,18 @@ std::string PlayScreen::findSound(int n) {
 void PlayScreen::showFindBurst(const Vec2& at, bool finale) {
     if (engine::Sprite* ring = engine::Sprite::create(kBurstPicture)) {
         ring->setPosition(at);
-        ring->setScale(0.5f * scaleMin_);
+        ring->setScale(0.5f * scaleMin);
         addChild(ring, kBurstZ);
         // Bright while it opens, fading only in its second half.
         ring->runAction(engine::Sequence::create(
             {engine::Spawn::create(
-                 {engine::ScaleTo::create(kBurstSeconds, 1.4f * scaleMin_),
+                 {engine::ScaleTo::create(kBurstSeconds, 1.4f * scaleMin),
                   engine::Sequence::create({engine::DelayTime::create(0.2f),
                                             engine::FadeOut::create(kBurstSeconds - 0.2f)})}),
              engine::RemoveSelf::create()}));
     }
     const int count = finale ? kFinaleSparkles : kSparkles;
-    const float reach = (finale ? 150.0f : 105.0f) * scaleMin_;
+    const float reach = (finale ? 150.0f : 105.0f) * scaleMin;
     for (int i = 0; i < count; ++i) {
         engine::Sprite* sparkle = engine::Sprite::create(kSparklePicture);
         if (!sparkle)
@@ -428,7 +427,7 @@ void PlayScreen::showFindBurst(const Vec2& at, bool finale) {
         const float angle = float(i) * 6.2831853f / float(count) + 0.3f;
         const float far = reach * (i % 2 ? 0.75f : 1.0f);
         sparkle->setPosition(at);
-        sparkle->setScale((i % 2 ? 0.6f : 0.9f) * scaleMin_);
+        sparkle->setScale((i % 2 ? 0.6f : 0.9f) * scaleMin);
         addChild(sparkle, kBurstZ);
         const Vec2 to(at.x + far * std::cos(angle), at.y + far * std::sin(angle));
         sparkle->runAction(engine::Sequence::create(
@@ -443,18 +442,17 @@ void PlayScreen::showFindBurst(const Vec2& at, bool finale) {
 
 // The box keeps a tick where the found thing's picture or word was, for the rest of the round.
 void PlayScreen::showBarTick(int k) {
-    Slot& slot = slots_[k - 1];
+    Slot& slot = slots[k - 1];
     if (!slot.barTick) {
-        const Vec2* boxes = way_ == WayOfPlaying::Reading ? kReadingBoxes : kPictureBoxes;
+        const Vec2* boxes = way == WayOfPlaying::Reading ? kReadingBoxes : kPictureBoxes;
         slot.barTick = engine::Sprite::create(kTickPicture);
         if (!slot.barTick)
             return;
-        slot.barTick->setPosition(boxes[k - 1].x * scaleX_, boxes[k - 1].y * scaleY_);
+        slot.barTick->setPosition(boxes[k - 1].x * scaleX, boxes[k - 1].y * scaleY);
         addChild(slot.barTick.get());
     }
     engine::Sprite* tick = slot.barTick.get();
-    const float size =
-        (way_ == WayOfPlaying::Reading ? 0.72f : 1.0f) * scaleMin_;  // a pill is lower
+    const float size = (way == WayOfPlaying::Reading ? 0.72f : 1.0f) * scaleMin;  // a pill is lower
     stopRunningActions(tick);
     tick->setScale(0);
     tick->runAction(engine::Sequence::create(
@@ -467,10 +465,10 @@ void PlayScreen::showTapRing(const Vec2& point) {
     if (!ring)
         return;
     ring->setPosition(point);
-    ring->setScale(0.7f * scaleMin_);
+    ring->setScale(0.7f * scaleMin);
     addChild(ring);
     ring->runAction(engine::Sequence::create(
-        {engine::Spawn::create({engine::ScaleTo::create(kTapRingSeconds, 1.15f * scaleMin_),
+        {engine::Spawn::create({engine::ScaleTo::create(kTapRingSeconds, 1.15f * scaleMin),
                                 engine::FadeOut::create(kTapRingSeconds)}),
          engine::RemoveSelf::create()}));
 }
@@ -492,23 +490,23 @@ void PlayScreen::wobble(engine::Sprite* object) {
 // the labels are on; the two settings are independent.
 void PlayScreen::PlayAudio(const std::string& name, const Vec2& position) {
     if (settings().getBoolForKey(SettingsKey::SpellingCheck))
-        Speech::sayObject(levelNumber_, name);
+        Speech::sayObject(levelNumber, name);
     if (!settings().getBoolForKey(SettingsKey::LabelCheck))
         return;
-    if (nameLabel_)
-        nameLabel_->setString(shownName(levelNumber_, name));
-    if (nameBubble_) {
-        nameBubble_->setPosition(position.x, position.y - 100 * scaleY_);
-        nameBubble_->runAction(engine::ScaleTo::create(0.5f, 1));
+    if (nameLabel)
+        nameLabel->setString(shownName(levelNumber, name));
+    if (nameBubble) {
+        nameBubble->setPosition(position.x, position.y - 100 * scaleY);
+        nameBubble->runAction(engine::ScaleTo::create(0.5f, 1));
     }
 }
 
 void PlayScreen::WrongTouch() {
     setTouchEnabled(false);
-    const Vec2 centre(512 * scaleX_, 384 * scaleY_);
-    lockShade_ = engine::Sprite::create("Black-ipadhd.png");
-    lockNotice_ = engine::Sprite::create("Font-ipad.png");
-    for (engine::Sprite* sprite : {lockShade_.get(), lockNotice_.get()}) {
+    const Vec2 centre(512 * scaleX, 384 * scaleY);
+    lockShade = engine::Sprite::create("Black-ipadhd.png");
+    lockNotice = engine::Sprite::create("Font-ipad.png");
+    for (engine::Sprite* sprite : {lockShade.get(), lockNotice.get()}) {
         if (!sprite)
             continue;
         sprite->setPosition(centre);
@@ -518,27 +516,27 @@ void PlayScreen::WrongTouch() {
 }
 
 void PlayScreen::TouchEnabled(float) {
-    for (engine::Sprite* sprite : {lockShade_.get(), lockNotice_.get()}) {
+    for (engine::Sprite* sprite : {lockShade.get(), lockNotice.get()}) {
         if (sprite)
             sprite->removeFromParent();
     }
-    lockShade_.reset();
-    lockNotice_.reset();
+    lockShade.reset();
+    lockNotice.reset();
     setTouchEnabled(true);
     unschedule(&PlayScreen::TouchEnabled);
 }
 
 bool PlayScreen::anyWantedLeft() const {
     for (int k = 1; k <= kWantedCount; ++k) {
-        if (!accepted_[k - 1])
+        if (!accepted[k - 1])
             return true;
     }
     return false;
 }
 
 void PlayScreen::setToolBarItemVisible(int k, bool visible) {
-    const Slot& slot = slots_[k - 1];
-    if (way_ == WayOfPlaying::Reading) {
+    const Slot& slot = slots[k - 1];
+    if (way == WayOfPlaying::Reading) {
         if (slot.barLabel)
             slot.barLabel->setVisible(visible);
     } else if (slot.barPicture) {
@@ -548,7 +546,7 @@ void PlayScreen::setToolBarItemVisible(int k, bool visible) {
 
 bool PlayScreen::isMarked(const engine::Node* object) const {
     return std::any_of(
-        markedObjects_.begin(), markedObjects_.end(),
+        markedObjects.begin(), markedObjects.end(),
         [object](const engine::Ptr<engine::Node>& marked) { return marked == object; });
 }
 
@@ -557,18 +555,18 @@ bool PlayScreen::isMarked(const engine::Node* object) const {
 void PlayScreen::hintselected(engine::Ref*) {
     playEffect(kClickSound);
     for (int k = 1; k <= kWantedCount; ++k) {
-        engine::Sprite* object = slots_[k - 1].object.get();
+        engine::Sprite* object = slots[k - 1].object.get();
         if (!object || !object->isVisible() || isMarked(object))
             continue;
-        ++wrongObjectCount_;
-        object->runAction(engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
-                                                    engine::ScaleTo::create(0.5f, 0.9f * scaleMin_),
-                                                    engine::ScaleTo::create(0.5f, 1.1f * scaleMin_),
-                                                    engine::ScaleTo::create(0.5f, 0.9f * scaleMin_),
+        ++wrongObjectCount;
+        object->runAction(engine::Sequence::create({engine::ScaleTo::create(0.5f, 1.1f * scaleMin),
+                                                    engine::ScaleTo::create(0.5f, 0.9f * scaleMin),
+                                                    engine::ScaleTo::create(0.5f, 1.1f * scaleMin),
+                                                    engine::ScaleTo::create(0.5f, 0.9f * scaleMin),
                                                     // back to its own size: a hinted object must
                                                     // not stay smaller than the rest
-                                                    engine::ScaleTo::create(0.25f, scaleMin_)}));
-        markedObjects_.push_back(object);
+                                                    engine::ScaleTo::create(0.25f, scaleMin)}));
+        markedObjects.push_back(object);
         return;
     }
 }
@@ -576,18 +574,18 @@ void PlayScreen::hintselected(engine::Ref*) {
 void PlayScreen::Bombselected(engine::Ref*) {
     playEffect(kClickSound);
     for (int k = 8; k <= kSlotCount; ++k) {
-        engine::Sprite* object = slots_[k - 1].object.get();
+        engine::Sprite* object = slots[k - 1].object.get();
         if (!object)
             continue;
         object->setZOrder(kLiftedZ);
         const Vec2 at = object->getPosition();
-        const float shake = 20 * scaleX_;
+        const float shake = 20 * scaleX;
         object->runAction(engine::Sequence::create(
             {engine::MoveTo::create(0.1f, Vec2(at.x + shake, at.y)),
              engine::MoveTo::create(0.1f, Vec2(at.x - shake, at.y)),
              engine::MoveTo::create(0.1f, Vec2(at.x + shake, at.y)),
              engine::MoveTo::create(0.1f, Vec2(at.x - shake, at.y)),
-             engine::MoveTo::create(1.0f, Vec2(at.x, at.y - 1000 * scaleY_))}));
+             engine::MoveTo::create(1.0f, Vec2(at.x, at.y - 1000 * scaleY))}));
     }
 }
 
@@ -606,10 +604,10 @@ void PlayScreen::swapButtonPicture(engine::MenuItemImage* item, const char* file
 void PlayScreen::ABCModeOnOff(engine::Ref*) {
     playEffect(kClickSound);
     if (settings().getBoolForKey(SettingsKey::LabelCheck)) {
-        swapButtonPicture(abcItem_.get(), "abc off.png");
+        swapButtonPicture(abcItem.get(), "abc off.png");
         settings().setBoolForKey(SettingsKey::LabelCheck, false);
     } else {
-        swapButtonPicture(abcItem_.get(), "abc.png");
+        swapButtonPicture(abcItem.get(), "abc.png");
         settings().setBoolForKey(SettingsKey::LabelCheck, true);
     }
 }
@@ -617,77 +615,76 @@ void PlayScreen::ABCModeOnOff(engine::Ref*) {
 void PlayScreen::SpeakingModeOnOff(engine::Ref*) {
     playEffect(kClickSound);
     if (settings().getBoolForKey(SettingsKey::SpellingCheck)) {
-        swapButtonPicture(voiceItem_.get(), "Voice off.png");
+        swapButtonPicture(voiceItem.get(), "Voice off.png");
         settings().setBoolForKey(SettingsKey::SpellingCheck, false);
     } else {
-        swapButtonPicture(voiceItem_.get(), "Voice on.png");
+        swapButtonPicture(voiceItem.get(), "Voice on.png");
         settings().setBoolForKey(SettingsKey::SpellingCheck, true);
     }
 }
 
 void PlayScreen::OnNameLabelBk(engine::Ref*) {
-    if (!nameBubble_)
+    if (!nameBubble)
         return;
-    stopRunningActions(nameBubble_.get());
-    nameBubble_->runAction(engine::ScaleTo::create(0.5f, 0));
+    stopRunningActions(nameBubble.get());
+    nameBubble->runAction(engine::ScaleTo::create(0.5f, 0));
 }
 
 // End of round -----------------------------------------------------------------
 
 void PlayScreen::checkRefresh(float) {
     for (int k = 1; k <= kWantedCount; ++k) {
-        const engine::Sprite* object = slots_[k - 1].object.get();
+        const engine::Sprite* object = slots[k - 1].object.get();
         if (object && object->getScale() != 0)
             return;
     }
     engine::log("Success");
-    if (nameBubble_)
-        nameBubble_->setVisible(false);
-    for (Slot& slot : slots_) {
+    if (nameBubble)
+        nameBubble->setVisible(false);
+    for (Slot& slot : slots) {
         if (slot.object)
-            slot.object->setScale(scaleMin_);
+            slot.object->setScale(scaleMin);
     }
     setTouchEnabled(false);
-    for (Slot& slot : slots_) stopRunningActions(slot.object.get());
+    for (Slot& slot : slots) stopRunningActions(slot.object.get());
     for (int k = 1; k <= kSlotCount; ++k) {
-        if (slots_[k - 1].object)
-            slots_[k - 1].object->setPosition(positions_[k - 1]);
+        if (slots[k - 1].object)
+            slots[k - 1].object->setPosition(positions[k - 1]);
     }
-    for (Slot& slot : slots_) {
+    for (Slot& slot : slots) {
         if (slot.object)
-            slot.object->setPosition(slot.object->getPositionX(), -800 * scaleY_);
+            slot.object->setPosition(slot.object->getPositionX(), -800 * scaleY);
     }
-    for (Slot& slot : slots_) {
+    for (Slot& slot : slots) {
         if (!slot.object)
             continue;
         slot.object->setVisible(true);
         slot.object->setZOrder(kLiftedZ);
     }
     unscheduleAllSelectors();
-    engine::log("%d", wrongObjectCount_);
-    settings().setIntegerForKey(SettingsKey::WrongObject, wrongObjectCount_);
+    engine::log("%d", wrongObjectCount);
+    settings().setIntegerForKey(SettingsKey::WrongObject, wrongObjectCount);
     // The star is the child's from now: kept pending through the celebration, stored by the
     // results (the pair the results read). Its durable write waits for the frame's end, so the
     // celebration's first frame is not held up.
     const int level = settings().getIntegerForKey(SettingsKey::LevelNumberOfGame);
-    const int way = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
-    const int stars = RingAlert::starsFor(wrongObjectCount_);
-    engine::Director::getInstance()->runAfterFrame([level, way, stars] {
-        PendingStars::shared().claimRound(level, way, stars);
+    const int storedWay = settings().getIntegerForKey(SettingsKey::LevelTypeOfimage);
+    const int stars = RingAlert::starsFor(wrongObjectCount);
+    engine::Director::getInstance()->runAfterFrame([level, storedWay, stars] {
+        PendingStars::shared().claimRound(level, storedWay, stars);
         HostBridge::storedFilesChanged();  // a browser keeps the side file only once told
     });
     scheduleOnce(&PlayScreen::LevelComplite_Animation, kResultsDelay);
     for (int k = 1; k <= kSlotCount; ++k) {
         // Drawn for every slot, also an empty one, so a seed replays the same arcs.
         const float r = float(engine::Random::shared().next() % 200);
-        engine::Sprite* object = slots_[k - 1].object.get();
+        engine::Sprite* object = slots[k - 1].object.get();
         if (!object)
             continue;
         object->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.5f, 180)));
-        object->runAction(
-            engine::Sequence::create({engine::DelayTime::create(0.1f * k),
-                                      engine::JumpTo::create(3.0f, object->getPosition(),
-                                                             1500 * scaleY_ - r * scaleY_, 2)}));
+        object->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.1f * k),
+             engine::JumpTo::create(3.0f, object->getPosition(), 1500 * scaleY - r * scaleY, 2)}));
     }
 }
 
@@ -698,7 +695,7 @@ engine::Layer* PlayScreen::createResultsPopup() {
 void PlayScreen::LevelComplite_Animation(float) {
     unscheduleAllSelectors();
     AlertIndex = 15;
-    modifyMenu(hudMenu_.get(), false);
+    modifyMenu(hudMenu.get(), false);
     removeChildByTag(kPopupTag);
     engine::Layer* popup = createResultsPopup();
     if (!popup) {
@@ -741,27 +738,27 @@ void PlayScreen::collectFocusTargets(engine::FocusList& list) {
     if (!anyWantedLeft())
         return;
     // The buttons first, then the slots in the order touchBegan tests them.
-    list.addMenu(hudMenu_.get());
+    list.addMenu(hudMenu.get());
     for (int k = 1; k <= kSlotCount; ++k) {
         // One being found shrinks away: no place for the ring.
-        if (k <= kWantedCount && accepted_[k - 1])
+        if (k <= kWantedCount && accepted[k - 1])
             continue;
-        list.add(slots_[k - 1].object.get());
+        list.add(slots[k - 1].object.get());
     }
     // Reading mode: the names can be read out, but a tap there would be a wrong tap.
-    if (way_ == WayOfPlaying::Reading) {
+    if (way == WayOfPlaying::Reading) {
         for (int k = 1; k <= kWantedCount; ++k)
-            list.add(slots_[k - 1].barLabel.get(), engine::FocusAction::FocusOnly);
+            list.add(slots[k - 1].barLabel.get(), engine::FocusAction::FocusOnly);
     }
 }
 
 int PlayScreen::getFocusGroup(const engine::Node* target) const {
     if (!target)
         return 0;
-    if (target->getParent() == hudMenu_.get())
+    if (target->getParent() == hudMenu.get())
         return kButtonsGroup;
     for (int k = 1; k <= kWantedCount; ++k) {
-        if (slots_[k - 1].barLabel.get() == target)
+        if (slots[k - 1].barLabel.get() == target)
             return kNamesGroup;
     }
     return kObjectsGroup;
@@ -769,7 +766,7 @@ int PlayScreen::getFocusGroup(const engine::Node* target) const {
 
 // The back button by a key or the switch asks first; a finger's tap never comes here.
 bool PlayScreen::takeFocusActivation(engine::Node* target) {
-    if (!target || target != backItem_.get())
+    if (!target || target != backItem.get())
         return false;
     if (!anyWantedLeft() || getChildByTag(kQuestionTag))
         return true;
@@ -784,20 +781,20 @@ bool PlayScreen::takeFocusActivation(engine::Node* target) {
 
 // None after the last find: a key then leaves nothing (a finger still has the button).
 engine::Node* PlayScreen::getFocusBackItem() const {
-    return anyWantedLeft() ? backItem_.get() : nullptr;
+    return anyWantedLeft() ? backItem.get() : nullptr;
 }
 
 bool PlayScreen::isFocusScanPaused() const {
-    return lockShade_ || lockNotice_;
+    return lockShade || lockNotice;
 }
 
 bool PlayScreen::speakFocus(const engine::Node* target) {
     if (getFocusSpeech(target).empty())
         return false;
     for (int k = 1; k <= kSlotCount; ++k) {
-        const Slot& slot = slots_[k - 1];
+        const Slot& slot = slots[k - 1];
         if (slot.object.get() == target || (slot.barLabel && slot.barLabel.get() == target)) {
-            Speech::sayObject(levelNumber_, objectNames_[size_t(k - 1)]);
+            Speech::sayObject(levelNumber, objectNames[size_t(k - 1)]);
             return true;
         }
     }
@@ -810,10 +807,10 @@ std::string PlayScreen::getFocusSpeech(const engine::Node* target) const {
     if (!target || !engine::UserDefault::shared().getBoolForKey(SettingsKey::SpellingCheck))
         return std::string();
     for (int k = 1; k <= kSlotCount; ++k) {
-        const Slot& slot = slots_[k - 1];
+        const Slot& slot = slots[k - 1];
         if (slot.object.get() == target ||
-            (way_ == WayOfPlaying::Reading && slot.barLabel && slot.barLabel.get() == target))
-            return LevelContent::spokenName(objectNames_[size_t(k - 1)]);
+            (way == WayOfPlaying::Reading && slot.barLabel && slot.barLabel.get() == target))
+            return LevelContent::spokenName(objectNames[size_t(k - 1)]);
     }
     return std::string();
 }

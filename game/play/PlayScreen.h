@@ -65,38 +65,38 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
     void backMethod(engine::Ref* sender);
 
     // State, for the hosts' previews and the tests --------------------------
-    int getLevelNumber() const { return levelNumber_; }
+    int getLevelNumber() const { return levelNumber; }
     // The stored "LevelTypeOfimage" as read, and the way it names (none outside 1..3).
-    int getImageType() const { return imageType_; }
-    std::optional<WayOfPlaying> getWay() const { return way_; }
-    float getScaleXFactor() const { return scaleX_; }
-    float getScaleYFactor() const { return scaleY_; }
-    float getScaleMin() const { return scaleMin_; }
+    int getImageType() const { return imageType; }
+    std::optional<WayOfPlaying> getWay() const { return way; }
+    float getScaleXFactor() const { return scaleX; }
+    float getScaleYFactor() const { return scaleY; }
+    float getScaleMin() const { return scaleMin; }
     // k = 1..10
-    const Slot& getSlot(int k) const { return slots_[k - 1]; }
-    engine::Sprite* getBackground() const { return background_.get(); }
-    engine::Sprite* getBarBox(int k) const { return barBoxes_[k - 1].get(); }
-    engine::Sprite* getLockShade() const { return lockShade_.get(); }
-    engine::Sprite* getLockNotice() const { return lockNotice_.get(); }
-    engine::LabelTTF* getNameLabel() const { return nameLabel_.get(); }
-    engine::Menu* getHudMenu() const { return hudMenu_.get(); }
-    engine::MenuItemImage* getHintItem() const { return hintItem_.get(); }
-    engine::MenuItemImage* getBombItem() const { return bombItem_.get(); }
-    engine::MenuItemImage* getVoiceItem() const { return voiceItem_.get(); }
-    engine::MenuItemImage* getAbcItem() const { return abcItem_.get(); }
-    engine::MenuItemImage* getBackItem() const { return backItem_.get(); }
-    engine::MenuItemImage* getNameBubble() const { return nameBubble_.get(); }
-    int getTouchedNumber() const { return touchedNumber_; }
-    int getWrongStreak() const { return wrongStreak_; }
-    int getWrongObjectCount() const { return wrongObjectCount_; }
-    const std::vector<std::string>& getBarNames() const { return barNames_; }
-    const std::vector<std::string>& getObjectNames() const { return objectNames_; }
-    const std::vector<engine::Vec2>& getPositions() const { return positions_; }
+    const Slot& getSlot(int k) const { return slots[k - 1]; }
+    engine::Sprite* getBackground() const { return background.get(); }
+    engine::Sprite* getBarBox(int k) const { return barBoxes[k - 1].get(); }
+    engine::Sprite* getLockShade() const { return lockShade.get(); }
+    engine::Sprite* getLockNotice() const { return lockNotice.get(); }
+    engine::LabelTTF* getNameLabel() const { return nameLabel.get(); }
+    engine::Menu* getHudMenu() const { return hudMenu.get(); }
+    engine::MenuItemImage* getHintItem() const { return hintItem.get(); }
+    engine::MenuItemImage* getBombItem() const { return bombItem.get(); }
+    engine::MenuItemImage* getVoiceItem() const { return voiceItem.get(); }
+    engine::MenuItemImage* getAbcItem() const { return abcItem.get(); }
+    engine::MenuItemImage* getBackItem() const { return backItem.get(); }
+    engine::MenuItemImage* getNameBubble() const { return nameBubble.get(); }
+    int getTouchedNumber() const { return touchedNumber; }
+    int getWrongStreak() const { return wrongStreak; }
+    int getWrongObjectCount() const { return wrongObjectCount; }
+    const std::vector<std::string>& getBarNames() const { return barNames; }
+    const std::vector<std::string>& getObjectNames() const { return objectNames; }
+    const std::vector<engine::Vec2>& getPositions() const { return positions; }
     bool isMarked(const engine::Node* object) const;
     // A wanted slot whose find was accepted (its tool-bar item is hidden).
-    bool isAccepted(int k) const { return accepted_[k - 1]; }
+    bool isAccepted(int k) const { return accepted[k - 1]; }
     // Finds accepted so far this round (a find accepted twice counts once).
-    int getFindCount() const { return findCount_; }
+    int getFindCount() const { return findCount; }
     // The chime of the n-th find (1..6): each a step higher than the one before.
     static std::string findSound(int n);
 
@@ -141,35 +141,35 @@ class PlayScreen : public engine::Layer, public engine::FocusProvider {
     void showTapRing(const engine::Vec2& point);
     void wobble(engine::Sprite* object);
 
-    int levelNumber_ = 0;
-    float scaleX_ = 0;
-    float scaleY_ = 0;
-    float scaleMin_ = 0;
-    int imageType_ = 0;
-    std::optional<WayOfPlaying> way_;
-    engine::Size winSize_;
-    engine::Ptr<engine::Sprite> background_;
-    engine::Ptr<engine::Sprite> barBoxes_[kWantedCount];
-    Slot slots_[kSlotCount];
-    engine::Ptr<engine::Sprite> lockShade_;
-    engine::Ptr<engine::Sprite> lockNotice_;
-    engine::Ptr<engine::LabelTTF> nameLabel_;
-    int touchedNumber_ = 0;
-    int wrongStreak_ = 0;
-    int wrongObjectCount_ = 0;
-    engine::Ptr<engine::Menu> hudMenu_;
-    engine::Ptr<engine::MenuItemImage> bombItem_;
-    engine::Ptr<engine::MenuItemImage> abcItem_;
-    engine::Ptr<engine::MenuItemImage> voiceItem_;
-    engine::Ptr<engine::MenuItemImage> hintItem_;
-    engine::Ptr<engine::MenuItemImage> backItem_;
-    engine::Ptr<engine::MenuItemImage> nameBubble_;
-    std::vector<std::string> barNames_;
-    std::vector<std::string> objectNames_;
-    std::vector<engine::Vec2> positions_;
-    std::vector<engine::Ptr<engine::Node>> markedObjects_;
+    int levelNumber = 0;
+    float scaleX = 0;
+    float scaleY = 0;
+    float scaleMin = 0;
+    int imageType = 0;
+    std::optional<WayOfPlaying> way;
+    engine::Size winSize;
+    engine::Ptr<engine::Sprite> background;
+    engine::Ptr<engine::Sprite> barBoxes[kWantedCount];
+    Slot slots[kSlotCount];
+    engine::Ptr<engine::Sprite> lockShade;
+    engine::Ptr<engine::Sprite> lockNotice;
+    engine::Ptr<engine::LabelTTF> nameLabel;
+    int touchedNumber = 0;
+    int wrongStreak = 0;
+    int wrongObjectCount = 0;
+    engine::Ptr<engine::Menu> hudMenu;
+    engine::Ptr<engine::MenuItemImage> bombItem;
+    engine::Ptr<engine::MenuItemImage> abcItem;
+    engine::Ptr<engine::MenuItemImage> voiceItem;
+    engine::Ptr<engine::MenuItemImage> hintItem;
+    engine::Ptr<engine::MenuItemImage> backItem;
+    engine::Ptr<engine::MenuItemImage> nameBubble;
+    std::vector<std::string> barNames;
+    std::vector<std::string> objectNames;
+    std::vector<engine::Vec2> positions;
+    std::vector<engine::Ptr<engine::Node>> markedObjects;
     // Set when a wanted slot's find is accepted, or at load when its object is missing, so
     // a missing picture can neither hide the tool bar nor keep the round from ending.
-    bool accepted_[kWantedCount] = {};
-    int findCount_ = 0;
+    bool accepted[kWantedCount] = {};
+    int findCount = 0;
 };

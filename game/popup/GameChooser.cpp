@@ -105,30 +105,30 @@ std::string clipName(const std::string& name, size_t limit) {
 
 }  // namespace
 
-GameChooser::GameChooser(RingAlert& popup, int levelNumber)
-    : popup_(popup),
-      levelNumber_(levelNumber),
-      mirrored_(Language::shared().getDirection() == TextDirection::RightToLeft) {}
+GameChooser::GameChooser(RingAlert& owner, int level)
+    : popup(owner),
+      levelNumber(level),
+      mirrored(Language::shared().getDirection() == TextDirection::RightToLeft) {}
 
 engine::Sprite* GameChooser::addBackdrop() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     engine::Sprite* backdrop = engine::Sprite::create(kBackdrop);
     if (backdrop) {
         backdrop->setPosition(win.width / 2, win.height / 2);
-        backdrop->setScale(popup_.getScaleMin());
+        backdrop->setScale(popup.getScaleMin());
         // Its star trays follow the ways' order; the picture has no words to turn round.
-        backdrop->setFlipX(mirrored_);
-        popup_.addChild(backdrop);
+        backdrop->setFlipX(mirrored);
+        popup.addChild(backdrop);
     }
     return backdrop;
 }
 
 float GameChooser::across(float dx) const {
-    return mirrored_ ? -dx : dx;
+    return mirrored ? -dx : dx;
 }
 
 void GameChooser::setCancelCallback(std::function<void()> callback) {
-    cancelCallback_ = std::move(callback);
+    cancelCallback = std::move(callback);
 }
 
 // Content -----------------------------------------------------------------------
@@ -136,11 +136,11 @@ void GameChooser::setCancelCallback(std::function<void()> callback) {
 void GameChooser::build() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float cx = win.width / 2;
-    const float scaleMin = popup_.getScaleMin();
-    const float scaleY = popup_.getScaleYFactor();
+    const float scaleMin = popup.getScaleMin();
+    const float scaleY = popup.getScaleYFactor();
 
     auto makeBox = [this](const char* picture, engine::MenuHandler action) {
-        return engine::MenuItemImage::create(picture, picture, "", &popup_, action);
+        return engine::MenuItemImage::create(picture, picture, "", &popup, action);
     };
     closeItem =
         makeBox("BT_Choose_A_Game_Close-ipad.png", engine::menuHandler(&RingAlert::onmnuCancel));
@@ -160,7 +160,7 @@ void GameChooser::build() {
                                             readingBoxes[0], readingBoxes[1], readingBoxes[2]});
     if (boxMenu) {
         boxMenu->setPosition(0, 0);
-        popup_.addChild(boxMenu, RingAlert::kBoxMenuZOrder);
+        popup.addChild(boxMenu, RingAlert::kBoxMenuZOrder);
     }
 
     const std::string name = clipName(
@@ -173,7 +173,7 @@ void GameChooser::build() {
         levelNameLabel->setFitBox(kNameText, kNameMinFontSize);
         levelNameLabel->setScale(scaleMin);
         levelNameLabel->setPosition(cx, kNameDy * scaleY);
-        popup_.addChild(levelNameLabel);
+        popup.addChild(levelNameLabel);
     }
 
     const float cy = win.height / 2;
@@ -188,17 +188,17 @@ void GameChooser::build() {
         label->setFitBox(at.box, at.minSize);
         label->setScale(scaleMin);
         label->setPosition(cx + across(at.dx) * scaleMin, cy + at.dy * scaleMin);
-        popup_.addChild(label);
+        popup.addChild(label);
         return label;
     };
-    for (int i = 0; i < 3; ++i) wayHeadings_[i] = addHeading(kWayHeadings[i]);
-    chooseHeading_ = addHeading(kChooseHeading);
+    for (int i = 0; i < 3; ++i) wayHeadings[i] = addHeading(kWayHeadings[i]);
+    chooseHeading = addHeading(kChooseHeading);
 
     ProgressDatabase database;
     database.open(ProgressDatabase::OpenFailure::Logged);
     for (WayOfPlaying way : GameShape::kWays) {
         const int row = GameShape::indexOf(way);
-        const int value = database.readShownStar(levelNumber_, GameShape::storedValue(way));
+        const int value = database.readShownStar(levelNumber, GameShape::storedValue(way));
         const int lit = GameShape::isStars(value) ? value : 0;
         for (int k = 0; k < 3; ++k) {
             engine::Sprite* star = engine::Sprite::create(k < lit ? kLitStars[row] : kEmptyStar);
@@ -206,7 +206,7 @@ void GameChooser::build() {
             if (!star)
                 continue;
             star->setScale(scaleMin);
-            popup_.addChild(star);
+            popup.addChild(star);
             star->setPosition(cx + across(kStarDx[row][k]) * scaleMin, kStarRowDy * scaleY);
         }
     }
@@ -217,7 +217,7 @@ void GameChooser::build() {
             return;
         item->setScale(scaleMin);
         // Mirrored, a box swings about its other corner, turned the other way.
-        item->setAnchorPoint(mirrored_ ? Vec2(1 - at.anchor.x, at.anchor.y) : at.anchor);
+        item->setAnchorPoint(mirrored ? Vec2(1 - at.anchor.x, at.anchor.y) : at.anchor);
         item->setRotation(across(at.rotation));
         item->setPosition(cx + across(at.dx) * scaleMin, at.dy * scaleY);
     };
@@ -232,11 +232,11 @@ void GameChooser::build() {
 
     animPhase = 1;
     charAnimation();
-    popup_.schedule(&RingAlert::charAnimation, RingAlert::kAnimationInterval);
+    popup.schedule(&RingAlert::charAnimation, RingAlert::kAnimationInterval);
 }
 
 void GameChooser::charAnimation() {
-    const float s = popup_.getScaleMin();
+    const float s = popup.getScaleMin();
     if (animPhase == 1) {
         // Boxes 1 and 3 are anchored at their bottom corners, so they swing about them.
         for (int i : {0, 2}) {
@@ -291,15 +291,15 @@ void GameChooser::startLevel(WayOfPlaying way) {
     engine::UserDefault::shared().setIntegerForKey(SettingsKey::LevelTypeOfimage,
                                                    GameShape::storedValue(way));
     // The menu keeps the popup (and so this chooser) alive until the action returns.
-    popup_.removeFromParentAndCleanup(true);
+    popup.removeFromParentAndCleanup(true);
     SceneManager::goLevel(AlertIndex);
 }
 
 void GameChooser::cancel() {
     engine::AudioEngine::shared().playEffect(kClickSound);
     // Taken first: the opener's hook may drop the last reference to the popup.
-    std::function<void()> callback = std::move(cancelCallback_);
-    popup_.removeFromParentAndCleanup(true);
+    std::function<void()> callback = std::move(cancelCallback);
+    popup.removeFromParentAndCleanup(true);
     if (callback)
         callback();
 }

@@ -41,7 +41,7 @@ class GameChooser {
     engine::Node* getFocusStart() const;
     engine::Node* getFocusBackItem() const;
 
-    int getLevelNumber() const { return levelNumber_; }
+    int getLevelNumber() const { return levelNumber; }
     int getAnimPhase() const { return animPhase; }
     engine::Sprite* getStar(int row, int k) const { return stars[row - 1][k - 1]; }      // 1..3
     engine::MenuItemImage* getPicturesBox(int k) const { return picturesBoxes[k - 1]; }  // 1..3
@@ -49,10 +49,10 @@ class GameChooser {
     engine::MenuItemImage* getReadingBox(int k) const { return readingBoxes[k - 1]; }    // 1..3
     engine::LabelTTF* getLevelNameLabel() const { return levelNameLabel; }
     // The ways' names over their boxes (1..3: pictures, shadows, reading), "Choose a game".
-    engine::LabelTTF* getWayHeading(int k) const { return wayHeadings_[k - 1]; }
-    engine::LabelTTF* getChooseHeading() const { return chooseHeading_; }
+    engine::LabelTTF* getWayHeading(int k) const { return wayHeadings[k - 1]; }
+    engine::LabelTTF* getChooseHeading() const { return chooseHeading; }
     // Right to left (Arabic): the three ways, their stars and the close button change sides.
-    bool isMirrored() const { return mirrored_; }
+    bool isMirrored() const { return mirrored; }
     engine::Menu* getBoxMenu() const { return boxMenu; }
     engine::MenuItemImage* getCloseItem() const { return closeItem; }
 
@@ -60,10 +60,10 @@ class GameChooser {
     // A design offset across the picture, on the side the reading direction puts it.
     float across(float dx) const;
 
-    RingAlert& popup_;
-    int levelNumber_ = 0;  // AlertIndex at creation
-    bool mirrored_ = false;
-    std::function<void()> cancelCallback_;
+    RingAlert& popup;
+    int levelNumber = 0;  // AlertIndex at creation
+    bool mirrored = false;
+    std::function<void()> cancelCallback;
 
     // Null where a picture or font was missing.
     int animPhase = 1;
@@ -72,8 +72,8 @@ class GameChooser {
     engine::MenuItemImage* shadowsBoxes[2] = {};
     engine::MenuItemImage* readingBoxes[3] = {};
     engine::LabelTTF* levelNameLabel = nullptr;
-    engine::LabelTTF* wayHeadings_[3] = {};
-    engine::LabelTTF* chooseHeading_ = nullptr;
+    engine::LabelTTF* wayHeadings[3] = {};
+    engine::LabelTTF* chooseHeading = nullptr;
     engine::Menu* boxMenu = nullptr;
     engine::MenuItemImage* closeItem = nullptr;
 };

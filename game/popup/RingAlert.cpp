@@ -47,11 +47,11 @@ bool RingAlert::init() {
     if (!engine::Layer::init())
         return false;
     if (GameShape::isLevel(AlertIndex)) {
-        role_ = Role::Chooser;
-        chooser_ = std::make_unique<GameChooser>(*this, AlertIndex);
+        role = Role::Chooser;
+        chooser = std::make_unique<GameChooser>(*this, AlertIndex);
     } else if (AlertIndex == kResultsIndex) {
-        role_ = Role::Results;
-        results_ = std::make_unique<RoundResults>(*this);
+        role = Role::Results;
+        results = std::make_unique<RoundResults>(*this);
     } else {
         // Openers only ever set 1..12 or 15; anything else opens nothing rather than a sheet
         // that would swallow every touch with no way to close it.
@@ -86,7 +86,7 @@ bool RingAlert::init() {
     }
     addChild(panelHolder);
 
-    backdrop = chooser_ ? chooser_->addBackdrop() : results_->addBackdrop();
+    backdrop = chooser ? chooser->addBackdrop() : results->addBackdrop();
 
     addMenuItem();
 
@@ -115,56 +115,56 @@ float RingAlert::getYScale() const {
 }
 
 void RingAlert::addMenuItem() {
-    if (chooser_)
-        chooser_->build();
+    if (chooser)
+        chooser->build();
     else
-        results_->build();
+        results->build();
 }
 
 engine::Sprite* RingAlert::getStar(int row, int k) const {
-    if (chooser_)
-        return chooser_->getStar(row, k);
-    return row == 1 ? results_->getStar(k) : nullptr;
+    if (chooser)
+        return chooser->getStar(row, k);
+    return row == 1 ? results->getStar(k) : nullptr;
 }
 
 // The roles' entry points ---------------------------------------------------------
 
 void RingAlert::setCancelCallback(std::function<void()> callback) {
-    if (chooser_)
-        chooser_->setCancelCallback(std::move(callback));
+    if (chooser)
+        chooser->setCancelCallback(std::move(callback));
 }
 
 void RingAlert::charAnimation(float) {
-    if (chooser_)
-        chooser_->charAnimation();
+    if (chooser)
+        chooser->charAnimation();
 }
 
 void RingAlert::onmnuRing1(engine::Ref*) {
-    if (chooser_)
-        chooser_->startLevel(WayOfPlaying::Pictures);
+    if (chooser)
+        chooser->startLevel(WayOfPlaying::Pictures);
 }
 void RingAlert::onmnuRing2(engine::Ref*) {
-    if (chooser_)
-        chooser_->startLevel(WayOfPlaying::Shadows);
+    if (chooser)
+        chooser->startLevel(WayOfPlaying::Shadows);
 }
 void RingAlert::onmnuRing3(engine::Ref*) {
-    if (chooser_)
-        chooser_->startLevel(WayOfPlaying::Reading);
+    if (chooser)
+        chooser->startLevel(WayOfPlaying::Reading);
 }
 
 void RingAlert::onmnuCancel(engine::Ref*) {
-    if (chooser_)
-        chooser_->cancel();
+    if (chooser)
+        chooser->cancel();
 }
 
 void RingAlert::giveStar(engine::Node* star) {
-    if (results_)
-        results_->giveStar(star);
+    if (results)
+        results->giveStar(star);
 }
 
 void RingAlert::RemoveLevelCompletedAlert(float) {
-    if (results_)
-        results_->close();
+    if (results)
+        results->close();
 }
 
 // Touches -----------------------------------------------------------------------
@@ -173,8 +173,8 @@ bool RingAlert::touchBegan(engine::Touch* touch, engine::Event*) {
     const Vec2 at = touch->getLocation();
     engine::log("%f %f", at.x, at.y);
     // Balloons are the popup's children: test them in its own space.
-    if (results_)
-        results_->popBalloonAt(convertToNodeSpace(at));
+    if (results)
+        results->popBalloonAt(convertToNodeSpace(at));
     return true;
 }
 
@@ -190,16 +190,16 @@ void RingAlert::touchCancelled(engine::Touch*, engine::Event*) {}
 // Keys, a controller, a switch ---------------------------------------------
 
 void RingAlert::collectFocusTargets(engine::FocusList& list) {
-    if (chooser_)
-        chooser_->collectFocusTargets(list);
-    else if (results_)
-        results_->collectFocusTargets(list);
+    if (chooser)
+        chooser->collectFocusTargets(list);
+    else if (results)
+        results->collectFocusTargets(list);
 }
 
 engine::Node* RingAlert::getFocusStart() const {
-    return chooser_ ? chooser_->getFocusStart() : nullptr;
+    return chooser ? chooser->getFocusStart() : nullptr;
 }
 
 engine::Node* RingAlert::getFocusBackItem() const {
-    return chooser_ ? chooser_->getFocusBackItem() : nullptr;
+    return chooser ? chooser->getFocusBackItem() : nullptr;
 }

@@ -76,50 +76,44 @@ class RingAlert : public engine::Layer, public engine::FocusProvider {
     engine::Node* getFocusBackItem() const override;
 
     // State, for the tests and previews; a role's parts are null in the other role ----------
-    Role getRole() const { return role_; }
+    Role getRole() const { return role; }
     // The role's own object: null unless the popup was created in that role.
-    GameChooser* getChooser() const { return chooser_.get(); }
-    RoundResults* getResults() const { return results_.get(); }
-    int getLevelNumber() const { return chooser_ ? chooser_->getLevelNumber() : 0; }
+    GameChooser* getChooser() const { return chooser.get(); }
+    RoundResults* getResults() const { return results.get(); }
+    int getLevelNumber() const { return chooser ? chooser->getLevelNumber() : 0; }
     float getScaleXFactor() const { return scaleX; }
     float getScaleYFactor() const { return scaleY; }
     float getScaleMin() const { return scaleMin; }
-    int getAnimPhase() const { return chooser_ ? chooser_->getAnimPhase() : 1; }
+    int getAnimPhase() const { return chooser ? chooser->getAnimPhase() : 1; }
     engine::Sprite* getBackdrop() const { return backdrop; }
     engine::Sprite* getPanelHolder() const { return panelHolder; }
     engine::Sprite* getDimmer() const { return dimmer; }
     engine::Sprite* getBalloon(int k) const {  // k = 1..10
-        return results_ ? results_->getBalloon(k) : nullptr;
+        return results ? results->getBalloon(k) : nullptr;
     }
     engine::Sprite* getStar(int row, int k) const;        // 1..3, 1..3; the results use row 1
     engine::MenuItemImage* getPicturesBox(int k) const {  // 1..3
-        return chooser_ ? chooser_->getPicturesBox(k) : nullptr;
+        return chooser ? chooser->getPicturesBox(k) : nullptr;
     }
     engine::MenuItemImage* getShadowsBox(int k) const {  // 1..2
-        return chooser_ ? chooser_->getShadowsBox(k) : nullptr;
+        return chooser ? chooser->getShadowsBox(k) : nullptr;
     }
     engine::MenuItemImage* getReadingBox(int k) const {  // 1..3
-        return chooser_ ? chooser_->getReadingBox(k) : nullptr;
+        return chooser ? chooser->getReadingBox(k) : nullptr;
     }
     engine::LabelTTF* getLevelNameLabel() const {
-        return chooser_ ? chooser_->getLevelNameLabel() : nullptr;
+        return chooser ? chooser->getLevelNameLabel() : nullptr;
     }
-    engine::Menu* getBoxMenu() const { return chooser_ ? chooser_->getBoxMenu() : nullptr; }
+    engine::Menu* getBoxMenu() const { return chooser ? chooser->getBoxMenu() : nullptr; }
     engine::MenuItemImage* getCloseItem() const {
-        return chooser_ ? chooser_->getCloseItem() : nullptr;
+        return chooser ? chooser->getCloseItem() : nullptr;
     }
-    engine::LabelTTF* getScoreLabel() const {
-        return results_ ? results_->getScoreLabel() : nullptr;
-    }
-    engine::LabelTTF* getOutOfLabel() const {
-        return results_ ? results_->getOutOfLabel() : nullptr;
-    }
-    engine::LabelTTF* getGradeLabel() const {
-        return results_ ? results_->getGradeLabel() : nullptr;
-    }
-    int getLitStars() const { return results_ ? results_->getLitStars() : 0; }
+    engine::LabelTTF* getScoreLabel() const { return results ? results->getScoreLabel() : nullptr; }
+    engine::LabelTTF* getOutOfLabel() const { return results ? results->getOutOfLabel() : nullptr; }
+    engine::LabelTTF* getGradeLabel() const { return results ? results->getGradeLabel() : nullptr; }
+    int getLitStars() const { return results ? results->getLitStars() : 0; }
     // Lit stars whose turn on the board has come (they are given one after another).
-    int getGivenStars() const { return results_ ? results_->getGivenStars() : 0; }
+    int getGivenStars() const { return results ? results->getGivenStars() : 0; }
 
   private:
     friend class RoundResults;  // its stars' actions call giveStar on the popup
@@ -135,7 +129,7 @@ class RingAlert : public engine::Layer, public engine::FocusProvider {
     engine::Sprite* panelHolder = nullptr;
     engine::Sprite* dimmer = nullptr;
 
-    Role role_ = Role::Chooser;
-    std::unique_ptr<GameChooser> chooser_;   // AlertIndex 1..12
-    std::unique_ptr<RoundResults> results_;  // AlertIndex 15
+    Role role = Role::Chooser;
+    std::unique_ptr<GameChooser> chooser;   // AlertIndex 1..12
+    std::unique_ptr<RoundResults> results;  // AlertIndex 15
 };

@@ -108,15 +108,15 @@ int RoundResults::starsFor(int wrongObjects) {
     return gradeFor(wrongObjects).stars;
 }
 
-RoundResults::RoundResults(RingAlert& popup) : popup_(popup) {}
+RoundResults::RoundResults(RingAlert& owner) : popup(owner) {}
 
 engine::Sprite* RoundResults::addBackdrop() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    engine::Sprite* panelHolder = popup_.getPanelHolder();
+    engine::Sprite* panelHolder = popup.getPanelHolder();
     engine::Sprite* backdrop = engine::Sprite::create(kBackdrop);
     if (backdrop) {
         backdrop->setPosition(win.width / 2, win.height / 2);
-        backdrop->setScale(popup_.getScaleMin());
+        backdrop->setScale(popup.getScaleMin());
         panelHolder->addChild(backdrop);
     }
     // The panel's centre starts on the window's top edge and slides down to the middle.
@@ -131,9 +131,9 @@ engine::Sprite* RoundResults::addBackdrop() {
 void RoundResults::build() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float cx = win.width / 2;
-    const float scaleX = popup_.getScaleXFactor();
-    const float scaleY = popup_.getScaleYFactor();
-    const float scaleMin = popup_.getScaleMin();
+    const float scaleX = popup.getScaleXFactor();
+    const float scaleY = popup.getScaleYFactor();
+    const float scaleMin = popup.getScaleMin();
     engine::UserDefault& settings = engine::UserDefault::shared();
     const int wrongObjects = settings.getIntegerForKey(SettingsKey::WrongObject);
     const int level = settings.getIntegerForKey(SettingsKey::LevelNumberOfGame);
@@ -147,12 +147,12 @@ void RoundResults::build() {
 
     const Grade& grade = gradeFor(wrongObjects);
     engine::AudioEngine::shared().playEffect(grade.voice);
-    scoreLabel_ = engine::LabelTTF::create(grade.score, kFont, kScoreLabel.fontSize);
-    outOfLabel_ = engine::LabelTTF::create("10", kFont, kOutOfLabel.fontSize);
-    gradeLabel_ = engine::LabelTTF::create(grade.text, kFont, kGradeLabel.fontSize);
+    scoreLabel = engine::LabelTTF::create(grade.score, kFont, kScoreLabel.fontSize);
+    outOfLabel = engine::LabelTTF::create("10", kFont, kOutOfLabel.fontSize);
+    gradeLabel = engine::LabelTTF::create(grade.text, kFont, kGradeLabel.fontSize);
     for (int k = 0; k < 3; ++k)
         stars[k] = engine::Sprite::create(k < grade.stars ? kResultStar : kResultStarEmpty);
-    litStars_ = grade.stars;
+    litStars = grade.stars;
 
     // Stars are only ever raised. A+ may always write 3; the lower grades write only over a
     // value actually read, so a failed read can never overwrite a better stored result.
@@ -191,9 +191,9 @@ void RoundResults::build() {
         label->setRotation(at.rotation);
         label->setColor(colour);
     };
-    placeLabel(scoreLabel_, kScoreLabel, kScoreColour);
-    placeLabel(outOfLabel_, kOutOfLabel, kScoreColour);
-    placeLabel(gradeLabel_, kGradeLabel, kGradeColour);
+    placeLabel(scoreLabel, kScoreLabel, kScoreColour);
+    placeLabel(outOfLabel, kOutOfLabel, kScoreColour);
+    placeLabel(gradeLabel, kGradeLabel, kGradeColour);
     for (int k = 0; k < 3; ++k) {
         engine::Sprite* star = stars[k];
         if (!star)
@@ -207,7 +207,7 @@ void RoundResults::build() {
         star->setScale(0);
         star->runAction(engine::Sequence::create(
             {engine::DelayTime::create(kFirstStarAt + kStarGap * float(k)),
-             engine::CallFunc::createWithNode(&popup_, &RingAlert::giveStar),
+             engine::CallFunc::createWithNode(&popup, &RingAlert::giveStar),
              engine::ScaleTo::create(0.22f, 1.25f * scaleMin),
              engine::ScaleTo::create(0.12f, scaleMin)}));
     }
@@ -218,7 +218,7 @@ void RoundResults::build() {
         if (!balloon)
             continue;
         balloon->setScale(0.5f * scaleMin);
-        popup_.addChild(balloon);
+        popup.addChild(balloon);
         const float x = kBalloons[i].x * scaleX;
         balloon->setPosition(x, kBalloonStartY * scaleY);
         balloon->runAction(engine::Sequence::create(
@@ -227,16 +227,16 @@ void RoundResults::build() {
     }
 
     // Missing pictures or fonts were logged by their factories; the rest of the panel shows.
-    engine::Sprite* panelHolder = popup_.getPanelHolder();
+    engine::Sprite* panelHolder = popup.getPanelHolder();
     for (engine::Node* part :
-         {static_cast<engine::Node*>(scoreLabel_), static_cast<engine::Node*>(outOfLabel_),
-          static_cast<engine::Node*>(gradeLabel_), static_cast<engine::Node*>(stars[0]),
+         {static_cast<engine::Node*>(scoreLabel), static_cast<engine::Node*>(outOfLabel),
+          static_cast<engine::Node*>(gradeLabel), static_cast<engine::Node*>(stars[0]),
           static_cast<engine::Node*>(stars[1]), static_cast<engine::Node*>(stars[2])}) {
         if (part)
             panelHolder->addChild(part);
     }
 
-    popup_.scheduleOnce(&RingAlert::RemoveLevelCompletedAlert, RingAlert::kResultsSeconds);
+    popup.scheduleOnce(&RingAlert::RemoveLevelCompletedAlert, RingAlert::kResultsSeconds);
     HostBridge::showInterStitial();
 }
 
@@ -246,10 +246,10 @@ void RoundResults::giveStar(engine::Node* star) {
     while (k < 3 && stars[k] != star) ++k;
     if (k == 3)
         return;
-    ++givenStars_;
+    ++givenStars;
     engine::AudioEngine::shared().playEffect(kStarSounds[k]);
     const Vec2 at = star->getPosition();
-    const float scaleMin = popup_.getScaleMin();
+    const float scaleMin = popup.getScaleMin();
     for (int i = 0; i < 6; ++i) {
         engine::Sprite* sparkle = engine::Sprite::create(kSparklePicture);
         if (!sparkle)
@@ -258,7 +258,7 @@ void RoundResults::giveStar(engine::Node* star) {
         const float reach = 110 * scaleMin;
         sparkle->setPosition(at);
         sparkle->setScale(0.8f * scaleMin);
-        popup_.getPanelHolder()->addChild(sparkle);
+        popup.getPanelHolder()->addChild(sparkle);
         sparkle->runAction(engine::Sequence::create(
             {engine::Spawn::create(
                  {engine::MoveTo::create(
@@ -289,12 +289,12 @@ void RoundResults::burstBalloon(engine::Sprite* balloon) {
     while (index < kBalloonCount && balloons[index] != balloon) ++index;
     const engine::Color3B colour = kBalloonColours[index % kBalloonCount];
     const Vec2 at = balloon->getPosition();
-    const float s = popup_.getScaleMin();
+    const float s = popup.getScaleMin();
     if (engine::Sprite* shreds = engine::Sprite::create(kPopPicture)) {
         shreds->setPosition(at);
         shreds->setColor(colour);
         shreds->setScale(0.3f * s);
-        popup_.addChild(shreds);
+        popup.addChild(shreds);
         shreds->runAction(engine::Sequence::create(
             {engine::Spawn::create(
                  {engine::ScaleTo::create(0.3f, 0.85f * s), engine::FadeOut::create(0.3f)}),
@@ -309,7 +309,7 @@ void RoundResults::burstBalloon(engine::Sprite* balloon) {
         piece->setPosition(at);
         piece->setScale(s);
         piece->setColor(kBalloonColours[(index + i) % kBalloonCount]);
-        popup_.addChild(piece);
+        popup.addChild(piece);
         const Vec2 out(at.x + reach * std::cos(angle), at.y + reach * std::sin(angle));
         piece->runAction(engine::Sequence::create(
             {engine::Spawn::create(
@@ -331,7 +331,7 @@ void RoundResults::close() {
         engine::AudioEngine::shared().playBackgroundMusic("Play Area BK Sound 2.mp3",
                                                           engine::AudioEngine::Loop::Forever);
     // The scheduler keeps the popup (and so these results) alive until the call returns.
-    popup_.removeFromParentAndCleanup(true);
+    popup.removeFromParentAndCleanup(true);
     SceneManager::goLevelSelect();
 }
 

@@ -42,23 +42,23 @@ class RoundResults {
 
     engine::Sprite* getBalloon(int k) const { return balloons[k - 1]; }  // k = 1..10
     engine::Sprite* getStar(int k) const { return stars[k - 1]; }        // 1..3
-    engine::LabelTTF* getScoreLabel() const { return scoreLabel_; }
-    engine::LabelTTF* getOutOfLabel() const { return outOfLabel_; }
-    engine::LabelTTF* getGradeLabel() const { return gradeLabel_; }
-    int getLitStars() const { return litStars_; }
-    int getGivenStars() const { return givenStars_; }
+    engine::LabelTTF* getScoreLabel() const { return scoreLabel; }
+    engine::LabelTTF* getOutOfLabel() const { return outOfLabel; }
+    engine::LabelTTF* getGradeLabel() const { return gradeLabel; }
+    int getLitStars() const { return litStars; }
+    int getGivenStars() const { return givenStars; }
 
   private:
     void burstBalloon(engine::Sprite* balloon);
 
-    RingAlert& popup_;
+    RingAlert& popup;
 
     // Null where a picture or font was missing.
     engine::Sprite* balloons[kBalloonCount] = {};
     engine::Sprite* stars[GameShape::kMaxStars] = {};  // the first row of the popup's stars
-    engine::LabelTTF* scoreLabel_ = nullptr;
-    engine::LabelTTF* outOfLabel_ = nullptr;
-    engine::LabelTTF* gradeLabel_ = nullptr;
-    int litStars_ = 0;
-    int givenStars_ = 0;
+    engine::LabelTTF* scoreLabel = nullptr;
+    engine::LabelTTF* outOfLabel = nullptr;
+    engine::LabelTTF* gradeLabel = nullptr;
+    int litStars = 0;
+    int givenStars = 0;
 };

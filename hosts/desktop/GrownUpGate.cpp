@@ -118,7 +118,7 @@ void GrownUpGate::close() {
     state_ = State::Closed;
     typed_.clear();
     if (pressedKey_ >= 0)
-        showPressed(pressedKey_, false);
+        showPressed(pressedKey_, KeyLook::Up);
     pressedKey_ = -1;
     // The director lets go of the overlay; whoever made the gate still holds it.
     engine::Director::getInstance()->setHostOverlay(nullptr);
@@ -151,13 +151,14 @@ void GrownUpGate::touchBegan(int64_t id, const engine::Vec2& at) {
         return;
     pressedKey_ = key;
     presser_ = id;
-    showPressed(key, true);
+    showPressed(key, KeyLook::Down);
 }
 
 void GrownUpGate::touchMoved(int64_t id, const engine::Vec2& at) {
     if (pressedKey_ < 0 || id != presser_)
         return;
-    showPressed(pressedKey_, keyAreas_[pressedKey_].containsPoint(at));
+    showPressed(pressedKey_,
+                keyAreas_[pressedKey_].containsPoint(at) ? KeyLook::Down : KeyLook::Up);
 }
 
 void GrownUpGate::touchEnded(int64_t id, const engine::Vec2& at) {
@@ -165,14 +166,14 @@ void GrownUpGate::touchEnded(int64_t id, const engine::Vec2& at) {
         return;
     const int key = pressedKey_;
     pressedKey_ = -1;
-    showPressed(key, false);
+    showPressed(key, KeyLook::Up);
     if (keyAreas_[key].containsPoint(at))
         press(key);
 }
 
 void GrownUpGate::touchesCancelled() {
     if (pressedKey_ >= 0)
-        showPressed(pressedKey_, false);
+        showPressed(pressedKey_, KeyLook::Up);
     pressedKey_ = -1;
 }
 
@@ -291,10 +292,10 @@ void GrownUpGate::showTyped() {
     }
 }
 
-void GrownUpGate::showPressed(int key, bool down) {
+void GrownUpGate::showPressed(int key, KeyLook look) {
     if (key < 0 || key >= kKeyCount || !keys_[key])
         return;
-    keys_[key]->setFillColor(down ? kKeyDown : isDigit(key) ? kKey : kSideKey);
+    keys_[key]->setFillColor(look == KeyLook::Down ? kKeyDown : isDigit(key) ? kKey : kSideKey);
 }
 
 std::string GrownUpGate::getShownQuestion() const {

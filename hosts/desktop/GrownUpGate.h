@@ -81,7 +81,8 @@ class GrownUpGate : public engine::Node {
     void press(int key);
     void showTyped();
     void showQuestion(const char* note, const engine::Color3B& noteColour);
-    void showPressed(int key, bool down);
+    enum class KeyLook { Up, Down };
+    void showPressed(int key, KeyLook look);
     int keyAt(const engine::Vec2& at) const;
 
     State state_ = State::Closed;

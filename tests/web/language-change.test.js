@@ -17,6 +17,7 @@ const stage = h.useBrowserAndSite();
 const GROWN_UPS = h.pagePoint(340, 722);
 const LANGUAGE_MINUS = h.pagePoint(620, 600);  // the first row of the settings: the language
 const LANGUAGE_PLUS = h.pagePoint(890, 600);
+const LANGUAGE_PLUS_RTL = h.pagePoint(1024 - 890, 600);  // the rows mirrored in Arabic
 const DONE = h.pagePoint(512, 80);
 const NUMBERS = ["", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"];
 
@@ -111,7 +112,7 @@ test("a language chosen in the settings applies at Done: its package, the game, 
   await page.waitForSelector("#gate", { state: "visible" });
   await answerGate(page);
   await r.screenIs(page, (s) => s.screen === "Settings");
-  await stepLanguage(page, LANGUAGE_PLUS, 2, "en");
+  await stepLanguage(page, LANGUAGE_PLUS_RTL, 2, "en");
   await page.mouse.click(DONE.x, DONE.y);
   await h.waitForProbe(page, "language", (code) => code === "en");
   const english = await page.evaluate(() => ({

@@ -12,9 +12,9 @@ const png = require("./support/png.js");
 const stage = h.useBrowserAndSite();
 
 // Design boxes (origin top-left): inside the "Grown-ups" button, and a piece of the title's
-// picture with detail and no words.
+// picture with detail and no words (the duck, the cat, flowers).
 const WORDS = { x: 262, y: 28, width: 156, height: 38 };
-const PICTURE = { x: 430, y: 250, width: 160, height: 120 };
+const PICTURE = { x: 300, y: 570, width: 240, height: 130 };
 
 // Sum of squared steps between neighbouring pixels (grey), in a design box at `scale` pixels
 // per design pixel, divided by the scale: the same at any scale when edges keep their width

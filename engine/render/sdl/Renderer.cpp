@@ -241,8 +241,8 @@ void Renderer::setFramePixels(int width, int height) {
     float scale = std::min(float(framePixelWidth_) / float(std::max(1, width_)),
                            float(framePixelHeight_) / float(std::max(1, height_)));
     if (!(scale > 0) || std::fabs(scale - 1) < 1e-3f)
-
-        scale = std::min(std::max(scale, kSmallestTextScale), kLargestTextScale);
+        scale = 1;
+    scale = std::min(std::max(scale, kSmallestTextScale), kLargestTextScale);
     if (scale != textScale_) {
         textScale_ = scale;
         redrawTexts();
@@ -666,6 +666,7 @@ SDL_Texture* Renderer::makeText(TextureHandle& params) {
             SDL_FreeSurface(text);
             text = dense;
         } else {
+            scale = 1;
             pixelWidth = unitWidth;
             pixelHeight = unitHeight;
         }

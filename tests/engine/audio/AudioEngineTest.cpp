@@ -58,9 +58,10 @@ class AudioEngineTest : public ::testing::Test {
         }
         return n;
     }
-    void expectState(bool playing, bool paused, const std::string& track) {
-        EXPECT_EQ(audio().isBackgroundMusicPlaying(), playing);
-        EXPECT_EQ(audio().isBackgroundMusicPaused(), paused);
+    enum class Music { Stopped, Playing, Paused };
+    void expectState(Music music, const std::string& track) {
+        EXPECT_EQ(audio().isBackgroundMusicPlaying(), music == Music::Playing);
+        EXPECT_EQ(audio().isBackgroundMusicPaused(), music == Music::Paused);
         EXPECT_EQ(audio().getBackgroundMusicTrack(), track);
     }
 
@@ -70,44 +71,44 @@ class AudioEngineTest : public ::testing::Test {
 };
 
 TEST_F(AudioEngineTest, MusicGoesThroughPlayPauseResumeStop) {
-    expectState(false, false, "");
+    expectState(Music::Stopped, "");
 
     audio().playBackgroundMusic("music1.mp3", engine::AudioEngine::Loop::Forever);
-    expectState(true, false, "music1.mp3");
+    expectState(Music::Playing, "music1.mp3");
     ASSERT_EQ(calls().count("playMusic", "music1.mp3"), 1);
     EXPECT_EQ(calls().getCalls().back().file, dir_ + "music1.mp3");
     EXPECT_TRUE(calls().getCalls().back().loop);
 
     audio().pauseBackgroundMusic();
     audio().pauseBackgroundMusic();
-    expectState(false, true, "music1.mp3");
+    expectState(Music::Paused, "music1.mp3");
     EXPECT_EQ(calls().count("pauseMusic"), 1);
 
     audio().resumeBackgroundMusic();
     audio().resumeBackgroundMusic();
-    expectState(true, false, "music1.mp3");
+    expectState(Music::Playing, "music1.mp3");
     EXPECT_EQ(calls().count("resumeMusic"), 1);
 
     audio().stopBackgroundMusic();
-    expectState(false, false, "");
+    expectState(Music::Stopped, "");
     EXPECT_EQ(calls().count("stopMusic"), 1);
 
     // Nothing left to pause, resume or stop.
     audio().pauseBackgroundMusic();
     audio().resumeBackgroundMusic();
     audio().stopBackgroundMusic();
-    expectState(false, false, "");
+    expectState(Music::Stopped, "");
     EXPECT_EQ(calls().getCalls().size(), 4u);
     EXPECT_TRUE(log_.empty());
 }
 
 TEST_F(AudioEngineTest, ResumeNeedsAPausedTrack) {
     audio().resumeBackgroundMusic();
-    expectState(false, false, "");
+    expectState(Music::Stopped, "");
 
     audio().playBackgroundMusic("music1.mp3");
     audio().resumeBackgroundMusic();
-    expectState(true, false, "music1.mp3");
+    expectState(Music::Playing, "music1.mp3");
     EXPECT_EQ(calls().count("resumeMusic"), 0);
 }
 
@@ -115,7 +116,7 @@ TEST_F(AudioEngineTest, ANewTrackReplacesAPausedOne) {
     audio().playBackgroundMusic("music1.mp3");
     audio().pauseBackgroundMusic();
     audio().playBackgroundMusic("music2.mp3", engine::AudioEngine::Loop::Once);
-    expectState(true, false, "music2.mp3");
+    expectState(Music::Playing, "music2.mp3");
     EXPECT_EQ(calls().count("playMusic", "music2.mp3"), 1);
     EXPECT_FALSE(calls().getCalls().back().loop);
 
@@ -127,12 +128,12 @@ TEST_F(AudioEngineTest, ANewTrackReplacesAPausedOne) {
 TEST_F(AudioEngineTest, AMissingTrackLogsOnceAndTheStateStillFollows) {
     audio().playBackgroundMusic("music1.mp3");
     audio().playBackgroundMusic("gone.mp3");
-    expectState(true, false, "gone.mp3");
+    expectState(Music::Playing, "gone.mp3");
     EXPECT_EQ(calls().count("stopMusic"), 1) << "the old track must not play on";
     EXPECT_EQ(calls().count("playMusic", "gone.mp3"), 0);
 
     audio().pauseBackgroundMusic();
-    expectState(false, true, "gone.mp3");
+    expectState(Music::Paused, "gone.mp3");
     audio().playBackgroundMusic("gone.mp3");
     audio().playBackgroundMusic("gone.mp3");
 
@@ -190,7 +191,7 @@ TEST_F(AudioEngineTest, ResetForgetsTheStateAndStopsTheSound) {
     audio().playBackgroundMusic("music1.mp3");
     audio().playEffect("gone.mp3");
     audio().reset();
-    expectState(false, false, "");
+    expectState(Music::Stopped, "");
     EXPECT_EQ(calls().count("stopMusic"), 1);
     EXPECT_EQ(calls().count("stopAllEffects"), 1);
 

@@ -83,9 +83,12 @@ TEST_P(ActivationTest, SendsWhatAFingerAtTheTargetSends) {
     EXPECT_TRUE(focus().isRingShown()) << "the activation's own touch hid the ring";
 }
 
-RecordingLayer* recorder(const char* name, std::shared_ptr<Journal> journal, bool claims) {
+// Whether the recording layer claims the touches it is offered.
+enum class Claims { Touches, Nothing };
+
+RecordingLayer* recorder(const char* name, std::shared_ptr<Journal> journal, Claims claims) {
     RecordingLayer* layer = RecordingLayer::create(name, std::move(journal));
-    if (!claims)
+    if (claims == Claims::Nothing)
         layer->claims = [](engine::Touch*) { return false; };
     return layer;
 }
@@ -97,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"MenuItemOverASwallowingLayer",
                 [](FocusScreen* s, std::shared_ptr<Journal> j) {
                     auto& d = *engine::Director::getInstance()->getTouchDispatcher();
-                    d.addTargetedDelegate(recorder("L", j, true), 1,
+                    d.addTargetedDelegate(recorder("L", j, Claims::Touches), 1,
                                           engine::TouchSwallowing::Swallow);
-                    d.addStandardDelegate(recorder("S", j, true), 0);
+                    d.addStandardDelegate(recorder("S", j, Claims::Touches), 0);
                     return s->addItem("item", Rect(100, 100, 120, 80));
                 },
                 {"pressed item"}},
@@ -109,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     s->menu->setTouchPriority(0);
                     s->menu->setSwallowsTouches(false);
                     auto& d = *engine::Director::getInstance()->getTouchDispatcher();
-                    d.addTargetedDelegate(recorder("row", j, true), 0,
+                    d.addTargetedDelegate(recorder("row", j, Claims::Touches), 0,
                                           engine::TouchSwallowing::PassOn);
                     return s->addItem("item", Rect(300, 300, 120, 80));
                 },
@@ -118,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"NodeOnAClaimingScene",
                 [](FocusScreen* s, std::shared_ptr<Journal> j) {
                     auto& d = *engine::Director::getInstance()->getTouchDispatcher();
-                    d.addTargetedDelegate(recorder("scene", j, true), 1,
+                    d.addTargetedDelegate(recorder("scene", j, Claims::Touches), 1,
                                           engine::TouchSwallowing::Swallow);
-                    d.addStandardDelegate(recorder("S", j, true), 0);
+                    d.addStandardDelegate(recorder("S", j, Claims::Touches), 0);
                     return s->addNode("object", Rect(500, 200, 90, 90));
                 },
                 {"scene began -1000", "scene ended -1000"}},
@@ -128,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"NodeNobodyClaims",
                 [](FocusScreen* s, std::shared_ptr<Journal> j) {
                     auto& d = *engine::Director::getInstance()->getTouchDispatcher();
-                    d.addTargetedDelegate(recorder("L", j, false), 1,
+                    d.addTargetedDelegate(recorder("L", j, Claims::Nothing), 1,
                                           engine::TouchSwallowing::Swallow);
-                    d.addStandardDelegate(recorder("S", j, true), 0);
+                    d.addStandardDelegate(recorder("S", j, Claims::Touches), 0);
                     return s->addNode("object", Rect(500, 200, 90, 90));
                 },
                 {"L began -1000", "S touchesBegan -1000", "S touchesEnded -1000"}}),
@@ -139,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FocusManagerTest, FocusOnlyTargetsHoldTheFocusButTapNothing) {
     FocusScreen* s = FocusScreen::create(journal);
     engine::Node* name = s->addNode("name", Rect(100, 100, 200, 50), FocusAction::FocusOnly);
-    dispatcher().addTargetedDelegate(recorder("scene", journal, true), 1,
+    dispatcher().addTargetedDelegate(recorder("scene", journal, Claims::Touches), 1,
                                      engine::TouchSwallowing::Swallow);
     run(s);
     focus().moveNext();
@@ -441,7 +444,7 @@ TEST_F(FocusManagerTest, AScrollableTargetIsRevealedWhenFocusedAndThenTapped) {
     FocusScreen* s = FocusScreen::create(journal);
     s->addItem("A", Rect(800, 300, 100, 100));
     engine::Node* far = s->addNode("far", Rect(1300, 300, 100, 100), FocusAction::Tap, true);
-    dispatcher().addTargetedDelegate(recorder("scene", journal, true), 1,
+    dispatcher().addTargetedDelegate(recorder("scene", journal, Claims::Touches), 1,
                                      engine::TouchSwallowing::Swallow);
     s->onReveal = [](engine::Node* node) { node->setPosition(900, 100); };
     run(s);

@@ -220,4 +220,34 @@ TEST_F(TextScaleTest, AScaleChangeDrawsTheTextAgainAndFramesDoNot) {
     EXPECT_EQ(sdl_->getTextTextureBytes(), bytesAtOne);
 }
 
+TEST_F(TextScaleTest, BeyondFourOrBelowAQuarterTextKeepsTheNearestOfThem) {
+    LabelTTF* label = addLabel(kFontSize, kWidth / 2, kHeight / 2);
+    ASSERT_NE(label, nullptr);
+    const Size units = label->getContentSize();
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    for (const Case& c : {Case{kWidth * 5, kHeight * 5, 4}, Case{kWidth / 5, kHeight / 5, 0.25f},
+                          Case{kWidth, kHeight, 1}}) {
+        SCOPED_TRACE(c.width);
+        window_->setFramePixels(c.width, c.height);
+        EXPECT_EQ(sdl_->getTextScale(), c.scale);
+        EXPECT_EQ(label->getContentSize(), units);
+        EXPECT_NEAR(pixelsOf(label).width, units.width * c.scale, 0.5f);
+    }
+}
+
+TEST_F(TextScaleTest, AfterTheDrawingStateIsRestoredTextIsAtTheScaleItWas) {
+    window_->setFramePixels(kWidth * 2, kHeight * 2);
+    LabelTTF* label = addLabel(kFontSize, kWidth / 2, kHeight / 2);
+    ASSERT_NE(label, nullptr);
+    const Size units = label->getContentSize();
+    const std::vector<uint8_t> before = draw(window_.get());
+    engine::Director::getInstance()->restoreDrawingState();
+    EXPECT_EQ(label->getContentSize(), units);
+    EXPECT_EQ(pixelsOf(label), Size(units.width * 2, units.height * 2));
+    EXPECT_EQ(draw(window_.get()), before);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/storage/FileUtils.h"
@@ -311,8 +312,15 @@ TEST_F(LanguageTest, ReadingModeScreenshotsInArabicHindiAndChinese) {
     const char* dir = std::getenv("QUENNET_SCREENSHOT_DIR");
     const std::string folder = dir && *dir ? std::string(dir) + "/" : writableDir();
     engine::UserDefault::shared().setBoolForKey(SettingsKey::LabelCheck, true);
-    for (const char* code : {"ar", "hi", "zh-Hans"}) {
+    for (const std::string code : {"ar", "hi", "zh-Hans"}) {
         ASSERT_TRUE(Language::shared().use(code));
+        // The language's own pictures, not the last one's (as the settings' "Done" does); its
+        // letters behind the reading game are its own.
+        engine::TextureCache::shared().removeAllTextures();
+        EXPECT_NE(engine::FileUtils::shared()
+                      .fullPathForFilename("Reading recognition.jpg")
+                      .find("lang/" + code + "/"),
+                  std::string::npos);
         drawFrames(true);
         PlayScreen* screen = openLevel(4, 3);
         ASSERT_NE(screen, nullptr);
