@@ -18,6 +18,7 @@
 #include "engine/director/View.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -181,8 +182,13 @@ void Director::mainLoop(float dt) {
         // Only when something seen changed: the last frame is still on the screen otherwise.
         const bool settled = subpixelPending_ && !subpixelThisFrame_;
         const bool whole = frameDirty_ || drawPolicy_ == DrawPolicy::EveryFrame;
+        const unsigned long drawn = drawnFrames_;
         if (drawingEnabled_ && (whole || settled || nodesChanged_ || !removedBoxes_.empty()))
-            drawFrame(whole);
+            drawFrame(whole ? FrameKind::Whole : FrameKind::Changed);
+        // A still screen keeps no layer: its memory goes back.
+        undrawnSeconds_ = drawnFrames_ != drawn ? 0 : undrawnSeconds_ + dt;
+        if (layer_ && undrawnSeconds_ > kLayerIdleSeconds)
+            dropLayer();
         // Moves since the end of the last frame (input included) count for the next one.
         subpixelThisFrame_ = false;
         ++frames_;
@@ -204,7 +210,7 @@ void Director::runAfterFrameTasks() {
 }
 
 void Director::drawScene() {
-    drawFrame(true);
+    drawFrame(FrameKind::Reference);
 }
 
 void Director::addRemovedBox(const Rect& box) {
@@ -217,79 +223,282 @@ void Director::setPartialFrames(bool enabled) {
     markFrameDirty();
 }
 
+void Director::setLayerKeeping(bool enabled) {
+    layerKeeping_ = enabled;
+    if (!enabled)
+        dropLayer();
+}
+
+void Director::dropLayer() {
+    layer_.reset();
+    layerStart_.reset();
+    nextLayerStart_.reset();
+    layerCandidate_.reset();
+    steadyFrames_ = 0;
+    layerMisses_ = 0;
+    layerHits_ = 0;
+}
+
+struct Director::DamageWalk {
+    DamageWalk(const Size& target) : damage(target), layer(target) {}
+    FrameDamage damage;  // of the frame
+    FrameDamage layer;   // of the kept layer: its own nodes' changes, hidden only by its own
+    bool keeping = false;
+    int order = 0;
+    bool undeclared = false;
+    bool overLayer = false;  // the walk has passed the layer's start
+    bool layerChanged = false;
+    bool layerRemade = false;  // made or grown this frame: drawn whole anyway
+    bool candidateSeen = false;
+    int candidateOrder = -1;
+    int startOrder = -1;
+    Node* firstChanged = nullptr;
+    int firstChangedOrder = -1;
+};
+
 void Director::collectDamage(Node* node, const Affine& parentToWorld, bool shown,
-                             FrameDamage& damage, int& order, bool& undeclared) {
+                             DamageWalk& walk) {
     const Affine world = node->getNodeToParentTransform().concat(parentToWorld);
     shown = shown && node->isVisible();
     const std::vector<Node*>& children = node->getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
-        collectDamage(children[i], world, shown, damage, order, undeclared);
+        collectDamage(children[i], world, shown, walk);
 
-    const int at = order++;
+    const int at = walk.order++;
+    if (walk.keeping && node == layerStart_.get()) {
+        walk.overLayer = true;
+        walk.startOrder = at;
+    }
+    if (node == layerCandidate_.get()) {
+        walk.candidateSeen = true;
+        walk.candidateOrder = at;
+    }
     Node::DrawnRecord now;
     now.world = world;
     now.drawn = shown && node->getDrawnBox(world, now.box) && !renderer_->isOutsideTarget(now.box);
+    now.layered = walk.keeping && !walk.overLayer;
     Node::DrawnRecord& was = node->drawnRecord_;
     const bool moved = now.world.a != was.world.a || now.world.b != was.world.b ||
                        now.world.c != was.world.c || now.world.d != was.world.d ||
                        now.world.tx != was.world.tx || now.world.ty != was.world.ty ||
                        !(now.box == was.box);
+    // In the layer then or now: the layer's pixels change where it was or is.
+    const bool inLayer = now.layered || (walk.keeping && was.layered);
     if (node->lookChanged_ || now.drawn != was.drawn || (now.drawn && moved)) {
         if (was.drawn)
-            damage.add(was.box, at);
+            walk.damage.add(was.box, at);
         if (now.drawn)
-            damage.add(now.box, at);
+            walk.damage.add(now.box, at);
+        if (inLayer && (was.drawn || now.drawn)) {
+            if (was.drawn)
+                walk.layer.add(was.box, at);
+            if (now.drawn)
+                walk.layer.add(now.box, at);
+            walk.layerChanged = true;
+        }
+        if ((was.drawn || now.drawn) && !walk.firstChanged) {
+            walk.firstChanged = node;
+            walk.firstChangedOrder = at;
+        }
         // Its pixels are not known: all of them may have changed.
         if (node->drawsUndeclared_ && (node->lookChanged_ || moved))
-            undeclared = true;
+            walk.undeclared = true;
+    } else if (walk.keeping && now.drawn && now.layered != was.layered) {
+        // Unchanged, but the layer's start moved past it in drawing order (a new z-order):
+        // the layer takes it in or lets it go there.
+        walk.layer.add(now.box, at);
+        walk.layerChanged = true;
     }
-    if (now.drawn && node->isStretchedUpright(world))
-        damage.addUnclippable(now.box);
-    if (now.drawn && node->isCostlyToClip(world))
-        damage.addCostly(now.box);
-    if (now.drawn && node->isOpaque() && std::fabs(world.b) < 1e-6f && std::fabs(world.c) < 1e-6f)
-        damage.addCover(now.box, at);
+    if (now.drawn && node->isStretchedUpright(world)) {
+        walk.damage.addUnclippable(now.box);
+        if (now.layered)
+            walk.layer.addUnclippable(now.box);
+    }
+    if (now.drawn && node->isCostlyToClip(world)) {
+        walk.damage.addCostly(now.box);
+        if (now.layered)
+            walk.layer.addCostly(now.box);
+    }
+    if (now.drawn && node->isOpaque() && std::fabs(world.b) < 1e-6f && std::fabs(world.c) < 1e-6f) {
+        walk.damage.addCover(now.box, at);
+        if (now.layered)
+            walk.layer.addCover(now.box, at);
+    }
     node->lookChanged_ = false;
     was = now;
 
-    for (; i < children.size(); ++i)
-        collectDamage(children[i], world, shown, damage, order, undeclared);
+    for (; i < children.size(); ++i) collectDamage(children[i], world, shown, walk);
 }
 
-void Director::drawFrame(bool whole) {
+void Director::drawFrame(FrameKind kind) {
     if (!renderer_)
         return;
-    FrameDamage damage(renderer_->getOutputSize());
-    int order = 0;
-    bool undeclared = false;
+    // What the layer holds is gone with a new scene, surface or colour, and it is not kept
+    // for whole frames drawn every time.
+    // An opaque clear colour: the layer starts from it as the frame does.
+    const bool canKeep = layerKeeping_ && partialFrames_ &&
+                         drawPolicy_ == DrawPolicy::WhenChanged && clear_[3] == 255 &&
+                         renderer_->canDrawPartially();
+    if (layer_ && (!canKeep || (frameDirty_ && kind != FrameKind::Reference)))
+        dropLayer();
+    // Steady frames found a start for a layer: it is made now, drawn whole in this frame.
+    if (!layer_ && canKeep && layerCandidate_ && steadyFrames_ >= kSteadyFrames) {
+        const Size size = renderer_->getOutputSize();
+        layer_ = renderer_->createTarget(int(size.width), int(size.height));
+        if (layer_) {
+            layerStart_ = layerCandidate_;
+            layerWhole_ = true;
+        }
+        layerCandidate_.reset();
+        steadyFrames_ = 0;
+    }
+    if (layer_ && nextLayerStart_) {
+        layerStart_ = std::move(nextLayerStart_);
+        layerWhole_ = true;
+    }
+    if (layer_ && renderer_->getPictureChanges() != layerPictures_)
+        layerWhole_ = true;  // a picture now draws otherwise than the layer holds
+
+    DamageWalk walk(renderer_->getOutputSize());
+    walk.keeping = layer_ != nullptr;
+    walk.layerRemade = layerWhole_;
     for (Node* root : {static_cast<Node*>(running_.get()), overlay_.get(), hostOverlay_.get()}) {
         if (root)
-            collectDamage(root, Affine::identity(), true, damage, order, undeclared);
+            collectDamage(root, Affine::identity(), true, walk);
     }
-    for (const Rect& box : removedBoxes_) damage.add(box, FrameDamage::kUncovered);
+    for (const Rect& box : removedBoxes_) {
+        walk.damage.add(box, FrameDamage::kUncovered);
+        walk.layer.add(box, FrameDamage::kUncovered);
+        walk.layerChanged = true;
+    }
     // Cleared first: a change made while drawing (a label rendering its text) draws again.
     frameDirty_ = false;
     subpixelPending_ = false;
     nodesChanged_ = false;
     removedBoxes_.clear();
-    if (whole || undeclared || !partialFrames_ || !renderer_->canDrawPartially())
-        damage.addWhole();
-    const std::vector<Rect> rects = damage.finish(kWholeFrameShare);
+    if (layer_ && (!walk.overLayer || walk.undeclared)) {
+        // Its start left the tree, or some pixels are not known: drawn without it.
+        dropLayer();
+        walk.keeping = false;
+    }
+    if (kind != FrameKind::Changed || walk.undeclared || !partialFrames_ ||
+        !renderer_->canDrawPartially())
+        walk.damage.addWhole();
+    std::vector<Rect> layerRects;
+    if (layer_ && !layerWhole_) {
+        layerRects = walk.layer.finish(kWholeFrameShare);
+        if (walk.layer.isWhole()) {
+            layerWhole_ = true;  // made again off the frame
+            layerRects.clear();
+        }
+        // Drawn again in the frame first, so the frame is drawn again there too.
+        for (const Rect& rect : layerRects) walk.damage.add(rect, FrameDamage::kUncovered);
+    }
+    const std::vector<Rect> rects = walk.damage.finish(kWholeFrameShare);
+    if (kind == FrameKind::Changed) {
+        judgeLayer(walk);
+    } else if (kind == FrameKind::Whole) {
+        layerCandidate_.reset();
+        steadyFrames_ = 0;
+    }
     if (rects.empty())
         return;  // nothing that can be seen changed
     const Color4B clear(clear_[0], clear_[1], clear_[2], clear_[3]);
-    if (damage.isWhole()) {
+    if (layer_ && layerWhole_ && !composeLayer(clear))
+        dropLayer();
+    bool layerDrawn = layer_ != nullptr;
+    if (layer_ && !layerRects.empty()) {
+        // The layer's own nodes where it changed, into the frame (cleared there), then kept.
+        renderer_->beginPartialFrame(clear, layerRects);
+        Node::drawPass_ = Node::DrawPass::Layer;
+        for (const Rect& rect : layerRects) visitRoots(&rect);
+        Node::drawPass_ = Node::DrawPass::All;
+        layerDrawn = renderer_->copyFrameToLayer(layer_.get(), layerRects);
+        layerPictures_ = renderer_->getPictureChanges();
+        layerWhole_ = false;
+        ++layerDraws_;
+    }
+    if (walk.damage.isWhole()) {
         renderer_->beginFrame(clear);
-        visitRoots(nullptr);
     } else {
         renderer_->beginPartialFrame(clear, rects);
-        for (const Rect& rect : rects) visitRoots(&rect);
+    }
+    if (layerDrawn && kind != FrameKind::Reference) {
+        // The layer under each rectangle, the nodes over it on top.
+        Node::drawPass_ = Node::DrawPass::OverLayer;
+        for (const Rect& rect : rects) {
+            renderer_->setClipRect(&rect);
+            renderer_->drawLayer(layer_.get(), rect);
+            visitRoots(&rect);
+        }
+        Node::drawPass_ = Node::DrawPass::All;
+    } else {
+        if (layer_ && !layerDrawn)
+            dropLayer();
+        if (walk.damage.isWhole()) {
+            visitRoots(nullptr);
+        } else {
+            for (const Rect& rect : rects) visitRoots(&rect);
+        }
     }
     renderer_->endFrame();
-    lastDrawnShare_ = damage.getShare();
+    lastDrawnShare_ = walk.damage.getShare();
     drawnShareSum_ += lastDrawnShare_;
     ++drawnFrames_;
+}
+
+bool Director::composeLayer(const Color4B& clear) {
+    // Into the layer itself, not the frame: the frame keeps its pixels.
+    if (!renderer_->pushTarget(layer_.get()))
+        return false;
+    renderer_->fillRect(renderer_->getOutputSize(), Affine::identity(), clear);
+    Node::drawPass_ = Node::DrawPass::Layer;
+    visitRoots(nullptr);
+    Node::drawPass_ = Node::DrawPass::All;
+    renderer_->popTarget();
+    layerPictures_ = renderer_->getPictureChanges();
+    layerWhole_ = false;
+    ++layerDraws_;
+    return true;
+}
+
+void Director::judgeLayer(const DamageWalk& walk) {
+    // The earliest node in drawing order that changed, over frames in a row: what is drawn
+    // before it stood still all that time.
+    if (walk.firstChanged) {
+        if (walk.firstChangedOrder <= 0) {
+            layerCandidate_.reset();
+            steadyFrames_ = 0;
+        } else {
+            if (!layerCandidate_ || !walk.candidateSeen ||
+                walk.firstChangedOrder < walk.candidateOrder) {
+                if (layerCandidate_ && !walk.candidateSeen)
+                    steadyFrames_ = 0;
+                layerCandidate_ = walk.firstChanged;
+            }
+            ++steadyFrames_;
+        }
+    }
+    if (!layer_)
+        return;  // made at the next frame once steady
+    // The kept nodes changed: fine now and then, not frame after frame.
+    if (walk.layerChanged && !walk.layerRemade) {
+        layerHits_ = 0;
+        if (++layerMisses_ >= kLayerMisses) {
+            dropLayer();
+            return;
+        }
+    } else if (++layerHits_ >= 4 * kSteadyFrames) {
+        layerMisses_ = 0;
+    }
+    // Still for longer above the start: the layer grows to hold more.
+    if (steadyFrames_ >= kSteadyFrames && walk.candidateSeen &&
+        walk.candidateOrder > walk.startOrder) {
+        nextLayerStart_ = layerCandidate_;  // from the next frame's walk on
+        layerCandidate_.reset();
+        steadyFrames_ = 0;
+    }
 }
 
 void Director::visitRoots(const Rect* clip) {
@@ -413,6 +622,12 @@ void Director::reset() {
     nodesChanged_ = false;
     partialFrames_ = true;
     removedBoxes_.clear();
+    dropLayer();
+    layerKeeping_ = true;
+    layerWhole_ = false;
+    layerPictures_ = 0;
+    layerDraws_ = 0;
+    undrawnSeconds_ = 0;
     lastDrawnShare_ = 0;
     drawnShareSum_ = 0;
     drawPolicy_ = DrawPolicy::WhenChanged;

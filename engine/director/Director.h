@@ -28,6 +28,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ class NotificationCenter;
 class Renderer;
 class Scene;
 class Scheduler;
+class Texture;
 class TouchDispatcher;
 class View;
 
@@ -106,6 +108,25 @@ class Director {
     // Off: every drawn frame is drawn whole (to compare frames with and without).
     void setPartialFrames(bool enabled);
     bool isPartialFrames() const { return partialFrames_; }
+    // The kept layer: when the changes of kSteadyFrames drawn frames in a row all lie above
+    // the same still nodes (in drawing order: the play screen, the sheet and the panel under
+    // rising balloons), those nodes are drawn once into a texture of the window's size and
+    // that is copied into each changed rectangle before the moving nodes are drawn over it.
+    // A change of a kept node draws the layer again there; it is given up after
+    // kLayerMisses such changes close together, at a whole redraw (a new scene, surface or
+    // colour) and after kLayerIdleSeconds without a drawn frame. Memory: one such texture
+    // (width x height x 4 bytes) at most. Off: never kept (to compare frames with and
+    // without).
+    static constexpr int kSteadyFrames = 8;
+    static constexpr int kLayerMisses = 3;
+    static constexpr double kLayerIdleSeconds = 1.0;
+    void setLayerKeeping(bool enabled);
+    bool isLayerKeeping() const { return layerKeeping_; }
+    bool hasKeptLayer() const { return layer_ != nullptr; }
+    // The first node drawn over the kept layer (null without one).
+    Node* getLayerStart() const { return layerStart_.get(); }
+    // Times the layer was made or drawn again (wholly or in part) since the start.
+    unsigned long getLayerDrawCount() const { return layerDraws_; }
     // Above this share of the window changed, the whole frame is drawn.
     static constexpr float kWholeFrameShare = 0.6f;
     // Of the frames drawn: the share of the window drawn in the last one, and the sum of the
@@ -145,13 +166,21 @@ class Director {
     void dropPendingScene();
     void unregisterLayers(Node* node);
     // Draws the frame: whole, or only what changed since the last one (nothing when nothing
-    // seen did).
-    void drawFrame(bool whole);
+    // seen did). A reference frame is drawn whole without the kept layer (which is still
+    // brought up to date).
+    enum class FrameKind { Changed, Whole, Reference };
+    void drawFrame(FrameKind kind);
     void visitRoots(const Rect* clip);
     void runAfterFrameTasks();
+    struct DamageWalk;
     // Compares every node with what the last frame showed of it, in drawing order.
-    void collectDamage(Node* node, const Affine& parentToWorld, bool shown,
-                       class FrameDamage& damage, int& order, bool& undeclared);
+    void collectDamage(Node* node, const Affine& parentToWorld, bool shown, DamageWalk& walk);
+    // After a frame drawn in part: whether its changes let a layer be kept, or the kept one
+    // go on.
+    void judgeLayer(const DamageWalk& walk);
+    void dropLayer();
+    // Draws the layer's nodes whole into it; false when it cannot be drawn into.
+    bool composeLayer(const Color4B& clear);
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;
@@ -171,6 +200,18 @@ class Director {
     bool nodesChanged_ = false;
     bool partialFrames_ = true;
     std::vector<Rect> removedBoxes_;
+    bool layerKeeping_ = true;
+    Ptr<Texture> layer_;
+    Ptr<Node> layerStart_;
+    Ptr<Node> nextLayerStart_;  // a later start, taken at the next frame
+    bool layerWhole_ = false;   // the next frame draws the whole layer
+    unsigned long layerPictures_ = 0;
+    unsigned long layerDraws_ = 0;
+    int layerMisses_ = 0;
+    int layerHits_ = 0;
+    Ptr<Node> layerCandidate_;  // the earliest changed node of the steady frames so far
+    int steadyFrames_ = 0;
+    double undrawnSeconds_ = 0;
     std::vector<std::function<void()>> afterFrame_;
     float lastDrawnShare_ = 0;
     double drawnShareSum_ = 0;

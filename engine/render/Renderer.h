@@ -99,6 +99,24 @@ class Renderer {
     void setClipRect(const Rect* rect);
     bool hasClipRect() const { return clipped_; }
 
+    // Kept layers ------------------------------------------------------------
+    // A layer is a target of the frame's size (createTarget) holding a copy of frame pixels,
+    // to be copied back later instead of drawing them again. Both copies are pixel for pixel
+    // (no blending) and only where the frame can be drawn partially; false where they cannot.
+    // Copies `rects` (world pixels, whole numbers) of the frame as drawn so far into `layer`.
+    virtual bool copyFrameToLayer(Texture* layer, const std::vector<Rect>& rects) {
+        (void)layer, (void)rects;
+        return false;
+    }
+    // Puts the layer's pixels into the frame over `rect`, replacing what was there.
+    virtual bool drawLayer(Texture* layer, const Rect& rect) {
+        (void)layer, (void)rect;
+        return false;
+    }
+    // Goes up whenever a picture may come out with other pixels than before at the same place
+    // (a half-size copy was made): pixels kept from before are out of date.
+    virtual unsigned long getPictureChanges() const { return 0; }
+
     // Frame ---------------------------------------------------------------
     virtual void beginFrame(const Color4B& clearColor) = 0;
     // Draws `source` (texture pixels, origin top-left) of `texture` stretched over the local

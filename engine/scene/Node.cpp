@@ -442,6 +442,8 @@ void Node::resumeSchedulerAndActions() {
 
 // Drawing ---------------------------------------------------------------
 
+Node::DrawPass Node::drawPass_ = Node::DrawPass::All;
+
 void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     if (!visible_)
         return;
@@ -456,7 +458,9 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     const bool declared = getDrawnBox(world, box);
     if (!declared)
         box = world.apply(Rect(0, 0, contentSize_.width, contentSize_.height));
-    if (!renderer.isCulling() || !renderer.isOutsideTarget(box)) {
+    const bool inPass =
+        drawPass_ == DrawPass::All || drawnRecord_.layered == (drawPass_ == DrawPass::Layer);
+    if (inPass && (!renderer.isCulling() || !renderer.isOutsideTarget(box))) {
         const int quads = renderer.getQuadCount();
         draw(renderer, world);
         if (!declared && renderer.getQuadCount() != quads)

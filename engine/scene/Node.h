@@ -178,7 +178,12 @@ class Node : public Ref {
         Affine world;
         Rect box;
         bool drawn = false;
+        bool layered = false;  // drawn into the director's kept layer, not over it
     };
+    // Which nodes visit() draws: all, only those kept in the director's layer (the still
+    // nodes under the moving ones), or only those drawn over that layer. Their children are
+    // visited in any case.
+    enum class DrawPass { All, Layer, OverLayer };
 
   protected:
     void insertChild(Node* child, int zOrder);
@@ -215,6 +220,7 @@ class Node : public Ref {
     bool lookChanged_ = false;
     bool drawsUndeclared_ = false;  // draw() drew while getDrawnBox said nothing
     DrawnRecord drawnRecord_;
+    static DrawPass drawPass_;  // set by the director around its visits
 };
 
 }  // namespace engine

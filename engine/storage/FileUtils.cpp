@@ -103,6 +103,11 @@ std::string defaultWritablePath() {
     if (fromEnv && *fromEnv) {
         return withSlash(fromEnv);
     }
+    // An empty or relative XDG_DATA_HOME counts as unset (the base-directory rules); SDL takes
+    // it as given and would put the files at the disk's root or under the working directory.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] != '/')
+        ::unsetenv("XDG_DATA_HOME");
     char* pref = SDL_GetPrefPath(identity.organisation.c_str(), identity.name.c_str());
     if (pref) {
         std::string dir = pref;

@@ -25,33 +25,35 @@ const TYPES = {
 const COMPRESSED = new Set([".html", ".js", ".css", ".json", ".webmanifest", ".wasm", ".data", ".txt"]);
 const gzipped = new Map();  // etag -> compressed body, made once per file version
 
-// A shaped line for the figures: every answer shares one rate (bytes a second), and each
-// waits `latencyMs` before its first byte, as on a shared slow link.
+// A shaped line for the figures: every answer shares one rate (bytes a second), taking turns
+// chunk by chunk as connections on one slow link do, and each waits `latencyMs` before its
+// first byte.
 class Line {
   constructor(bytesPerSecond, latencyMs) {
     this.rate = bytesPerSecond;
     this.latency = latencyMs;
-    this.queue = [];
+    this.sending = [];  // [res, chunks] of the answers on the line, served in turn
     this.timer = null;
   }
 
   send(res, head, body) {
     setTimeout(() => {
       res.writeHead(...head);
-      for (let i = 0; i < body.length; i += 16384) this.queue.push([res, body.subarray(i, i + 16384)]);
-      this.queue.push([res, null]);
+      const chunks = [];
+      for (let i = 0; i < body.length; i += 16384) chunks.push(body.subarray(i, i + 16384));
+      if (chunks.length === 0) return res.end();
+      this.sending.push([res, chunks]);
       this.pump();
     }, this.latency);
   }
 
   pump() {
-    if (this.timer || this.queue.length === 0) return;
-    const [res, chunk] = this.queue.shift();
-    if (!chunk) {
-      res.end();
-      return this.pump();
-    }
+    if (this.timer || this.sending.length === 0) return;
+    const [res, chunks] = this.sending.shift();
+    const chunk = chunks.shift();
     res.write(chunk);
+    if (chunks.length) this.sending.push([res, chunks]);
+    else res.end();
     this.timer = setTimeout(() => { this.timer = null; this.pump(); }, (chunk.length / this.rate) * 1000);
   }
 }

@@ -34,15 +34,14 @@ public final class SpeakTest {
         }
     }
 
-    private static void frames(GameRenderer renderer, int count) throws InterruptedException {
+    private static void frames(GameRenderer renderer, int count) {
         for (int i = 0; i < count; i++) {
             renderer.nativeRender();
-            Thread.sleep(16);
         }
     }
 
     // World units of the 1024x768 surface (y up) to its pixels (y down).
-    private static void tap(GameRenderer renderer, float[] at) throws InterruptedException {
+    private static void tap(GameRenderer renderer, float[] at) {
         float x = at[0];
         float y = HEIGHT - at[1];
         renderer.nativeTouchesBegin(0, x, y);

@@ -305,6 +305,55 @@ void Renderer::beginPartialFrame(const Color4B& clearColor, const std::vector<Re
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+SDL_Texture* Renderer::layerTexture(Texture* layer) const {
+    SDL_Texture* texture = sdlTextureOf(layer);
+    const auto* handle = texture ? static_cast<const TextureHandle*>(layer->getHandle()) : nullptr;
+    if (!handle || handle->kind != TextureKind::Target || handle->width != width_ ||
+        handle->height != height_ || !canDrawPartially())
+        return nullptr;
+    return texture;
+}
+
+bool Renderer::copyFrameToLayer(Texture* layer, const std::vector<Rect>& rects) {
+    SDL_Texture* texture = layerTexture(layer);
+    if (!texture || !targets_.empty())
+        return false;
+    if (window_) {
+        // The frame is a texture of its own: copied as it is (it never blends).
+        SDL_SetRenderTarget(renderer_, texture);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        for (const Rect& rect : rects) {
+            const SDL_Rect pixels = toFramePixels(rect);
+            SDL_RenderCopy(renderer_, frame_, &pixels, &pixels);
+        }
+        setTarget(currentTarget(), outputHeight_);
+        return true;
+    }
+    // Off-screen the frame is the surface itself: its rows go into the layer's pixels.
+    SDL_RenderFlush(renderer_);
+    for (const Rect& rect : rects) {
+        const SDL_Rect pixels = toFramePixels(rect);
+        if (pixels.w <= 0 || pixels.h <= 0)
+            continue;
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) +
+                          size_t(pixels.y) * size_t(surface_->pitch) + size_t(pixels.x) * 4;
+        if (SDL_UpdateTexture(texture, &pixels, row, surface_->pitch) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool Renderer::drawLayer(Texture* layer, const Rect& rect) {
+    SDL_Texture* texture = layerTexture(layer);
+    if (!texture || !targets_.empty())
+        return false;
+    auto* handle = static_cast<TextureHandle*>(layer->getHandle());
+    setDrawModes(texture, handle->blendMode, SDL_BLENDMODE_NONE, 255, Color3B(255, 255, 255));
+    const SDL_Rect pixels = toFramePixels(rect);
+    ++quads_;
+    return SDL_RenderCopy(renderer_, texture, &pixels, &pixels) == 0;
+}
+
 SDL_Rect Renderer::toFramePixels(const Rect& rect) const {
     const int x = int(std::lround(rect.getMinX()));
     const int top = height_ - int(std::lround(rect.getMaxY()));

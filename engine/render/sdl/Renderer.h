@@ -63,6 +63,9 @@ class Renderer : public engine::Renderer {
                    : true;
     }
     void beginPartialFrame(const Color4B& clearColor, const std::vector<Rect>& rects) override;
+    bool copyFrameToLayer(Texture* layer, const std::vector<Rect>& rects) override;
+    bool drawLayer(Texture* layer, const Rect& rect) override;
+    unsigned long getPictureChanges() const override { return levelsMade_; }
     int getQuadCount() const override { return quads_; }
     int getSkewedQuadCount() const override { return skewedQuads_; }
 
@@ -140,6 +143,8 @@ class Renderer : public engine::Renderer {
     // Reads the pixels of the current target into a new RGBA surface.
     SDL_Surface* readSurface(int width, int height);
     SDL_Surface* readFrame();  // the last frame at its pixels
+    // The SDL texture of a layer of this renderer (a target of the frame's size), or null.
+    SDL_Texture* layerTexture(Texture* layer) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

@@ -268,8 +268,15 @@
     });
     return new Response(stream, { headers: { "Content-Type": "application/wasm" } });
   }
+  // Asked for as the page starts, beside the loader rather than after it (a round trip less
+  // on a slow line).
+  var wasmAnswer = null;
+  function fetchWasm() {
+    if (!wasmAnswer) wasmAnswer = fetch("quennet.wasm", { credentials: "same-origin" });
+    return wasmAnswer;
+  }
   function instantiateWasm(imports, receive) {
-    var answer = fetch("quennet.wasm", { credentials: "same-origin" }).then(function (response) {
+    var answer = fetchWasm().then(function (response) {
       if (!response.ok) throw new Error("quennet.wasm: " + response.status);
       return response;
     });
@@ -544,6 +551,7 @@
       pack.onerror = function () { console.log("quennet: no package for " + language); };
       document.body.appendChild(pack);
     }
+    fetchWasm().catch(function () {});  // its failure is told by instantiateWasm
     var script = document.createElement("script");
     script.async = false;
     script.src = "quennet.js";

@@ -155,6 +155,61 @@ TEST_F(PartialFrameTest, EachPartialFrameHasTheWholeRedrawsPixels) {
         << "nearly every frame should draw only a part of the window";
 }
 
+TEST_F(PartialFrameTest, StillNodesUnderARisingBalloonAreKeptInALayerWithTheSamePixels) {
+    Stage& s = stage_;
+    int frame = 0;
+    // Steps one frame with the balloon rising after `change`; the frame must equal a whole
+    // redraw made without the layer.
+    const auto step = [&](const std::function<void()>& change) {
+        ++frame;
+        s.balloon->setPosition(200 + (frame % 90) * 0.5f, 60 + (frame % 90) * 6.0f);
+        if (change)
+            change();
+        stepFrames(1);
+        ASSERT_EQ(pixelsUnlikeWholeRedraw(), 0) << "frame " << frame;
+    };
+    for (int i = 0; i <= Director::kSteadyFrames; ++i) step(nullptr);
+    ASSERT_TRUE(director()->hasKeptLayer());
+    EXPECT_EQ(director()->getLayerStart(), s.balloon) << "all under the balloon stood still";
+    const unsigned long made = director()->getLayerDrawCount();
+    for (int i = 0; i < 10; ++i) step(nullptr);
+    EXPECT_EQ(director()->getLayerDrawCount(), made) << "a still layer is only copied";
+
+    // Kept nodes that change now and then: the layer is drawn again where they are.
+    step([&] { s.label->setString("Plum"); });
+    for (int i = 0; i < 4 * Director::kSteadyFrames; ++i) step(nullptr);
+    step([&] { s.stretched->setOpacity(120); });  // drawn whole or not at all
+    for (int i = 0; i < 4 * Director::kSteadyFrames; ++i) step(nullptr);
+    step([&] { s.turning->setRotation(33); });
+    EXPECT_TRUE(director()->hasKeptLayer());
+    EXPECT_GT(director()->getLayerDrawCount(), made + 2);
+
+    // A kept node that leaves the layer in drawing order, one that is removed, one added.
+    step([&] { s.label->setZOrder(8); });
+    step([&] { s.bar->removeFromParent(); });
+    step([&] {
+        LayerColor* patch = LayerColor::create(Color4B(20, 200, 90, 120), 90, 90);
+        patch->setPosition(150, 150);
+        s.scene->addChild(patch, 2);
+    });
+    for (int i = 0; i < 5 * Director::kSteadyFrames; ++i) step(nullptr);
+    ASSERT_TRUE(director()->hasKeptLayer());
+
+    // Kept nodes changing frame after frame: the layer is given up, the pixels stay right.
+    for (int i = 0; i < Director::kLayerMisses; ++i)
+        step([&] { s.sheet->setOpacity(uint8_t(60 + 10 * i)); });
+    EXPECT_FALSE(director()->hasKeptLayer());
+    for (int i = 0; i <= Director::kSteadyFrames; ++i) step(nullptr);
+    EXPECT_TRUE(director()->hasKeptLayer()) << "made again once still again";
+
+    // A still screen gives its memory back.
+    stepSeconds(Director::kLayerIdleSeconds + 0.1);
+    EXPECT_FALSE(director()->hasKeptLayer());
+    director()->setLayerKeeping(false);
+    for (int i = 0; i <= 2 * Director::kSteadyFrames; ++i) step(nullptr);
+    EXPECT_FALSE(director()->hasKeptLayer()) << "switched off";
+}
+
 TEST_F(PartialFrameTest, AMovingBalloonRedrawsLittleOfTheWindow) {
     for (int frame = 1; frame <= 20; ++frame) {
         stage_.balloon->setPosition(200, 100 + frame * 8.0f);

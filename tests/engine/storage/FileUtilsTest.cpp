@@ -241,6 +241,39 @@ TEST_F(FileUtilsTest, AnUnusableXdgDataHomeIsNamedAsTheCause) {
     EXPECT_EQ(lines[0].find("HOME is not set"), std::string::npos);
 }
 
+// An empty or relative XDG_DATA_HOME counts as unset: the files go under HOME, never to the
+// disk's root or the working directory.
+TEST_F(FileUtilsTest, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
+    const char* home = std::getenv("HOME");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const std::string savedHome = home ? home : "", savedDataHome = dataHome ? dataHome : "";
+    fs::create_directories(root_ + "/home");
+    fs::create_directories(root_ + "/cwd");
+    const fs::path cwdBefore = fs::current_path();
+    fs::current_path(root_ + "/cwd");
+    setenv("HOME", (root_ + "/home").c_str(), 1);
+    for (const char* value : {"", "relative/data"}) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=\"") + value + "\"");
+        setenv("XDG_DATA_HOME", value, 1);
+        files().reset();
+        std::error_code error;
+        EXPECT_TRUE(fs::equivalent(files().getWritablePath(),
+                                   root_ + "/home/.local/share/tavrel/quennet", error))
+            << files().getWritablePath();
+        EXPECT_TRUE(fs::is_empty(root_ + "/cwd"));
+    }
+    fs::current_path(cwdBefore);
+    if (savedHome.empty())
+        unsetenv("HOME");
+    else
+        setenv("HOME", savedHome.c_str(), 1);
+    if (savedDataHome.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    files().reset();
+}
+
 // Temporaries a killed process left (its writes are replaced whole, through a temporary of its
 // own) are removed; a running process's are not, nor anything else.
 TEST_F(FileUtilsTest, StaleTemporariesOfEndedProcessesAreRemoved) {

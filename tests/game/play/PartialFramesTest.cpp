@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's screens drawn frame by frame as the program draws them, only the changed
-// rectangles at a time: every such frame has the very pixels a whole redraw of the same state
-// has, on the title, level select, the chooser and through a whole round to its results and
-// back to level select.
+// rectangles at a time and over the kept layer of still nodes: every such frame has the very
+// pixels a whole redraw of the same state without the layer has, on the title, level select,
+// the chooser and through a whole round to its results and back to level select.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -74,6 +74,7 @@ TEST_F(PartialFramesTest, TitleLevelSelectAndTheChooser) {
     tap(846, 505);  // level 3: its chooser opens over level select
     checkFrames(180);
     EXPECT_NE(findByTag(LevelSelect::kPopupTag), nullptr) << "the chooser opened";
+    EXPECT_GT(director()->getLayerDrawCount(), 0u) << "frames were drawn over a kept layer";
     EXPECT_GT(compared_, 20);
 }
 
@@ -96,6 +97,7 @@ TEST_F(PartialFramesTest, AWholeRoundToItsResultsAndBackToLevelSelect) {
     ASSERT_NE(findFirst<LevelSelect>(), nullptr) << "the results close by themselves";
     // The found objects turn on below the window, which nobody sees.
     EXPECT_TRUE(slept) << "after the balloons the results ask for no frames until they close";
+    EXPECT_GT(director()->getLayerDrawCount(), 2u) << "frames were drawn over a kept layer";
     checkFrames(60);
     EXPECT_GT(compared_, 100);
 }
