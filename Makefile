@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 WERROR ?= OFF
 
-.PHONY: all deps deps-run check configure build run test bench asan soak install deb deb-test arm64 arm64-test format clean web serve-web test-web
+.PHONY: all deps deps-run check configure build run test bench asan asan-build soak install deb deb-test deb-installed-test arm64 arm64-test format clean web serve-web test-web
 
 all: build
 
@@ -48,9 +48,11 @@ bench: deps configure
 	cmake --build $(BUILD) -j$(JOBS)
 	@bash scripts/run-bench $(BUILD)
 
-asan: deps
+asan-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DQUENNET_SANITIZE=ON -DQUENNET_BENCH=OFF -DQUENNET_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
+
+asan: asan-build
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j$(JOBS) --timeout 900
 
 soak: deps build
@@ -65,6 +67,10 @@ deb:
 	@bash scripts/build-deb $(DEB_BUILD)
 
 deb-test: deb build
+	bash tests/packaging/deb-install-test.sh $(DEB_BUILD) $(BUILD)
+
+# The install test alone, on a package already built (CI builds it beside the tests).
+deb-installed-test: build
 	bash tests/packaging/deb-install-test.sh $(DEB_BUILD) $(BUILD)
 
 # The library and program cross-built for arm64; arm64-test runs them under qemu-user.

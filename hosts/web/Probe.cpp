@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/input/FocusManager.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -29,9 +32,21 @@ engine::Node* runningScreen() {
     return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
 }
 
-// A node's centre on the page (origin top-left), or nothing when it is hidden or off-screen.
+// A button takes a tap only while it and every menu above it are enabled.
+bool takesTaps(const engine::Node* node) {
+    if (const auto* item = dynamic_cast<const engine::MenuItem*>(node); item && !item->isEnabled())
+        return false;
+    for (const engine::Node* up = node; up; up = up->getParent()) {
+        if (const auto* menu = dynamic_cast<const engine::Menu*>(up); menu && !menu->isEnabled())
+            return false;
+    }
+    return true;
+}
+
+// A node's centre on the page (origin top-left), or nothing when it is hidden, off-screen or
+// a button that does not take a tap yet.
 void addTarget(std::ostringstream& out, const char* name, const engine::Node* node, bool& first) {
-    if (!node || !node->isVisible())
+    if (!node || !node->isVisible() || !takesTaps(node))
         return;
     const engine::Size s = node->getContentSize();
     const engine::Vec2 c = node->convertToWorldSpace(engine::Vec2(s.width * 0.5f, s.height * 0.5f));
@@ -93,7 +108,12 @@ std::string describeScreen() {
         out << "null";
     else
         out << (popup->getRole() == RingAlert::Role::Chooser ? "\"chooser\"" : "\"results\"");
-    out << ",\"frames\":" << engine::Director::getInstance()->getFrameCount();
+    engine::Director* director = engine::Director::getInstance();
+    // Frames run and frames drawn: a frame that drew nothing while no action runs is a rest.
+    out << ",\"frames\":" << director->getFrameCount();
+    out << ",\"drawn\":" << director->getDrawnFrameCount();
+    out << ",\"moving\":" << (director->getActionManager()->hasActiveActions() ? "true" : "false");
+    out << ",\"ring\":" << (engine::FocusManager::shared().isRingShown() ? "true" : "false");
     out << ",\"scanning\":" << (engine::FocusManager::shared().isScanning() ? "true" : "false");
     out << ",\"music\":"
         << (engine::AudioEngine::shared().isBackgroundMusicPlaying() ? "true" : "false");

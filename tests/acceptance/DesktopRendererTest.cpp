@@ -104,9 +104,12 @@ class DesktopRendererTest : public qtest::EngineFixture {
         const std::string work = data + "run-" + std::to_string(++runs_) + "/";
         EXPECT_EQ(mkdir(work.c_str(), 0755), 0);
         EXPECT_TRUE(program.start(quennet_, setup, work)) << program.log();
+        // Looked up once the title rests: a start that gives up the GPU makes its window
+        // again, and the first one may still be found while it goes. Trying the GL driver
+        // first can take long on a loaded machine: a bound, not a wait.
+        EXPECT_TRUE(program.waitForNext("State: still MainMenu", 60)) << program.log();
         const std::string window = program.findWindow();
         EXPECT_FALSE(window.empty()) << program.log();
-        EXPECT_TRUE(program.waitForNext("State: still MainMenu")) << program.log();
         int status = -1;
         program.onDisplay("import -window " + window + " '" + shot + "'", &status);
         EXPECT_EQ(status, 0) << "the window could not be read back";

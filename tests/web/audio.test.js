@@ -41,12 +41,29 @@ test("the first touch starts the sound, and the music plays", async () => {
     if (exceptionDetails) throw new Error(exceptionDetails.text);
     return result.value;
   };
+  // Looked at in the page once per animation frame (the game's and the audio's state move
+  // with them) until it holds or 20 s are over; a load in between starts the look again.
   const until = async (expression, what) => {
     const end = Date.now() + 20000;
+    const look = `new Promise((done) => {
+      const end = performance.now() + ${20000};
+      const again = () => {
+        let value;
+        try { value = (${expression}); } catch (e) { value = undefined; }
+        if (value || performance.now() > end) done(value || null);
+        else requestAnimationFrame(again);
+      };
+      again();
+    })`;
     while (Date.now() < end) {
-      const value = await read(expression);
+      let value;
+      try {
+        value = await read(look);
+      } catch (e) {
+        if (!/context|destroyed|navigat/i.test(String(e))) throw e;
+        continue;  // the page navigated while it looked
+      }
       if (value) return value;
-      await new Promise((done) => setTimeout(done, 100));
     }
     throw new Error(what + ": " + JSON.stringify(await read("window.quennetAudioStates && quennetAudioStates()")));
   };

@@ -52,7 +52,9 @@ test("a damaged Data.db in IndexedDB is set aside and the game plays", async () 
   await page.goto(stage.server.url() + "version.txt");
   const header = Array.from(Buffer.from("SQLite format 2\0"));
   const noise = Array.from({ length: 8192 }, (_, i) => (i * 7919 + 13) % 251);
-  // The closed page's last write-back may still be on its way: put again until it stays.
+  // The closed page's last write-back may still be on its way (seen up to a second after the
+  // close, even after Module.stopAndStore): put again until it stays. The pauses are a check
+  // that something does NOT happen (no later write replaces the damage), so they stay.
   const pause = (ms) => new Promise((done) => setTimeout(done, ms));
   const damaged = async () =>
     JSON.stringify(await idbfs(page, "head", "Data.db")) === JSON.stringify(header);

@@ -28,8 +28,7 @@ test("a wide window and then a tall one: letterboxed, and taps still land", asyn
   await page.setViewportSize({ width: 600, height: 800 });
   box = await page.locator("#canvas").boundingBox();
   assert.deepEqual([box.x, box.y, box.width, box.height], [0, 175, 600, 450]);
-  await page.waitForTimeout(r.SETTLE_MS);
-  const after = await r.screenIs(page, (s) => s.targets.level1);
+  const after = await r.levelSelectReady(page);
   assert.equal(after.screen, "LevelSelect", "the resize changed the screen");
   await r.tap(page, "mouse", await onCanvas(page, after.targets.level1));
   await r.screenIs(page, (s) => s.popup === "chooser");

@@ -16,8 +16,9 @@ test("keys: the first shows the ring, Enter taps play, Escape goes back", async 
   await h.openGame(page, stage.server.url());
   await h.waitForProbe(page, "screen", (s) => s.frames >= 10);
   await page.keyboard.press("Enter");  // shows the ring on play, taps nothing
-  await page.waitForTimeout(500);
-  assert.equal((await h.probe(page, "screen")).screen, "MainMenu");
+  await h.waitForProbe(page, "screen", (s) => s.ring);
+  // Nothing else comes of that key: the title rests with the ring on it.
+  assert.equal((await h.waitForRest(page)).screen, "MainMenu");
   await page.keyboard.press("Enter");
   await h.waitForProbe(page, "screen", onScreen("LevelSelect"));
   await page.keyboard.press("Escape");  // level select's back button
@@ -25,8 +26,10 @@ test("keys: the first shows the ring, Enter taps play, Escape goes back", async 
   // Tab stays in the game (the page does not take it): round the title's buttons and back.
   await page.keyboard.press("Tab");  // the sound button, after play
   await page.keyboard.press("Enter");  // switches the music: still the title
-  await page.waitForTimeout(500);
-  assert.equal((await h.probe(page, "screen")).screen, "MainMenu", "Tab did not reach the game");
+  const switched = await h.waitForProbe(page, "screen", (s) => s.soundPicture === "Sound on.png")
+    .catch(() => null);
+  assert.ok(switched, "Tab did not reach the game");
+  assert.equal((await h.waitForRest(page)).screen, "MainMenu");
   await page.keyboard.press("Shift+Tab");  // play again
   await page.keyboard.press("Enter");
   await h.waitForProbe(page, "screen", onScreen("LevelSelect"));

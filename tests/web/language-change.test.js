@@ -67,6 +67,7 @@ async function openSettings(options = {}) {
 
 // Steps the language entry and waits until the choice is stored (the page keeps a copy).
 async function stepLanguage(page, button, times, code) {
+  await h.waitForRest(page);  // the screen laid out in its language
   for (let i = 0; i < times; ++i) await page.mouse.click(button.x, button.y);
   await page.waitForFunction((c) => localStorage.getItem("quennet-language") === c, code);
 }

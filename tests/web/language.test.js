@@ -79,19 +79,14 @@ test("with a voice of the language, a touch asks speechSynthesis for the name in
   await h.openGame(page, stage.server.url());
   // Title -> level 1 -> pictures, the voice on, then one find.
   await r.tap(page, "mouse", [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]);
-  await r.screenIs(page, (s) => s.screen === "LevelSelect");
-  await page.waitForTimeout(r.SETTLE_MS);
-  const levels = await r.screenIs(page, (s) => s.targets.level1);
+  const levels = await r.levelSelectReady(page);
   await r.tap(page, "mouse", levels.targets.level1);
-  await r.screenIs(page, (s) => s.popup === "chooser");
-  await page.waitForTimeout(r.SETTLE_MS);
-  const chooser = await r.screenIs(page, (s) => s.targets.pictures);
+  const chooser = await r.screenIs(page, (s) => s.popup === "chooser" && s.targets.pictures);
   await r.tap(page, "mouse", chooser.targets.pictures);
-  await r.screenIs(page, (s) => s.screen === "Level1");
-  await page.waitForTimeout(1000);
+  await r.screenShown(page, "Level1");
   const voiceButton = h.pagePoint(963, 37);
   await page.mouse.click(voiceButton.x, voiceButton.y);
-  await page.waitForTimeout(300);
+  await h.waitForProbe(page, "setting:SpellingCheck", (on) => on === true);
   const play = await r.screenIs(page, (s) => s.targets.wanted1);
   await r.tap(page, "mouse", play.targets.wanted1);
   await page.waitForFunction(() => window.spoken.length > 0, null, { timeout: 5000 });

@@ -29,8 +29,7 @@ async function savingData(page) {
 async function toLevelSelect(page) {
   await r.screenIs(page, (s) => s.screen === "MainMenu");
   await page.mouse.click(r.PLAY_BUTTON.x, r.PLAY_BUTTON.y);
-  await r.screenIs(page, (s) => s.screen === "LevelSelect");
-  await page.waitForTimeout(r.SETTLE_MS);
+  await r.levelSelectReady(page);
 }
 
 test("the title comes before any level package, and the packages follow in the background", async () => {

@@ -50,9 +50,7 @@ test("with the server stopped, the game starts from the service worker and plays
   await h.waitForPlaying(page);
   await r.screenIs(page, (s) => s.screen === "MainMenu");
   await r.tap(page, "mouse", [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]);
-  await r.screenIs(page, (s) => s.screen === "LevelSelect");
-  await page.waitForTimeout(r.SETTLE_MS);
-  const levels = await r.screenIs(page, (s) => s.targets.level2);
+  const levels = await r.levelSelectReady(page, 2);
   await r.tap(page, "mouse", levels.targets.level2);
   await r.screenIs(page, (s) => s.popup === "chooser");
   assert.deepEqual(log.filter((l) => /Failed to load|ERR_/.test(l)), []);
@@ -72,12 +70,13 @@ test("the worker drops the caches of earlier builds and keeps its own files", as
   await h.openGame(page, server.url());
   await waitForWorker(page);
   const version = fs.readFileSync(path.join(h.SITE, "version.txt"), "utf8").trim();
-  const until = Date.now() + 10000;
-  let names = await cacheNames(page);
-  while (names.includes("quennet-0123456789abcdef") && Date.now() < until) {
-    await page.waitForTimeout(200);
-    names = await cacheNames(page);
-  }
+  // The worker drops old caches while it activates: once it is activated they are gone.
+  await page.evaluate(() => navigator.serviceWorker.ready.then((registration) => {
+    const worker = registration.active;
+    return worker.state === "activated" || new Promise((done) => worker.addEventListener(
+      "statechange", () => worker.state === "activated" && done(true)));
+  }));
+  const names = await cacheNames(page);
   assert.deepEqual(names.sort(), ["another-app", "quennet-" + version]);
   const cached = await page.evaluate(async (name) => {
     const cache = await caches.open(name);

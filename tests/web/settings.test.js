@@ -40,8 +40,8 @@ test("Grown-ups: through the gate to the settings, kept after a reload", async (
   await page.waitForSelector("#gate", { state: "visible" });
   // Keys go nowhere behind it (Enter there would switch the music); Escape closes it.
   await page.keyboard.press("Enter");
-  await page.waitForTimeout(300);
-  assert.equal((await h.probe(page, "screen")).soundPicture, before, "a key reached the game");
+  // The game would have taken the key in its next frame: once the title rests it did not.
+  assert.equal((await h.waitForRest(page)).soundPicture, before, "a key reached the game");
   await page.keyboard.press("Escape");
   await page.waitForSelector("#gate", { state: "hidden" });
 
@@ -51,7 +51,7 @@ test("Grown-ups: through the gate to the settings, kept after a reload", async (
   await page.waitForSelector("#gate", { state: "hidden" });
   await r.screenIs(page, (s) => s.screen === "Settings");
   await page.mouse.click(SCAN_PLUS.x, SCAN_PLUS.y);
-  await page.waitForTimeout(200);
+  await h.waitForRest(page);  // the new value drawn
   await page.mouse.click(DONE.x, DONE.y);
   await r.screenIs(page, (s) => s.screen === "MainMenu" && s.scanning);
   await page.evaluate(() => window.Module.whenStored());

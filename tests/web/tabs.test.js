@@ -71,8 +71,10 @@ test("'play here' takes over: the first tab stops after storing, the second has 
   await h.waitForPlaying(b);
   await a.waitForSelector("#elsewhere", { state: "visible" });
   assert.equal(r.starOf(await levelSelectStars(b), 2, 2), 3);
+  // Something that must NOT happen: while the second tab runs thirty frames, the first runs none.
   const framesA = (await h.probe(a, "screen")).frames;
-  await b.waitForTimeout(500);
+  const framesB = (await h.probe(b, "screen")).frames;
+  await h.waitForProbe(b, "screen", (s) => s.frames >= framesB + 30);
   assert.equal((await h.probe(a, "screen")).frames, framesA, "the first tab still runs");
   await context.close();
 });
@@ -117,16 +119,11 @@ test("without Web Locks a later write-back keeps the other tab's setting, and it
   // B, with its older copy, opens a level and switches the names there (A never did).
   await b.bringToFront();
   await r.tap(b, "mouse", [r.PLAY_BUTTON.x, r.PLAY_BUTTON.y]);
-  await r.screenIs(b, (s) => s.screen === "LevelSelect");
-  await b.waitForTimeout(r.SETTLE_MS);
-  const levels = await r.screenIs(b, (s) => s.targets.level1);
+  const levels = await r.levelSelectReady(b);
   await r.tap(b, "mouse", levels.targets.level1);
-  await r.screenIs(b, (s) => s.popup === "chooser");
-  await b.waitForTimeout(r.SETTLE_MS);
-  const chooser = await r.screenIs(b, (s) => s.targets.pictures);
+  const chooser = await r.screenIs(b, (s) => s.popup === "chooser" && s.targets.pictures);
   await r.tap(b, "mouse", chooser.targets.pictures);
-  await r.screenIs(b, (s) => s.screen === "Level1");
-  await b.waitForTimeout(1000);
+  await r.screenShown(b, "Level1");
   const names = await h.probe(b, "setting:LabelCheck");
   const abc = h.pagePoint(963, 102);
   await r.tap(b, "mouse", [abc.x, abc.y]);

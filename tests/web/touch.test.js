@@ -25,7 +25,10 @@ test("a round by touch taps, where one tap is one tap", async () => {
 
   // A toggle shows a doubled tap at once: twice would switch the music back off.
   await r.tap(page, "touch", [r.SOUND_BUTTON.x, r.SOUND_BUTTON.y]);
-  await page.waitForTimeout(500);
+  await r.screenIs(page, (s) => s.soundPicture === "Sound on.png");
+  // A click behind the tap would come in the frames right after it: once the title rests
+  // there was none.
+  await h.waitForRest(page);
   assert.equal(await h.probe(page, "setting:SoundOn"), true, "one tap did not switch once");
 
   let wrongAfterOneTap = null;
@@ -38,8 +41,8 @@ test("a round by touch taps, where one tap is one tap", async () => {
       const spot = emptySpot(play.targets);
       assert.ok(spot, "no empty place in the scene");
       await r.tap(page, "touch", spot);
-      await page.waitForTimeout(500);
-      wrongAfterOneTap = (await h.probe(page, "screen")).wrongObjects;
+      await r.screenIs(page, (s) => s.wrongObjects > 0);
+      wrongAfterOneTap = (await h.waitForRest(page)).wrongObjects;
     },
   });
   assert.equal(wrongAfterOneTap, 1, "one tap on an empty place counts one wrong tap");

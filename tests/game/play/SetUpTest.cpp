@@ -303,10 +303,11 @@ TEST_F(PlaySetUp, EveryPlayAssetLoads) {
         EXPECT_NE(engine::LabelTTF::create("Abc", font, 20), nullptr) << font;
     for (int level = 1; level <= 12; ++level) {
         for (int mode = 1; mode <= 3; ++mode) {
-            clearLog();
             PlayScreen* screen = openLevel(level, mode);
             ASSERT_NE(screen, nullptr);
-            EXPECT_FALSE(logContains("left empty")) << level << "/" << mode;
+            for (int k = 1; k <= PlayScreen::kSlotCount; ++k)
+                EXPECT_NE(screen->getSlot(k).object, nullptr)
+                    << level << "/" << mode << " slot " << k;
         }
     }
 }

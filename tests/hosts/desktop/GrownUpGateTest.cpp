@@ -87,8 +87,15 @@ TEST_F(GrownUpGateTest, EitherShareButtonOpensTheGateOverTheGame) {
         stepFrames(1);
         EXPECT_EQ(engine::Director::getInstance()->getHostOverlay(), nullptr) << picture;
     }
-    EXPECT_TRUE(logContains("Host request: sharefacebook"));
-    EXPECT_TRUE(logContains("Host request: Sharetwitter"));
+    // And past the gate each button's request ends in the mail program, once.
+    for (const char* picture : {"Facebook.png", "Twitter.png"}) {
+        const size_t before = opened_.size();
+        openFromTitle(picture);
+        type(gate()->getQuestion().getAnswer());
+        ASSERT_EQ(opened_.size(), before + 1) << picture;
+        EXPECT_EQ(opened_.back().compare(0, 8, "mailto:?"), 0) << opened_.back();
+        stepFrames(1);
+    }
 }
 
 // Every question is words a pre-reader cannot read, with a two-digit answer; every pair of
@@ -117,7 +124,8 @@ TEST(GateQuestionTable, WordsOnlyTwoDigitAnswersEveryPairNoRepeat) {
 TEST_F(GrownUpGateTest, TheRightAnswerPassesOnceAndClosesTheGate) {
     openFromTitle();
     const GateQuestion asked = gate()->getQuestion();
-    EXPECT_TRUE(logContains("Share: grown-up gate asks \"" + asked.getText() + "\""));
+    ASSERT_NE(gate()->getQuestionLabel(), nullptr);
+    EXPECT_EQ(gate()->getQuestionLabel()->getString(), "What is " + asked.getText() + "?");
     press(asked.getAnswer() / 10);
     EXPECT_EQ(gate()->getTyped(), std::string(1, char('0' + asked.getAnswer() / 10)));
     EXPECT_TRUE(opened_.empty());
@@ -129,7 +137,6 @@ TEST_F(GrownUpGateTest, TheRightAnswerPassesOnceAndClosesTheGate) {
     press(asked.getAnswer() % 10);  // a closed gate takes nothing more
     stepFrames(1);
     EXPECT_EQ(opened_.size(), 1u);
-    EXPECT_TRUE(logContains("Share: the mail program was asked to open a message"));
 }
 
 TEST_F(GrownUpGateTest, AWrongAnswerBringsANewQuestionAndSharesNothing) {

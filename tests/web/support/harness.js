@@ -64,16 +64,53 @@ async function probe(page, what) {
   return JSON.parse(text);
 }
 
-// Waits (in real time, the game runs on the browser's clock) until `test(probe)` holds.
+// Resolves once the game has run a frame after the one it was at (its frame counter), so a
+// state read next has seen the input sent before the call.
+async function nextFrame(page, timeout = 20000) {
+  const from = (await probe(page, "screen")).frames;
+  await page.waitForFunction((f) => JSON.parse(window.Module.probe("screen")).frames > f, from,
+                             { polling: "raf", timeout });
+}
+
+// Waits (in real time, the game runs on the browser's clock) until `test(probe)` holds,
+// looking again after each of the game's frames: the probe's answer changes only in one.
 async function waitForProbe(page, what, test, timeout = 20000) {
   const until = Date.now() + timeout;
   let last;
-  while (Date.now() < until) {
+  for (;;) {
     last = await probe(page, what);
     if (test(last)) return last;
-    await page.waitForTimeout(100);
+    const left = until - Date.now();
+    if (left <= 0) break;
+    try {
+      await nextFrame(page, left);
+    } catch (e) {
+      if (!/Timeout/i.test(String(e))) throw e;
+    }
   }
   throw new Error(`probe ${what} never matched; last: ${JSON.stringify(last)}`);
+}
+
+// Waits until the picture rests (a frame ran that drew nothing while no action runs) with
+// `test(screen probe)` holding, and answers that probe. The frame looked at comes after the
+// call, so an input sent before it has been taken.
+async function waitForRest(page, test = () => true, timeout = 20000) {
+  const until = Date.now() + timeout;
+  let before = await probe(page, "screen");
+  let last = before;
+  while (Date.now() < until) {
+    try {
+      await nextFrame(page, Math.max(1, until - Date.now()));
+    } catch (e) {
+      if (!/Timeout/i.test(String(e))) throw e;
+      break;
+    }
+    last = await probe(page, "screen");
+    if (last.frames > before.frames && last.drawn === before.drawn && !last.moving && test(last))
+      return last;
+    before = last;
+  }
+  throw new Error(`the screen never rested; last: ${JSON.stringify(last)}`);
 }
 
 // Design coordinates (1024x768, origin bottom-left as the game's) to page coordinates.
@@ -152,5 +189,5 @@ function useBrowserAndSite() {
 
 module.exports = {
   useBrowserAndSite, SITE, VIEWPORT, launchBrowser, startSite, newContext, openGame, waitForPlaying, probe,
-  waitForProbe, pagePoint, comparePictures, desktopScreenshot,
+  nextFrame, waitForProbe, waitForRest, pagePoint, comparePictures, desktopScreenshot,
 };

@@ -44,6 +44,8 @@ async function waitForCachedPackages(page, dir, timeout = 60000, packages = true
   const files = packages
     ? Object.values(JSON.parse(fs.readFileSync(path.join(dir, "packages.json"), "utf8")).packages).map((p) => p.file)
     : [];
+  // Looked at again after each animation frame of the page: the worker puts a package in its
+  // cache right after the page's fetch of it, and tells nobody.
   const until = Date.now() + timeout;
   for (;;) {
     const done = await page.evaluate(async ([v, want]) => {
@@ -55,7 +57,7 @@ async function waitForCachedPackages(page, dir, timeout = 60000, packages = true
     }, [version, files]);
     if (done) break;
     if (Date.now() > until) throw new Error(`the worker's cache quennet-${version} never held every package`);
-    await page.waitForTimeout(250);
+    await page.evaluate(() => new Promise((next) => requestAnimationFrame(() => next())));
   }
   return version;
 }
