@@ -17,40 +17,9 @@ const build = path.resolve(process.argv[3] || path.join(root, "build"));
 module.paths.push(path.join(root, "tests/web/node_modules"));
 const h = require(path.join(root, "tests/web/support/harness.js"));
 const r = require(path.join(root, "tests/web/support/round.js"));
+const { resultsFrame } = require(path.join(__dirname, "results-frame.js"));
 
 const kResults = 3;  // the benchmarks' screen number of the results with balloons
-
-async function browserFrame(browser, server, webgl) {
-  const context = await h.newContext(browser, { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  if (!webgl) {
-    await page.addInitScript(() => {
-      const get = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (type, options) {
-        return /webgl/.test(type) ? null : get.call(this, type, options);
-      };
-    });
-  }
-  await h.openGame(page, server.url());
-  const renderer = await page.evaluate(() => document.body.dataset.renderer);
-  const box = await page.locator("#canvas").boundingBox();
-  const toPage = ([x, y]) => [box.x + (x * box.width) / 1024, box.y + (y * box.height) / 768];
-  let cost = 0;
-  await r.playRound(page, {
-    toPage,
-    onResults: async () => {
-      // From just after the balloons set off, while they rise.
-      await page.waitForTimeout(500);
-      await page.evaluate(() => window.Module._quennet_frame_cost(1));
-      await page.waitForTimeout(3000);
-      cost = await page.evaluate(() => window.Module._quennet_frame_cost(1));
-      return "stop";
-    },
-  });
-  const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
-  await context.close();
-  return { renderer, cost, canvas };
-}
 
 // One desktop benchmark's figure (ms), or null when it could not run.
 function bench(filter, pick) {
@@ -76,7 +45,7 @@ const ratio = (a, b) => (a === null || !b ? "-" : (a / b).toFixed(2));
   const browser = await h.launchBrowser();
   const server = await h.startSite();
   const rows = [];
-  for (const webgl of [true, false]) rows.push(await browserFrame(browser, server, webgl));
+  for (const webgl of [true, false]) rows.push(await resultsFrame(h, r, browser, server, { webgl, width: 1024, height: 768, dpr: 1, settleMs: 500 }));
   await browser.close();
   await server.stop();
   console.log("| program | renderer | frame (pixels) | ms per frame | floor ms | ratio |");
