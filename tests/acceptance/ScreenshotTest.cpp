@@ -19,6 +19,7 @@
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MenuPanel.h"
 #include "tests/acceptance/RoundFixture.h"
+#include "tests/support/WindowBox.h"
 
 namespace {
 
@@ -44,14 +45,6 @@ class ScreenshotTest : public RoundFixture {
         SDL_FreeSurface(picture);
         return size;
     }
-    // A node's content rectangle in window coordinates.
-    static engine::Rect worldBox(const engine::Node* node) {
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
-        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(s.width, s.height));
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                            std::abs(b.y - a.y));
-    }
     bool insideWindow(const engine::Rect& r) const {
         const engine::Size w = windowSize();
         return r.origin.x >= -0.5f && r.origin.y >= -0.5f &&
@@ -74,7 +67,7 @@ class ScreenshotTest : public RoundFixture {
             // Level buttons ride on the draggable rows; only the fixed buttons count here.
             if (dynamic_cast<MenuPanel*>(sprite->getParent()->getParent()))
                 return;
-            const engine::Rect box = worldBox(sprite);
+            const engine::Rect box = qtest::windowBox(sprite);
             if (!insideWindow(box))
                 clipped.push_back(sprite->getFileName() + " " + describe(box));
         });
@@ -103,7 +96,7 @@ TEST_F(ScreenshotTest, TitleAndLevelSelect) {
     LevelSelect* screen = levelSelect();
     for (int first : {1, 7}) {
         for (int level = first; level < first + 3; ++level) {
-            const engine::Rect box = worldBox(screen->getLevelButton(level));
+            const engine::Rect box = qtest::windowBox(screen->getLevelButton(level));
             EXPECT_TRUE(insideWindow(box)) << "level " << level << " at " << describe(box);
         }
     }

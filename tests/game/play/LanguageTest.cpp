@@ -22,6 +22,7 @@
 #include "game/play/LevelContent.h"
 #include "tests/game/play/PlayFixture.h"
 #include "tests/support/HostRecorder.h"
+#include "tests/support/WindowBox.h"
 
 namespace {
 
@@ -55,16 +56,9 @@ class LanguageTest : public qtest::PlayFixture {
     }
     // Whether inner (a node's content) lies inside outer's content, both in window space.
     static bool inside(const engine::Node* inner, const engine::Node* outer) {
-        const engine::Rect a = box(inner), b = box(outer);
+        const engine::Rect a = qtest::windowBox(inner), b = qtest::windowBox(outer);
         return a.getMinX() >= b.getMinX() - 0.5f && a.getMaxX() <= b.getMaxX() + 0.5f &&
                a.getMinY() >= b.getMinY() - 0.5f && a.getMaxY() <= b.getMaxY() + 0.5f;
-    }
-    static engine::Rect box(const engine::Node* node) {
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 p = node->convertToWorldSpace(engine::Vec2(0, 0));
-        const engine::Vec2 q = node->convertToWorldSpace(engine::Vec2(s.width, s.height));
-        return engine::Rect(std::min(p.x, q.x), std::min(p.y, q.y), std::abs(q.x - p.x),
-                            std::abs(q.y - p.y));
     }
 };
 
@@ -329,7 +323,7 @@ TEST_F(LanguageTest, ReadingModeScreenshotsInArabicHindiAndChinese) {
         const std::string path = folder + "reading-" + code + ".png";
         ASSERT_TRUE(saveScreenshot(path)) << path;
         // Ink in the first pill: black text drawn on its light box.
-        const engine::Rect pill = box(screen->getSlot(1).barLabel.get());
+        const engine::Rect pill = qtest::windowBox(screen->getSlot(1).barLabel.get());
         int dark = 0;
         for (int x = int(pill.getMinX()); x < int(pill.getMaxX()); x += 2) {
             uint8_t rgba[4];

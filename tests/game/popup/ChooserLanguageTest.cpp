@@ -25,6 +25,7 @@
 #include "game/popup/GameChooser.h"
 #include "game/popup/RingAlert.h"
 #include "tests/game/popup/PopupFixture.h"
+#include "tests/support/WindowBox.h"
 
 namespace {
 
@@ -35,14 +36,6 @@ class ChooserLanguageTest : public qtest::PopupFixture {
     void TearDown() override {
         Language::shared().reset();
         PopupFixture::TearDown();
-    }
-    // A node's content in window coordinates.
-    static engine::Rect box(const engine::Node* node) {
-        const engine::Size s = node->getContentSize();
-        const engine::Vec2 p = node->convertToWorldSpace(engine::Vec2(0, 0));
-        const engine::Vec2 q = node->convertToWorldSpace(engine::Vec2(s.width, s.height));
-        return engine::Rect(std::min(p.x, q.x), std::min(p.y, q.y), std::abs(q.x - p.x),
-                            std::abs(q.y - p.y));
     }
     int missingGlyphs(const engine::LabelTTF* label) {
         return renderer()->countMissingGlyphs(
@@ -103,7 +96,7 @@ TEST_F(ChooserLanguageTest, EveryWordOfTheChooserFitsItsBoxWithEveryGlyph) {
             ASSERT_NE(popup, nullptr);
             GameChooser* chooser = popup->getChooser();
             ASSERT_NE(chooser, nullptr);
-            const engine::Rect picture = box(popup->getBackdrop());
+            const engine::Rect picture = qtest::windowBox(popup->getBackdrop());
             std::vector<engine::Rect> ways;
             for (int k = 1; k <= 3; ++k) {
                 engine::LabelTTF* heading = chooser->getWayHeading(k);
@@ -111,7 +104,7 @@ TEST_F(ChooserLanguageTest, EveryWordOfTheChooserFitsItsBoxWithEveryGlyph) {
                 EXPECT_EQ(heading->getString(), Language::shared().word(kWayWords[k - 1]));
                 EXPECT_TRUE(heading->fitsBox()) << heading->getString();
                 EXPECT_EQ(missingGlyphs(heading), 0) << heading->getString();
-                ways.push_back(box(heading));
+                ways.push_back(qtest::windowBox(heading));
                 EXPECT_TRUE(picture.containsPoint(ways.back().origin) &&
                             picture.containsPoint(
                                 engine::Vec2(ways.back().getMaxX(), ways.back().getMaxY())));
