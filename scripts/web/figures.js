@@ -21,6 +21,7 @@ const h = require(path.join(root, "tests/web/support/harness.js"));
 const r = require(path.join(root, "tests/web/support/round.js"));
 const u = require(path.join(root, "tests/web/support/update.js"));
 const { SiteServer } = require(path.join(__dirname, "server.js"));
+const { resultsFrame } = require(path.join(__dirname, "results-frame.js"));
 
 const kb = (n) => (n / 1024).toFixed(0);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -127,41 +128,6 @@ async function shapedFirstFrames(browser) {
   return { cold: cold.at, warm };
 }
 
-async function frameCost(page, seconds) {
-  await page.evaluate(() => window.Module._quennet_frame_cost(1));
-  await page.waitForTimeout(seconds * 1000);
-  return page.evaluate(() => window.Module._quennet_frame_cost(1));
-}
-
-// The results with balloons at 1366x1024 DPR 2, in WebGL or (WebGL taken away) in software.
-async function resultsFrame(browser, server, webgl) {
-  const context = await h.newContext(browser, { viewport: { width: 1366, height: 1024 }, deviceScaleFactor: 2 });
-  const page = await context.newPage();
-  if (!webgl) {
-    await page.addInitScript(() => {
-      const get = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (type, options) {
-        return /webgl/.test(type) ? null : get.call(this, type, options);
-      };
-    });
-  }
-  await h.openGame(page, server.url());
-  const renderer = await page.evaluate(() => document.body.dataset.renderer);
-  const box = await page.locator("#canvas").boundingBox();
-  const toPage = ([x, y]) => [box.x + (x * box.width) / 1024, box.y + (y * box.height) / 768];
-  let cost = 0;
-  await r.playRound(page, {
-    toPage,
-    onResults: async () => {
-      cost = await frameCost(page, 3);
-      return "stop";
-    },
-  });
-  const canvas = await page.evaluate(() => [canvas.width, canvas.height]);
-  await context.close();
-  return { renderer, cost, canvas };
-}
-
 // The desktop program, headless (software, 1024x768), playing by itself and drawing every frame:
 // the mean of a frame from the difference of a short and a long run.
 function desktopFrame() {
@@ -200,7 +166,7 @@ function desktopFrame() {
               `(${shaped.warm.map((t) => (t / 1000).toFixed(2)).join(", ")}; goal <= 2 s)`);
   const server = await h.startSite();
   for (const webgl of [true, false]) {
-    const f = await resultsFrame(browser, server, webgl);
+    const f = await resultsFrame(h, r, browser, server, { webgl, width: 1366, height: 1024, dpr: 2 });
     console.log(`results with balloons, 1366x1024 DPR 2, ${f.renderer} (canvas ${f.canvas.join("x")}): ` +
                 `${f.cost.toFixed(2)} ms per director frame`);
   }

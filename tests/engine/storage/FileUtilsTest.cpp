@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,29 @@ namespace fs = std::filesystem;
 using engine::FileUtils;
 
 namespace {
+
+// Variables a test changes, put back as they were when it ends (set or not).
+class SavedVariables {
+  public:
+    explicit SavedVariables(std::vector<std::string> names) : names_(std::move(names)) {
+        for (const std::string& name : names_) {
+            const char* value = std::getenv(name.c_str());
+            values_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    ~SavedVariables() {
+        for (size_t i = 0; i < names_.size(); ++i) {
+            if (values_[i])
+                setenv(names_[i].c_str(), values_[i]->c_str(), 1);
+            else
+                unsetenv(names_[i].c_str());
+        }
+    }
+
+  private:
+    std::vector<std::string> names_;
+    std::vector<std::optional<std::string>> values_;
+};
 
 class FileUtilsTest : public ::testing::Test {
   protected:
@@ -181,9 +205,7 @@ TEST_F(FileUtilsTest, WithoutHomeTheAccountsDataFolderIsUsedAndLogged) {
     if (!account || !account->pw_dir || account->pw_dir[0] != '/')
         GTEST_SKIP() << "this account has no home folder in the password database";
     const std::string accountHome = std::string(account->pw_dir);
-    const char* home = std::getenv("HOME");
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const std::string savedHome = home ? home : "", savedDataHome = dataHome ? dataHome : "";
+    const SavedVariables saved({"HOME", "XDG_DATA_HOME"});
     unsetenv("HOME");
     unsetenv("XDG_DATA_HOME");
     std::vector<std::string> lines;
@@ -195,10 +217,6 @@ TEST_F(FileUtilsTest, WithoutHomeTheAccountsDataFolderIsUsedAndLogged) {
     const std::string path = files().getWritablePath();
 
     engine::setLogSink(previous);
-    if (!savedHome.empty())
-        setenv("HOME", savedHome.c_str(), 1);
-    if (!savedDataHome.empty())
-        setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
     const std::string expected =
         accountHome + (accountHome.back() == '/' ? "" : "/") + ".local/share/tavrel/quennet/";
     EXPECT_EQ(path, expected);
@@ -211,9 +229,7 @@ TEST_F(FileUtilsTest, WithoutHomeTheAccountsDataFolderIsUsedAndLogged) {
 // HOME set, but XDG_DATA_HOME names a place no folder can be made: the message names that,
 // not a missing HOME.
 TEST_F(FileUtilsTest, AnUnusableXdgDataHomeIsNamedAsTheCause) {
-    const char* home = std::getenv("HOME");
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const std::string savedHome = home ? home : "", savedDataHome = dataHome ? dataHome : "";
+    const SavedVariables saved({"HOME", "XDG_DATA_HOME"});
     fs::create_directories(root_ + "/home");
     touch(root_ + "/a-file");
     setenv("HOME", (root_ + "/home").c_str(), 1);
@@ -224,14 +240,6 @@ TEST_F(FileUtilsTest, AnUnusableXdgDataHomeIsNamedAsTheCause) {
     files().reset();
     const std::string path = files().getWritablePath();
     engine::setLogSink(previous);
-    if (savedHome.empty())
-        unsetenv("HOME");
-    else
-        setenv("HOME", savedHome.c_str(), 1);
-    if (savedDataHome.empty())
-        unsetenv("XDG_DATA_HOME");
-    else
-        setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
 
     EXPECT_EQ(path, fs::canonical(root_).string() + "/home/.local/share/tavrel/quennet/");
     ASSERT_EQ(lines.size(), 1u);
@@ -244,9 +252,7 @@ TEST_F(FileUtilsTest, AnUnusableXdgDataHomeIsNamedAsTheCause) {
 // An empty or relative XDG_DATA_HOME counts as unset: the files go under HOME, never to the
 // disk's root or the working directory.
 TEST_F(FileUtilsTest, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
-    const char* home = std::getenv("HOME");
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const std::string savedHome = home ? home : "", savedDataHome = dataHome ? dataHome : "";
+    const SavedVariables saved({"HOME", "XDG_DATA_HOME"});
     fs::create_directories(root_ + "/home");
     fs::create_directories(root_ + "/cwd");
     const fs::path cwdBefore = fs::current_path();
@@ -263,15 +269,6 @@ TEST_F(FileUtilsTest, AnEmptyOrRelativeXdgDataHomeCountsAsUnset) {
         EXPECT_TRUE(fs::is_empty(root_ + "/cwd"));
     }
     fs::current_path(cwdBefore);
-    if (savedHome.empty())
-        unsetenv("HOME");
-    else
-        setenv("HOME", savedHome.c_str(), 1);
-    if (savedDataHome.empty())
-        unsetenv("XDG_DATA_HOME");
-    else
-        setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
-    files().reset();
 }
 
 // Temporaries a killed process left (its writes are replaced whole, through a temporary of its
