@@ -60,6 +60,28 @@ test("a second tab shows 'open in another tab' and cannot undo the first's star 
   await context.close();
 });
 
+test("a playing tab too busy to answer at once still keeps the second tab out, which starts once it has gone", async () => {
+  const context = await h.newContext(stage.browser);
+  const a = await context.newPage();
+  // A's answer to "anyone playing?" comes late, as from a tab busy drawing on a slow machine.
+  await a.addInitScript(() => {
+    const post = BroadcastChannel.prototype.postMessage;
+    BroadcastChannel.prototype.postMessage = function (message) {
+      if (message !== "playing") return post.call(this, message);
+      setTimeout(() => post.call(this, message), 1500);  // the slow tab (a fixture, not a wait)
+    };
+  });
+  await h.openGame(a, stage.server.url());
+  const b = await context.newPage();
+  await b.goto(stage.server.url());
+  await b.waitForSelector("#elsewhere", { state: "visible" });
+  assert.equal(await b.evaluate(() => typeof window.Module), "undefined", "the second tab loaded the game");
+  await a.close();
+  await h.waitForPlaying(b);  // it had asked for the lock: A gone, it plays
+  assert.equal(await b.isVisible("#elsewhere"), false);
+  await context.close();
+});
+
 test("'play here' takes over: the first tab stops after storing, the second has its star", async () => {
   const context = await h.newContext(stage.browser);
   const a = await context.newPage();

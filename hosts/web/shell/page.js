@@ -614,18 +614,34 @@
   }
   // Held, but perhaps only by this tab's own page before a reload, on its way out: a tab that
   // plays answers; without an answer the lock is waited for.
+  var lockAsked = false;  // a request for the lock waits: one is enough
+  function askForLock() {
+    if (lockAsked) return;
+    lockAsked = true;
+    navigator.locks.request(LOCK, function (lock) {
+      lockAsked = false;
+      return holdLockAndStart(lock);
+    });
+  }
   function lockBusy() {
     if (!channel) return showElsewhere();
     var answered = false;
-    var listen = function (event) { if (event.data === "playing") answered = true; };
+    var listen = function (event) {
+      if (event.data !== "playing") return;
+      answered = true;
+      // A tab too busy to answer in time still says so later: this one says so too (and
+      // starts by itself once that tab has gone, as it waits for the lock).
+      if (!started && lockAsked) showElsewhere();
+    };
     channel.addEventListener("message", listen);
     channel.postMessage("anyone-playing");
     setTimeout(function () {
-      channel.removeEventListener("message", listen);
-      if (answered) showElsewhere();
-      else {
+      if (answered) {
+        channel.removeEventListener("message", listen);
+        showElsewhere();
+      } else {
         document.body.dataset.state = "waiting";
-        navigator.locks.request(LOCK, holdLockAndStart);
+        askForLock();
       }
     }, 400);
   }
@@ -633,7 +649,7 @@
     elsewhere.hidden = true;
     document.body.dataset.state = "waiting";
     if (channel) channel.postMessage("take-over");
-    navigator.locks.request(LOCK, holdLockAndStart);
+    askForLock();
   });
 
   if (navigator.locks && navigator.locks.request) {
