@@ -34,6 +34,27 @@ async function hide(page) {
   });
 }
 
+// Two tabs of a browser without Web Locks, both playing; B loaded once A had stored.
+async function twoTabsWithoutLocks() {
+  const context = await h.newContext(stage.browser);
+  await context.addInitScript(() => { delete Navigator.prototype.locks; });
+  const a = await context.newPage();
+  await h.openGame(a, stage.server.url());
+  await a.evaluate(() => window.Module.whenStored());
+  const b = await context.newPage();
+  await h.openGame(b, stage.server.url());
+  return { context, a, b };
+}
+
+// B stores, is hidden (its write-back), stores again; then both tabs close.
+async function hideAndCloseBoth(b, a) {
+  await b.evaluate(() => window.Module.whenStored());
+  await hide(b);
+  await b.evaluate(() => window.Module.whenStored());
+  await a.close();
+  await b.close();
+}
+
 test("a second tab shows 'open in another tab' and cannot undo the first's star or setting", async () => {
   const context = await h.newContext(stage.browser);
   const a = await context.newPage();
@@ -102,23 +123,13 @@ test("'play here' takes over: the first tab stops after storing, the second has 
 });
 
 test("without Web Locks two tabs may both play; the later write-back keeps the other's stars", async () => {
-  const context = await h.newContext(stage.browser);
-  await context.addInitScript(() => { delete Navigator.prototype.locks; });
-  const a = await context.newPage();
-  await h.openGame(a, stage.server.url());
-  await a.evaluate(() => window.Module.whenStored());
-  const b = await context.newPage();
-  await h.openGame(b, stage.server.url());  // loaded before A's star
+  const { context, a, b } = await twoTabsWithoutLocks();  // B loaded before A's star
   await a.bringToFront();  // a tab behind runs slower
   await earnStar(a, 8, "reading");
   await b.bringToFront();
   await r.tap(b, "mouse", [r.SOUND_BUTTON.x, r.SOUND_BUTTON.y]);  // B writes its older copy back
   await r.screenIs(b, (s) => s.soundPicture === "Sound on.png");
-  await b.evaluate(() => window.Module.whenStored());
-  await hide(b);
-  await b.evaluate(() => window.Module.whenStored());
-  await a.close();
-  await b.close();
+  await hideAndCloseBoth(b, a);
   const c = await context.newPage();
   await h.openGame(c, stage.server.url());
   assert.equal(r.starOf(await levelSelectStars(c), 8, 3), 3, "B's write-back lost A's star");
@@ -126,13 +137,7 @@ test("without Web Locks two tabs may both play; the later write-back keeps the o
 });
 
 test("without Web Locks a later write-back keeps the other tab's setting, and its own", async () => {
-  const context = await h.newContext(stage.browser);
-  await context.addInitScript(() => { delete Navigator.prototype.locks; });
-  const a = await context.newPage();
-  await h.openGame(a, stage.server.url());
-  await a.evaluate(() => window.Module.whenStored());
-  const b = await context.newPage();
-  await h.openGame(b, stage.server.url());  // loaded before A's change
+  const { context, a, b } = await twoTabsWithoutLocks();  // B loaded before A's change
   await a.bringToFront();
   await r.tap(a, "mouse", [r.SOUND_BUTTON.x, r.SOUND_BUTTON.y]);
   await r.screenIs(a, (s) => s.soundPicture === "Sound on.png");
@@ -150,11 +155,7 @@ test("without Web Locks a later write-back keeps the other tab's setting, and it
   const abc = h.pagePoint(963, 102);
   await r.tap(b, "mouse", [abc.x, abc.y]);
   await h.waitForProbe(b, "setting:LabelCheck", (on) => on === !names);
-  await b.evaluate(() => window.Module.whenStored());
-  await hide(b);
-  await b.evaluate(() => window.Module.whenStored());
-  await a.close();
-  await b.close();
+  await hideAndCloseBoth(b, a);
 
   const c = await context.newPage();
   await h.openGame(c, stage.server.url());
