@@ -826,31 +826,29 @@ Ptr<Texture> Renderer::loadTexture(const std::string& name, const std::string& p
 Ptr<Texture> Renderer::renderText(const std::string& text, const std::string& fontPath,
                                   float fontSize, const Size& dimensions, TextAlignment alignment) {
     auto* handle = new TextureHandle;
-    handle->kind = TextureKind::Text;
     handle->text = text;
     handle->fontPath = fontPath;
     handle->fontSize = fontSize;
     handle->dimensions = dimensions;
     handle->alignment = alignment;
-    SDL_Texture* texture = makeText(*handle);
-    if (!texture) {
-        delete handle;
-        return nullptr;
-    }
-    return adopt(texture, handle, "", "");
+    return adoptText(handle);
 }
 
 Ptr<Texture> Renderer::renderOutlinedText(const std::string& text, const std::string& fontPath,
                                           float fontSize, const Color3B& fill, float outline,
                                           const Color3B& outlineColour) {
     auto* handle = new TextureHandle;
-    handle->kind = TextureKind::Text;
     handle->text = text;
     handle->fontPath = fontPath;
     handle->fontSize = fontSize;
     handle->fill = fill;
     handle->outline = std::max(0, int(std::lround(outline)));
     handle->outlineColour = outlineColour;
+    return adoptText(handle);
+}
+
+Ptr<Texture> Renderer::adoptText(TextureHandle* handle) {
+    handle->kind = TextureKind::Text;
     SDL_Texture* texture = makeText(*handle);
     if (!texture) {
         delete handle;

@@ -128,6 +128,8 @@ class Renderer : public engine::Renderer {
     SDL_Texture* makePicture(const std::string& path, int& width, int& height);
     // Sets the handle's pixel and unit sizes and the scale it was drawn at.
     SDL_Texture* makeText(TextureHandle& params);
+    // A text described by handle drawn and kept; null (handle freed) when it cannot be drawn.
+    Ptr<Texture> adoptText(TextureHandle* handle);
     // The text's own surface (before a box) at `scale` times its font size; null on failure.
     SDL_Surface* drawTextLines(const TextureHandle& params, float scale, TTF_Font*& font);
     // Draws every text texture again at textScale_ (their units stay).
